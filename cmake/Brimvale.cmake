@@ -1,0 +1,50 @@
+# brimvale_library(NAME [DEPENDS lib...] [PACKAGES pkg-config-name...])
+# A library made of every .cpp in the calling folder; its include root is the source tree's top,
+# so code includes "platform/base/CString.h", "engine/PathUtils.h" and so on.
+function(brimvale_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PACKAGES;SOURCES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(APPEND sources ${ARG_SOURCES})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} Threads::Threads)
+  foreach(pkg IN LISTS ARG_PACKAGES)
+    string(MAKE_C_IDENTIFIER ${pkg} var)
+    pkg_check_modules(${var} REQUIRED IMPORTED_TARGET ${pkg})
+    target_link_libraries(${name} PUBLIC PkgConfig::${var})
+  endforeach()
+endfunction()
+
+# brimvale_tests(AREA [LIBS lib...])
+# One GoogleTest program per area from every .cpp in the calling folder; every test case becomes
+# its own CTest test with the area as its label, so `ctest -L AREA` runs one area and cases run in parallel.
+function(brimvale_tests area)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(target tests_${area})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_support GTest::gtest)
+  target_compile_definitions(${target} PRIVATE
+    BRIMVALE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    BRIMVALE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${target}
+    PROPERTIES LABELS ${area} TIMEOUT 300
+    DISCOVERY_TIMEOUT 120)
+endfunction()
+
+# brimvale_fuzzer(NAME SOURCE LIBS...)
+# A libFuzzer target; CTest runs it briefly (label "fuzz") on the seed corpus folder fuzz/corpus/NAME.
+function(brimvale_fuzzer name source)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name})
+  if(BRIMVALE_TESTS)
+    add_test(NAME fuzz.${name}
+      COMMAND ${CMAKE_COMMAND} -E env BRIMVALE_FUZZ_SECONDS=$ENV{BRIMVALE_FUZZ_SECONDS}
+              ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer.sh $<TARGET_FILE:${name}> ${corpus} ${work})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  endif()
+endfunction()

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine for Brimvale Backup and builds it.
+#   ./setup.sh test   install, build with AddressSanitizer and UndefinedBehaviorSanitizer (clang,
+#                     with the fuzz targets) and run the whole test suite
+#   ./setup.sh run    install, build and start the program
+#   ./setup.sh build  install and build only
+set -euo pipefail
+cd "$(dirname "$0")"
+mode=${1:-build}
+
+packages=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libgtest-dev googletest libbenchmark-dev
+  zlib1g-dev libminizip-dev libpugixml-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libx11-dev
+  python3-pyftpdlib python3-aiosmtpd python3-vobject
+  xvfb x11-apps unzip zip p7zip-full liblnk-utils rsync curl
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+case "$mode" in
+  test)
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DBRIMVALE_SANITIZE=ON -DBRIMVALE_FUZZ=ON
+    cmake --build build-test -j "$jobs"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 600
+    ;;
+  run)
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMVALE_TESTS=OFF
+    cmake --build build -j "$jobs"
+    if [ -x build/app/brimvale ]; then exec build/app/brimvale "${@:2}"; fi
+    echo "The program has no window yet: the libraries are built in build/." >&2
+    ;;
+  build)
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$jobs"
+    ;;
+  *) echo "usage: $0 test|run|build" >&2; exit 2 ;;
+esac
