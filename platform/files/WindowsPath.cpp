@@ -1,0 +1,159 @@
+#include "platform/files/WindowsPath.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "platform/base/LastError.h"
+#include "platform/base/Utf.h"
+#include "platform/files/CaseFolding.h"
+#include "platform/files/DriveTable.h"
+#include "platform/files/ShareConnections.h"
+#include "platform/files/ShareTable.h"
+
+namespace platform {
+
+namespace {
+
+bool IsLetter(WCHAR c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+std::vector<std::u16string_view> SplitComponents(std::u16string_view text)
+{
+    std::vector<std::u16string_view> parts;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || IsPathSeparator(text[i])) {
+            if (i > start)
+                parts.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+void AddComponent(std::vector<std::u16string>& components, std::u16string_view part)
+{
+    if (part == u".")
+        return;
+    if (part == u"..") {
+        if (!components.empty())
+            components.pop_back();
+        return;
+    }
+    while (!part.empty() && (part.back() == u'.' || part.back() == u' '))
+        part.remove_suffix(1);
+    if (!part.empty())
+        components.emplace_back(part);
+}
+
+} // namespace
+
+bool IsPathSeparator(WCHAR c) { return c == u'\\' || c == u'/'; }
+
+std::u16string WindowsPath::RootText() const
+{
+    if (isShare)
+        return u"\\\\" + server + u"\\" + share + u"\\";
+    return std::u16string{drive, u':', u'\\'};
+}
+
+std::u16string WindowsPath::Text() const
+{
+    std::u16string text = RootText();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (i)
+            text += u'\\';
+        text += components[i];
+    }
+    return text;
+}
+
+std::optional<WindowsPath> ParseWindowsPath(std::u16string_view text)
+{
+    // The "\\?\" prefix only lifts the length limit on Windows; "\\?\UNC\server\share" is a share path.
+    if (text.size() >= 4 && IsPathSeparator(text[0]) && IsPathSeparator(text[1]) && text[2] == u'?' &&
+        IsPathSeparator(text[3])) {
+        text.remove_prefix(4);
+        if (text.size() >= 4 && EqualNoCase(text.substr(0, 3), u"UNC") && IsPathSeparator(text[3]))
+            return ParseWindowsPath(u"\\" + std::u16string(text.substr(4)));
+    }
+    WindowsPath path;
+    if (text.size() >= 2 && IsLetter(text[0]) && text[1] == u':') {
+        path.drive = UpperCaseOf(text[0]);
+        for (auto part : SplitComponents(text.substr(2)))
+            AddComponent(path.components, part);
+        return path;
+    }
+    if (text.size() >= 2 && IsPathSeparator(text[0]) && IsPathSeparator(text[1])) {
+        auto parts = SplitComponents(text.substr(2));
+        if (parts.size() < 2 || parts[0] == u"." || parts[0] == u".." || parts[1] == u"." || parts[1] == u"..")
+            return std::nullopt;
+        path.isShare = true;
+        path.server = parts[0];
+        path.share = parts[1];
+        for (std::size_t i = 2; i < parts.size(); ++i)
+            AddComponent(path.components, parts[i]);
+        return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> ResolveRoot(const WindowsPath& path)
+{
+    if (!path.isShare) {
+        auto drive = FindDrive(path.drive);
+        if (!drive) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return std::nullopt;
+        }
+        return drive->hostFolder;
+    }
+    auto share = FindShare(path.server, path.share);
+    if (!share) {
+        SetLastError(ServerKnown(path.server) ? ERROR_BAD_NET_NAME : ERROR_BAD_NETPATH);
+        return std::nullopt;
+    }
+    if (!share->user.empty() && !ShareConnected(*share)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return std::nullopt;
+    }
+    return share->hostFolder;
+}
+
+std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u16string_view name)
+{
+    std::string exact = ToUtf8(name);
+    struct stat info;
+    if (lstat((folder / exact).c_str(), &info) == 0)
+        return exact;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return std::nullopt;
+    std::optional<std::string> best;
+    while (dirent* entry = readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (candidate == "." || candidate == "..")
+            continue;
+        if (EqualNoCase(ToUtf16(candidate), name) && (!best || candidate < *best))
+            best = std::string(candidate);
+    }
+    closedir(dir);
+    return best;
+}
+
+std::filesystem::path MatchComponents(std::filesystem::path base, const std::vector<std::u16string>& components)
+{
+    bool matching = true;
+    for (const auto& component : components) {
+        std::optional<std::string> name;
+        if (matching)
+            name = MatchName(base, component);
+        if (!name) {
+            matching = false;
+            name = ToUtf8(component);
+        }
+        base /= *name;
+    }
+    return base;
+}
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/LastError.h"
+#include "platform/base/Utf.h"
+#include "platform/files/DriveCalls.h"
+#include "platform/files/DriveTable.h"
+#include "platform/files/PathResolver.h"
+#include "platform/files/ShareTable.h"
+#include "platform/net/NetConnections.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PathResolution : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        data = testsupport::ScratchFolder("data");
+        testsupport::WriteFile(data / "Folder" / "Report.TXT", "r");
+        testsupport::WriteFile(data / "Folder" / "Über.txt", "u");
+        testsupport::WriteFile(data / "Folder" / "exact", "e");
+        testsupport::WriteFile(data / "Folder" / "EXACT", "E");
+        ASSERT_TRUE(platform::AddDrive(u'D', data, DRIVE_FIXED, u"Data"));
+        ASSERT_TRUE(platform::AddShare(u"\\\\nas\\public", data));
+        ASSERT_TRUE(platform::AddShare(u"\\\\nas\\private", data / "Folder", u"alice", u"secret"));
+    }
+    fs::path data;
+};
+
+TEST_F(PathResolution, WindowsPathsNameHostFiles)
+{
+    fs::path driveC = testsupport::Prefix() / "drive_c";
+    struct Case {
+        const char16_t* windowsPath;
+        fs::path expected;
+    } cases[] = {
+        {u"D:\\Folder\\Report.TXT", data / "Folder" / "Report.TXT"},
+        {u"d:\\folder\\report.txt", data / "Folder" / "Report.TXT"},
+        {u"D:/Folder/report.txt", data / "Folder" / "Report.TXT"},
+        {u"D:\\FOLDER\\üBER.TXT", data / "Folder" / "Über.txt"},
+        {u"D:\\Folder\\exact", data / "Folder" / "exact"},
+        {u"D:\\Folder\\EXACT", data / "Folder" / "EXACT"},
+        {u"D:\\Folder\\Exact", data / "Folder" / "EXACT"},
+        {u"D:\\Folder\\..\\Folder\\.\\Report.txt", data / "Folder" / "Report.TXT"},
+        {u"D:\\..\\..\\Folder", data / "Folder"},
+        {u"D:\\Folder\\Report.txt. . ", data / "Folder" / "Report.TXT"},
+        {u"D:\\folder\\New\\Sub", data / "Folder" / "New" / "Sub"},
+        {u"D:\\", data},
+        {u"C:\\Program Files\\Brimvale Backup Pro", driveC / "Program Files" / "Brimvale Backup Pro"},
+        {u"c:\\documents and settings\\user\\my documents", driveC / "Documents and Settings" / "User" / "My Documents"},
+        {u"Z:\\tmp", fs::path("/tmp")},
+        {u"\\\\NAS\\Public\\folder\\report.txt", data / "Folder" / "Report.TXT"},
+        {u"\\\\nas\\public\\..\\..\\Folder", data / "Folder"},
+    };
+    for (const auto& c : cases) {
+        auto resolved = platform::ResolvePath(c.windowsPath);
+        ASSERT_TRUE(resolved.has_value()) << platform::ToUtf8(c.windowsPath);
+        EXPECT_EQ(resolved->lexically_normal(), c.expected.lexically_normal()) << platform::ToUtf8(c.windowsPath);
+    }
+}
+
+TEST_F(PathResolution, UnreachablePathsFailWithTheWindowsError)
+{
+    struct Case {
+        const char16_t* windowsPath;
+        DWORD error;
+    } cases[] = {
+        {u"Q:\\anything", ERROR_PATH_NOT_FOUND},
+        {u"relative\\path", ERROR_PATH_NOT_FOUND},
+        {u"\\\\unknown\\share\\x", ERROR_BAD_NETPATH},
+        {u"\\\\nas\\missing\\x", ERROR_BAD_NET_NAME},
+        {u"\\\\nas\\private\\Report.TXT", ERROR_ACCESS_DENIED},
+    };
+    for (const auto& c : cases) {
+        SetLastError(0);
+        EXPECT_FALSE(platform::ResolvePath(c.windowsPath).has_value()) << platform::ToUtf8(c.windowsPath);
+        EXPECT_EQ(GetLastError(), c.error) << platform::ToUtf8(c.windowsPath);
+    }
+}
+
+TEST_F(PathResolution, ShareWithAccountResolvesOnlyWhileTheServerIsConnected)
+{
+    NETRESOURCEW resource{};
+    resource.dwType = RESOURCETYPE_ANY;
+    std::u16string server = u"\\\\nas";
+    resource.lpRemoteName = server.data();
+
+    EXPECT_EQ(WNetAddConnection2W(&resource, u"wrong", u"alice", 0), ERROR_LOGON_FAILURE);
+    EXPECT_FALSE(platform::ResolvePath(u"\\\\nas\\private\\Report.TXT").has_value());
+
+    ASSERT_EQ(WNetAddConnection2W(&resource, u"secret", u"ALICE", 0), NO_ERROR);
+    auto resolved = platform::ResolvePath(u"\\\\nas\\private\\report.txt");
+    ASSERT_TRUE(resolved.has_value());
+    EXPECT_EQ(*resolved, data / "Folder" / "Report.TXT");
+
+    EXPECT_EQ(WNetCancelConnection2W(u"\\\\NAS", 0, TRUE), NO_ERROR);
+    EXPECT_FALSE(platform::ResolvePath(u"\\\\nas\\private\\report.txt").has_value());
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(WNetCancelConnection2W(u"\\\\nas", 0, TRUE), ERROR_NOT_CONNECTED);
+}
+
+TEST_F(PathResolution, ConnectionErrorsNameTheMissingPiece)
+{
+    struct Case {
+        const char16_t* remoteName;
+        const char16_t* user;
+        const char16_t* password;
+        DWORD result;
+    } cases[] = {
+        {u"\\\\elsewhere", u"alice", u"secret", ERROR_BAD_NETPATH},
+        {u"\\\\nas\\nothing", u"alice", u"secret", ERROR_BAD_NET_NAME},
+        {u"\\\\nas\\private", u"bob", u"secret", ERROR_LOGON_FAILURE},
+        {u"\\\\nas\\private", u"alice", u"Secret", ERROR_LOGON_FAILURE},
+        {u"\\\\nas\\private", u"alice", u"secret", NO_ERROR},
+        {u"\\\\nas\\public", nullptr, nullptr, NO_ERROR},
+    };
+    for (const auto& c : cases) {
+        std::u16string name = c.remoteName;
+        NETRESOURCEW resource{};
+        resource.lpRemoteName = name.data();
+        EXPECT_EQ(WNetAddConnection2W(&resource, c.password, c.user, 0), c.result) << platform::ToUtf8(name);
+        if (c.result == NO_ERROR)
+            EXPECT_EQ(WNetCancelConnection2W(name.c_str(), 0, TRUE), NO_ERROR);
+    }
+}
+
+} // namespace
