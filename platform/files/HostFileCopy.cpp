@@ -1,0 +1,103 @@
+#include "platform/files/HostFileCopy.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/base/LastError.h"
+#include "platform/files/HostFileInfo.h"
+
+namespace platform {
+
+namespace {
+
+bool CopyContents(int in, int out)
+{
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        ssize_t n = read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buffer.data() + done, static_cast<std::size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+} // namespace
+
+bool CopyHostFile(const std::filesystem::path& from, const std::filesystem::path& to, bool failIfExists)
+{
+    struct stat source;
+    if (stat(from.c_str(), &source) != 0) {
+        SetLastErrorFromHost(from);
+        return false;
+    }
+    if (S_ISDIR(source.st_mode)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    struct stat target;
+    bool targetExists = stat(to.c_str(), &target) == 0;
+    if (targetExists) {
+        if (failIfExists) {
+            SetLastError(ERROR_FILE_EXISTS);
+            return false;
+        }
+        if (target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return false;
+        }
+        if (S_ISDIR(target.st_mode) || IsReadOnly(target)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        }
+    }
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        SetLastErrorFromHost(from);
+        return false;
+    }
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
+    int out = open(to.c_str(), flags, 0600);
+    if (out < 0) {
+        int error = errno;
+        close(in);
+        SetLastError(error == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorOf(error, to));
+        return false;
+    }
+    bool copied = CopyContents(in, out);
+    int error = errno;
+    if (copied) {
+        // The unchanged-file test compares last-write times, so the copy carries the source's.
+        timespec times[2] = {source.st_atim, source.st_mtim};
+        copied = fchmod(out, source.st_mode & 07777) == 0 && futimens(out, times) == 0;
+        error = errno;
+    }
+    close(in);
+    if (close(out) != 0 && copied) {
+        copied = false;
+        error = errno;
+    }
+    if (!copied) {
+        unlink(to.c_str());
+        SetLastError(WindowsErrorOf(error, to));
+        return false;
+    }
+    return true;
+}
+
+} // namespace platform
