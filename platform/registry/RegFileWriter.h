@@ -1,0 +1,28 @@
+#pragma once
+// Writes keys in the registry editor's export format, version 5.00: UTF-16LE with a byte-order
+// mark, CR LF line ends, each key followed by its values and a blank line, subkeys after their parent.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class RegistryKey;
+
+class RegFileWriter {
+public:
+    RegFileWriter();
+
+    // The key under its full name ("HKEY_CURRENT_USER\Software\X"), then its subkeys, recursively.
+    void AddTree(std::u16string_view fullName, const RegistryKey& key);
+
+    // The file's bytes, byte-order mark first.
+    std::string Bytes() const;
+
+private:
+    void AddKey(std::u16string_view fullName, const RegistryKey& key);
+
+    std::u16string text;
+};
+
+} // namespace platform

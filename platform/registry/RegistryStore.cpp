@@ -1,0 +1,181 @@
+#include "platform/registry/RegistryStore.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/base/Prefix.h"
+#include "platform/registry/RegFileReader.h"
+#include "platform/registry/RegFileWriter.h"
+#include "platform/registry/RegistryTree.h"
+
+namespace platform {
+namespace {
+
+// Guards `cache` and serialises this process's changes; flock does the same across processes.
+std::mutex storeMutex;
+
+// The tree of the store file last seen, kept with the exact bytes it came from, so an unchanged
+// file is not parsed again.
+struct LoadedStore {
+    std::filesystem::path path;
+    std::string bytes;
+    std::unique_ptr<RegistryTree> tree;
+};
+LoadedStore cache;
+
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& lockPath)
+    {
+        fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        while (flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                close(fd);
+                fd = -1;
+                return;
+            }
+        }
+    }
+    ~StoreLock()
+    {
+        if (fd >= 0)
+            close(fd); // releases the lock
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+    bool Held() const { return fd >= 0; }
+
+private:
+    int fd = -1;
+};
+
+// A missing file is an empty registry.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
+{
+    bytes.clear();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    char buffer[65536];
+    while (true) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return true;
+}
+
+// The current tree in `cache`; false when the file cannot be read or parsed.
+bool LoadCurrent(const std::filesystem::path& path)
+{
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+    if (cache.tree && cache.path == path && cache.bytes == bytes)
+        return true;
+    auto tree = std::make_unique<RegistryTree>();
+    if (!bytes.empty()) {
+        std::vector<RegFileOperation> operations;
+        std::string error;
+        if (!ParseRegFile(bytes, operations, error))
+            return false;
+        ApplyRegFileOperations(*tree, operations);
+    }
+    cache.path = path;
+    cache.bytes = std::move(bytes);
+    cache.tree = std::move(tree);
+    return true;
+}
+
+bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::filesystem::path temporary = path;
+    temporary += ".new";
+    // The store holds the profile, and so the program's saved passwords: owner only.
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            close(fd);
+            unlink(temporary.c_str());
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string StoreBytes(const RegistryTree& tree)
+{
+    RegFileWriter writer;
+    for (std::size_t i = 0; i < RegistryRootCount; ++i) {
+        auto root = static_cast<RegistryRoot>(i);
+        writer.AddTree(RegistryRootName(root), tree.Root(root));
+    }
+    return writer.Bytes();
+}
+
+} // namespace
+
+std::filesystem::path RegistryStorePath() { return PrefixRoot() / "registry.reg"; }
+
+DWORD RegistryRead(const std::function<DWORD(const RegistryTree&)>& read)
+{
+    std::lock_guard<std::mutex> guard(storeMutex);
+    if (!LoadCurrent(RegistryStorePath()))
+        return ERROR_BADDB;
+    return read(*cache.tree);
+}
+
+DWORD RegistryUpdate(const std::function<DWORD(RegistryTree&, bool& changed)>& change)
+{
+    std::lock_guard<std::mutex> guard(storeMutex);
+    auto path = RegistryStorePath();
+    StoreLock lock(PrefixRoot() / "registry.lock");
+    if (!lock.Held())
+        return ERROR_CANTWRITE;
+    if (!LoadCurrent(path))
+        return ERROR_BADDB;
+    bool changed = false;
+    DWORD result = change(*cache.tree, changed);
+    if (result != ERROR_SUCCESS || !changed) {
+        // A change that failed half-way may have touched the tree: forget it.
+        if (result != ERROR_SUCCESS)
+            cache.tree.reset();
+        return result;
+    }
+    std::string bytes = StoreBytes(*cache.tree);
+    if (!WriteWholeFile(path, bytes)) {
+        cache.tree.reset();
+        return ERROR_CANTWRITE;
+    }
+    cache.bytes = std::move(bytes);
+    return ERROR_SUCCESS;
+}
+
+} // namespace platform
