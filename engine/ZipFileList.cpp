@@ -1,0 +1,23 @@
+#include "engine/ZipFileList.h"
+
+#include "platform/files/FileHandles.h"
+#include "platform/files/FileOperations.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FolderCalls.h"
+
+void ZipFileList::Add(const WCHAR* source, const WCHAR* nameInArchive, int deleteAfterFlag)
+{
+    sources.emplace_back(source ? source : u"");
+    names.emplace_back(nameInArchive ? nameInArchive : u"");
+    deleteAfter.push_back(deleteAfterFlag);
+}
+
+void ZipFileList::DeleteTemporaryFiles()
+{
+    for (std::size_t i = 0; i < deleteAfter.size(); ++i) {
+        if (deleteAfter[i] == 1) {
+            DeleteFileW(sources[i]);
+            deleteAfter[i] = 0;
+        }
+    }
+}

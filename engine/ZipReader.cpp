@@ -1,0 +1,429 @@
+#include "engine/ZipReader.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unzip.h>
+#include <zlib.h>
+
+#include "engine/ZipCrypto.h"
+#include "engine/ZipFileIo.h"
+#include "platform/base/CodePages.h"
+#include "platform/base/KernelObject.h"
+#include "platform/base/LastError.h"
+#include "platform/base/Time.h"
+#include "platform/base/WideCrt.h"
+#include "platform/files/FileHandles.h"
+#include "platform/files/FileOperations.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FolderCalls.h"
+#include "shell/LogSink.h"
+
+namespace {
+
+constexpr DWORD ChunkSize = 0x5000;
+
+unzFile Handle(void* zip) { return static_cast<unzFile>(zip); }
+
+std::u16string FromAnsi(const char* text)
+{
+    if (!text || !*text)
+        return std::u16string();
+    int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (size <= 0)
+        return std::u16string();
+    std::u16string out(static_cast<std::size_t>(size), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), size);
+    out.resize(static_cast<std::size_t>(size - 1));
+    return out;
+}
+
+std::string ToAnsi(const WCHAR* text)
+{
+    if (!text || !*text)
+        return std::string();
+    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return std::string();
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(size - 1));
+    return out;
+}
+
+// The entry's info with its name cut to the buffer and terminated; full is false when the
+// stored name did not fit.
+bool ReadCurrentInfo(unzFile zip, ZipEntryInfo& info, unz_file_info64& raw)
+{
+    std::memset(&info, 0, sizeof info);
+    if (unzGetCurrentFileInfo64(zip, &raw, info.name, MAX_PATH - 1, nullptr, 0, info.comment, 255) != UNZ_OK) {
+        std::memset(&info, 0, sizeof info);
+        return false;
+    }
+    info.name[raw.size_filename < MAX_PATH - 1 ? raw.size_filename : MAX_PATH - 1] = '\0';
+    info.comment[raw.size_file_comment < 255 ? raw.size_file_comment : 255] = '\0';
+    for (char* c = info.name; *c; ++c) {
+        if (*c == '/')
+            *c = '\\';
+    }
+    auto clamp = [](ZPOS64_T value) { return value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(value); };
+    info.versionMadeBy = static_cast<DWORD>(raw.version);
+    info.versionNeeded = static_cast<DWORD>(raw.version_needed);
+    info.flags = static_cast<DWORD>(raw.flag);
+    info.compressionMethod = static_cast<DWORD>(raw.compression_method);
+    info.dosDateTime = static_cast<DWORD>(raw.dosDate);
+    info.crc = static_cast<DWORD>(raw.crc);
+    info.compressedSize = clamp(raw.compressed_size);
+    info.uncompressedSize = clamp(raw.uncompressed_size);
+    info.internalAttributes = static_cast<DWORD>(raw.internal_fa);
+    info.externalAttributes = static_cast<DWORD>(raw.external_fa);
+    std::size_t length = std::strlen(info.name);
+    info.isFolder = length > 0 && info.name[length - 1] == '\\';
+    return true;
+}
+
+// Names that could land outside the output folder: a drive or stream colon, a rooted path, or a
+// component made only of dots and blanks (Windows trims trailing dots and blanks, so "... " is "..").
+bool IsSafeEntryName(const char* name)
+{
+    if (!*name || name[0] == '\\' || name[0] == '/' || std::strchr(name, ':'))
+        return false;
+    const char* part = name;
+    for (;;) {
+        const char* end = std::strchr(part, '\\');
+        std::size_t length = end ? static_cast<std::size_t>(end - part) : std::strlen(part);
+        bool dotsAndBlanks = length > 0;
+        bool anyDot = false;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (part[i] == '.')
+                anyDot = true;
+            else if (part[i] != ' ')
+                dotsAndBlanks = false;
+        }
+        if (dotsAndBlanks && anyDot)
+            return false;
+        if (!end)
+            return true;
+        part = end + 1;
+    }
+}
+
+class OutputFile {
+public:
+    explicit OutputFile(const std::u16string& path)
+        : path(path),
+          handle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~OutputFile()
+    {
+        Close();
+        if (!kept)
+            DeleteFileW(path.c_str());
+    }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    bool Write(const unsigned char* data, std::size_t length)
+    {
+        DWORD done = 0;
+        return length == 0 || (WriteFile(handle, data, static_cast<DWORD>(length), &done, nullptr) && done == length);
+    }
+    bool Close()
+    {
+        if (handle == INVALID_HANDLE_VALUE)
+            return true;
+        bool closed = CloseHandle(handle) != FALSE;
+        handle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+    void Keep() { kept = true; }
+
+private:
+    std::u16string path;
+    HANDLE handle;
+    bool kept = false;
+};
+
+// Reads the open raw entry, decrypting and inflating it, into the output file; true only when the
+// data ends cleanly with the stored size and CRC.
+bool CopyEntry(unzFile zip, const unz_file_info64& raw, int method, std::optional<ZipCrypto>& cipher, OutputFile& out)
+{
+    std::vector<unsigned char> input(ChunkSize);
+    std::vector<unsigned char> output(ChunkSize);
+    z_stream stream{};
+    if (method == Z_DEFLATED && inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return false;
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(method == Z_DEFLATED ? &stream : nullptr, inflateEnd);
+    uLong crc = crc32(0, nullptr, 0);
+    ZPOS64_T total = 0;
+    bool ended = method != Z_DEFLATED;
+    for (;;) {
+        int got = unzReadCurrentFile(zip, input.data(), ChunkSize);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (cipher)
+            cipher->Decrypt(input.data(), static_cast<std::size_t>(got));
+        if (method != Z_DEFLATED) {
+            total += static_cast<ZPOS64_T>(got);
+            if (total > raw.uncompressed_size)
+                return false;
+            crc = crc32(crc, input.data(), static_cast<uInt>(got));
+            if (!out.Write(input.data(), static_cast<std::size_t>(got)))
+                return false;
+            continue;
+        }
+        if (ended)
+            continue;
+        stream.next_in = input.data();
+        stream.avail_in = static_cast<uInt>(got);
+        while (stream.avail_in > 0 && !ended) {
+            stream.next_out = output.data();
+            stream.avail_out = ChunkSize;
+            int result = inflate(&stream, Z_NO_FLUSH);
+            if (result != Z_OK && result != Z_STREAM_END)
+                return false;
+            std::size_t produced = ChunkSize - stream.avail_out;
+            total += produced;
+            // Never write more than the entry claims: a damaged or hostile stream stops here.
+            if (total > raw.uncompressed_size)
+                return false;
+            crc = crc32(crc, output.data(), static_cast<uInt>(produced));
+            if (!out.Write(output.data(), produced))
+                return false;
+            ended = result == Z_STREAM_END;
+            if (produced == 0 && result == Z_OK && stream.avail_in > 0)
+                return false;
+        }
+    }
+    if (!ended && method == Z_DEFLATED) {
+        // Output still held back by inflate once the input is consumed.
+        for (;;) {
+            stream.next_out = output.data();
+            stream.avail_out = ChunkSize;
+            int result = inflate(&stream, Z_FINISH);
+            std::size_t produced = ChunkSize - stream.avail_out;
+            total += produced;
+            if (total > raw.uncompressed_size)
+                return false;
+            crc = crc32(crc, output.data(), static_cast<uInt>(produced));
+            if (!out.Write(output.data(), produced))
+                return false;
+            if (result == Z_STREAM_END)
+                break;
+            if (result != Z_OK && result != Z_BUF_ERROR)
+                return false;
+            if (produced == 0)
+                return false;
+        }
+    }
+    return total == raw.uncompressed_size && crc == raw.crc;
+}
+
+} // namespace
+
+CZipReader::CZipReader(const WCHAR* archivePath)
+{
+    if (!archivePath || !*archivePath)
+        return;
+    io = new ZipFileIo;
+    zip = unzOpen2_64(archivePath, io->Functions());
+    if (!zip)
+        return;
+    lstrcpynW(outputFolder, archivePath, MAX_PATH);
+    if (WCHAR* dot = wcsrchr(outputFolder, u'.'))
+        *dot = u'\0';
+}
+
+CZipReader::~CZipReader()
+{
+    Close();
+    delete io;
+}
+
+bool CZipReader::Close()
+{
+    if (!zip)
+        return false;
+    unzCloseCurrentFile(Handle(zip));
+    bool closed = unzClose(Handle(zip)) == UNZ_OK;
+    zip = nullptr;
+    return closed;
+}
+
+int CZipReader::GetFileCount()
+{
+    unz_global_info64 global;
+    if (!zip || unzGetGlobalInfo64(Handle(zip), &global) != UNZ_OK)
+        return 0;
+    return global.number_entry > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(global.number_entry);
+}
+
+bool CZipReader::GetFileInfo(ZipEntryInfo& info)
+{
+    unz_file_info64 raw;
+    if (!zip) {
+        std::memset(&info, 0, sizeof info);
+        return false;
+    }
+    return ReadCurrentInfo(Handle(zip), info, raw);
+}
+
+bool CZipReader::GotoFirstFile(const WCHAR* extension)
+{
+    if (!zip || unzGoToFirstFile(Handle(zip)) != UNZ_OK)
+        return false;
+    return SkipToExtension(extension, 0);
+}
+
+bool CZipReader::GotoNextFile(const WCHAR* extension)
+{
+    if (!zip || unzGoToNextFile(Handle(zip)) != UNZ_OK)
+        return false;
+    return SkipToExtension(extension, 0);
+}
+
+bool CZipReader::SkipToExtension(const WCHAR* extension, int)
+{
+    if (!extension || !*extension)
+        return true;
+    for (;;) {
+        char name[MAX_PATH];
+        unz_file_info64 raw;
+        if (unzGetCurrentFileInfo64(Handle(zip), &raw, name, MAX_PATH - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        name[raw.size_filename < MAX_PATH - 1 ? raw.size_filename : MAX_PATH - 1] = '\0';
+        std::u16string wide = FromAnsi(name);
+        std::size_t dot = wide.find_last_of(u'.');
+        if (dot != std::u16string::npos && _wcsicmp(wide.c_str() + dot + 1, extension) == 0)
+            return true;
+        if (unzGoToNextFile(Handle(zip)) != UNZ_OK)
+            return false;
+    }
+}
+
+bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WCHAR* password)
+{
+    if (!zip)
+        return false;
+    const WCHAR* base = folder ? folder : outputFolder;
+    if (!CreateFolderPath(base))
+        return false;
+    ZipEntryInfo info;
+    unz_file_info64 raw;
+    if (!ReadCurrentInfo(Handle(zip), info, raw))
+        return false;
+    OemToCharBuffA(info.name, info.name, static_cast<DWORD>(std::strlen(info.name)));
+    if (info.isFolder)
+        return true;
+    if (raw.size_filename >= MAX_PATH - 1 || std::strlen(info.name) != raw.size_filename) {
+        LogPrint(u"  Error: zip entry name is too long or damaged: %s", FromAnsi(info.name).c_str());
+        return false;
+    }
+    if (!IsSafeEntryName(info.name)) {
+        LogPrint(u"  Error: zip entry %s points outside the folder, skipped", FromAnsi(info.name).c_str());
+        return false;
+    }
+    const char* part = info.name;
+    if (ignorePath) {
+        if (const char* slash = std::strrchr(info.name, '\\'))
+            part = slash + 1;
+    }
+    std::u16string target(base);
+    if (target.empty() || target.back() != u'\\')
+        target += u'\\';
+    target += FromAnsi(part);
+    if (!CreateFilePath(target.c_str()))
+        return false;
+
+    bool encrypted = raw.flag & 1;
+    std::string ansiPassword = ToAnsi(password);
+    // Strong encryption (bit 6) and methods other than store and deflate are not ours to read.
+    if ((encrypted && ansiPassword.empty()) || (raw.flag & 0x40) ||
+        (raw.compression_method != 0 && raw.compression_method != Z_DEFLATED))
+        return false;
+    int method = 0;
+    int level = 0;
+    if (unzOpenCurrentFile2(Handle(zip), &method, &level, 1) != UNZ_OK)
+        return false;
+    std::optional<ZipCrypto> cipher;
+    bool ok = true;
+    if (encrypted) {
+        cipher.emplace(ansiPassword.data(), ansiPassword.size());
+        std::uint8_t header[ZipCrypto::HeaderSize];
+        // With a data descriptor (bit 3) the writer did not know the CRC yet and checks the time.
+        std::uint8_t check = (raw.flag & 8) ? static_cast<std::uint8_t>(raw.dosDate >> 8)
+                                            : static_cast<std::uint8_t>(raw.crc >> 24);
+        ok = unzReadCurrentFile(Handle(zip), header, sizeof header) == static_cast<int>(sizeof header) &&
+             cipher->CheckHeader(header, check);
+    }
+    if (ok) {
+        OutputFile out(target + u".unz~");
+        ok = out.IsOpen() && CopyEntry(Handle(zip), raw, method, cipher, out) && out.Close();
+        if (ok) {
+            out.Keep();
+            if (!MoveFileExW((target + u".unz~").c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                DeleteFileW((target + u".unz~").c_str());
+                ok = false;
+            }
+        }
+    }
+    unzCloseCurrentFile(Handle(zip));
+    if (!ok)
+        return false;
+    SetFileModTime(target.c_str(), static_cast<DWORD>(raw.dosDate));
+    return true;
+}
+
+bool CZipReader::CreateFolderPath(const WCHAR* folder)
+{
+    if (!folder || !*folder)
+        return false;
+    std::u16string path(folder);
+    while (!path.empty() && path.back() == u'\\')
+        path.pop_back();
+    if (path.empty())
+        return false;
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    std::size_t slash = path.find_last_of(u'\\');
+    if (slash == std::u16string::npos)
+        return true;
+    if (slash > 0 && !CreateFolderPath(path.substr(0, slash).c_str()))
+        return false;
+    if (CreateDirectoryW(path.c_str(), nullptr))
+        return true;
+    attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool CZipReader::CreateFilePath(const WCHAR* filePath)
+{
+    if (!filePath)
+        return false;
+    std::u16string path(filePath);
+    std::size_t slash = path.find_last_of(u'\\');
+    if (slash == std::u16string::npos)
+        return false;
+    return CreateFolderPath(path.substr(0, slash).c_str());
+}
+
+bool CZipReader::SetFileModTime(const WCHAR* filePath, DWORD dosDateTime)
+{
+    HANDLE file = CreateFileW(filePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME local;
+    FILETIME utc;
+    bool ok = DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) &&
+              LocalFileTimeToFileTime(&local, &utc) && SetFileTime(file, &utc, nullptr, &utc);
+    CloseHandle(file);
+    return ok;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Reads zip archives back: walks the entries (optionally only those with one extension) and
+// extracts them, plain or with the traditional zip password.
+
+#include "platform/base/WinTypes.h"
+
+// The current entry, as the restore run sees it. Texts are 8-bit and always terminated.
+struct ZipEntryInfo {
+    char name[MAX_PATH];    // every '/' turned into '\'
+    char comment[MAX_PATH]; // at most 255 bytes read
+    DWORD versionMadeBy;
+    DWORD versionNeeded;
+    DWORD flags;
+    DWORD compressionMethod;
+    DWORD dosDateTime;
+    DWORD crc;
+    DWORD compressedSize;
+    DWORD uncompressedSize;
+    DWORD internalAttributes;
+    DWORD externalAttributes;
+    BYTE isFolder; // the name ends in '\'
+};
+
+class ZipFileIo;
+
+class CZipReader {
+public:
+    // Opens the archive; the default output folder is its path up to the last '.'.
+    explicit CZipReader(const WCHAR* archivePath);
+    virtual ~CZipReader();
+    CZipReader(const CZipReader&) = delete;
+    CZipReader& operator=(const CZipReader&) = delete;
+
+    bool Close();
+    int GetFileCount();
+    bool GetFileInfo(ZipEntryInfo& info);
+    // With a non-empty extension, moves on to the first entry from there whose name ends in
+    // "." and that extension (any case).
+    bool GotoFirstFile(const WCHAR* extension = nullptr);
+    bool GotoNextFile(const WCHAR* extension = nullptr);
+    // Extracts the current entry below folder (the default output folder when null), with its
+    // stored path or, with ignorePath, directly into the folder. An existing file is replaced
+    // only once the entry has been read completely and its CRC matched.
+    bool UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WCHAR* password);
+
+    static bool CreateFolderPath(const WCHAR* folder);
+    static bool CreateFilePath(const WCHAR* filePath);
+    static bool SetFileModTime(const WCHAR* filePath, DWORD dosDateTime);
+
+private:
+    bool SkipToExtension(const WCHAR* extension, int moved);
+
+    void* zip = nullptr; // minizip's unzFile
+    ZipFileIo* io = nullptr;
+    WCHAR outputFolder[MAX_PATH] = {};
+};
