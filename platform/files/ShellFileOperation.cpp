@@ -1,0 +1,215 @@
+#include "platform/files/ShellFileOperation.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/base/LastError.h"
+#include "platform/base/Utf.h"
+#include "platform/files/HostFileCopy.h"
+#include "platform/files/HostFileInfo.h"
+#include "platform/files/PathResolver.h"
+#include "platform/files/WildcardMask.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shell's own code for a copy of a folder into itself.
+constexpr int DE_DESTSUBTREE = 0x76;
+
+std::vector<std::u16string> SplitList(PCZZWSTR list)
+{
+    std::vector<std::u16string> items;
+    if (!list)
+        return items;
+    while (*list) {
+        std::size_t length = platform::WideLength(list);
+        std::u16string item(list, length);
+        while (item.size() > 3 && (item.back() == u'\\' || item.back() == u'/'))
+            item.pop_back();
+        items.push_back(std::move(item));
+        list += length + 1;
+    }
+    return items;
+}
+
+bool IsFolder(const fs::path& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool Exists(const fs::path& path)
+{
+    struct stat status;
+    return lstat(path.c_str(), &status) == 0;
+}
+
+bool MakeFolders(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!IsFolder(folder)) {
+        SetLastError(ec ? platform::WindowsErrorOf(ec.value(), folder) : ERROR_ALREADY_EXISTS);
+        return false;
+    }
+    return true;
+}
+
+bool CopyOne(const fs::path& from, const fs::path& to);
+
+bool CopyFolder(const fs::path& from, const fs::path& to)
+{
+    if (!MakeFolders(to))
+        return false;
+    DIR* dir = opendir(from.c_str());
+    if (!dir) {
+        platform::SetLastErrorFromHost(from);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    for (const auto& name : names)
+        if (!CopyOne(from / name, to / name))
+            return false;
+    // The folder's own time last: copying its entries has just changed it.
+    struct stat status;
+    if (stat(from.c_str(), &status) == 0) {
+        timespec times[2] = {status.st_atim, status.st_mtim};
+        utimensat(AT_FDCWD, to.c_str(), times, 0);
+    }
+    return true;
+}
+
+bool CopyOne(const fs::path& from, const fs::path& to)
+{
+    struct stat status;
+    if (lstat(from.c_str(), &status) != 0) {
+        platform::SetLastErrorFromHost(from);
+        return false;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        // A link is copied as a link, so a link to a parent folder cannot loop the copy.
+        std::error_code ec;
+        if (Exists(to))
+            fs::remove(to, ec);
+        fs::copy_symlink(from, to, ec);
+        if (ec) {
+            SetLastError(platform::WindowsErrorOf(ec.value(), to));
+            return false;
+        }
+        return true;
+    }
+    if (S_ISDIR(status.st_mode))
+        return CopyFolder(from, to);
+    // Without confirmations the shell replaces read-only targets too.
+    struct stat target;
+    if (stat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode) && platform::IsReadOnly(target))
+        chmod(to.c_str(), (target.st_mode & 07777) | S_IWUSR);
+    if (!MakeFolders(to.parent_path()))
+        return false;
+    return platform::CopyHostFile(from, to, false);
+}
+
+bool Inside(const fs::path& inner, const fs::path& outer)
+{
+    std::error_code ec;
+    fs::path a = fs::weakly_canonical(inner, ec);
+    fs::path b = fs::weakly_canonical(outer, ec);
+    auto [end, _] = std::mismatch(b.begin(), b.end(), a.begin(), a.end());
+    return end == b.end();
+}
+
+struct Pair {
+    fs::path from;
+    fs::path to;
+};
+
+int Fail() { return GetLastError() ? static_cast<int>(GetLastError()) : static_cast<int>(ERROR_GEN_FAILURE); }
+
+int Copy(const SHFILEOPSTRUCTW& op)
+{
+    auto sources = SplitList(op.pFrom);
+    auto targets = SplitList(op.pTo);
+    if (sources.empty() || targets.empty())
+        return ERROR_INVALID_PARAMETER;
+
+    std::vector<Pair> pairs;
+    if ((op.fFlags & FOF_MULTIDESTFILES) && targets.size() == sources.size()) {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            auto from = platform::ResolvePath(sources[i].c_str());
+            auto to = platform::ResolvePath(targets[i].c_str());
+            if (!from || !to)
+                return Fail();
+            if (!Exists(*from))
+                return ERROR_FILE_NOT_FOUND;
+            // A file copied onto an existing folder goes into it.
+            if (!IsFolder(*from) && IsFolder(*to))
+                *to /= from->filename();
+            pairs.push_back({*from, *to});
+        }
+    } else {
+        auto folder = platform::ResolvePath(targets[0].c_str());
+        if (!folder)
+            return Fail();
+        bool single = sources.size() == 1 && !platform::HasWildcards(sources[0]);
+        for (const auto& source : sources) {
+            std::size_t cut = source.find_last_of(u"\\/");
+            std::u16string mask = cut == std::u16string::npos ? source : source.substr(cut + 1);
+            if (platform::HasWildcards(mask)) {
+                auto parent = platform::ResolvePath(source.substr(0, cut + 1).c_str());
+                if (!parent)
+                    return Fail();
+                DIR* dir = opendir(parent->c_str());
+                if (!dir)
+                    return ERROR_PATH_NOT_FOUND;
+                while (dirent* entry = readdir(dir)) {
+                    std::string name = entry->d_name;
+                    if (name != "." && name != ".." && platform::MatchesWindowsMask(platform::ToUtf16(name), mask))
+                        pairs.push_back({*parent / name, *folder / name});
+                }
+                closedir(dir);
+                continue;
+            }
+            auto from = platform::ResolvePath(source.c_str());
+            if (!from)
+                return Fail();
+            if (!Exists(*from))
+                return ERROR_FILE_NOT_FOUND;
+            if (single && !IsFolder(*folder))
+                pairs.push_back({*from, *folder});
+            else
+                pairs.push_back({*from, *folder / from->filename()});
+        }
+    }
+    for (const auto& pair : pairs) {
+        if (IsFolder(pair.from) && Inside(pair.to, pair.from))
+            return DE_DESTSUBTREE;
+        if (!CopyOne(pair.from, pair.to))
+            return Fail();
+    }
+    return 0;
+}
+
+} // namespace
+
+int SHFileOperationW(LPSHFILEOPSTRUCTW fileOp)
+{
+    if (!fileOp)
+        return ERROR_INVALID_PARAMETER;
+    fileOp->fAnyOperationsAborted = FALSE;
+    if (fileOp->wFunc != FO_COPY)
+        return ERROR_INVALID_FUNCTION;
+    SetLastError(ERROR_SUCCESS);
+    return Copy(*fileOp);
+}
