@@ -149,4 +149,5 @@ while True:
     try:
         serve(connection)
     except OSError:
-        pass
+        # A client that closes with replies still unread resets the connection.
+        record(b"CLOSED")
