@@ -4,8 +4,14 @@
 // comparisons without case compare the lower-case forms, as the Windows runtime does.
 
 #include <cstddef>
+#include <cwchar>
 
 #include "platform/base/WinTypes.h"
+
+// A fortified host C library may define swprintf as a macro for its wchar_t version.
+#ifdef swprintf
+#undef swprintf
+#endif
 
 std::size_t wcslen(const WCHAR* text);
 WCHAR* wcscpy(WCHAR* destination, const WCHAR* source);

@@ -49,8 +49,9 @@ TEST(CodePages, KnownCharactersHaveTheirWindowsBytes)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ToBytes(c.text, c.codePage), c.bytes) << c.codePage;
-        if (c.bytes.find('?') == std::string::npos)
+        if (c.bytes.find('?') == std::string::npos) {
             EXPECT_EQ(ToWide(c.bytes, c.codePage), c.text) << c.codePage;
+        }
     }
 }
 
