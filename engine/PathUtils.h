@@ -1,0 +1,82 @@
+#pragma once
+// Path, file and name-pattern utilities shared by the engine, the wizards and the main frame.
+// Functions that return text return a buffer of their own (MAX_PATH units) that the next call on
+// the same thread overwrites: callers copy the text first. Each thread has its own buffers, since
+// the worker and the user-interface thread call these functions at the same time.
+
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/base/WinTypes.h"
+
+// One entry of a folder listing.
+struct DirEntry {
+    enum Kind { File = 0, FolderWithEntries = 1, EmptyFolder = 2 };
+    CString name;
+    int kind = File;
+
+    // Folders before files; within a class, by the lower-cased names in ordinal order.
+    static bool IsLess(const DirEntry& a, const DirEntry& b);
+};
+
+// ListFolder's flags: which entries to list.
+constexpr int LIST_FOLDERS = 1;
+constexpr int LIST_FILES = 2;
+
+// A parsed include or exclude filter.
+struct MaskFilter {
+    std::vector<CString> masks; // lower case, never empty
+    bool isActive = false;      // at least one mask
+    bool resultWhenInactive;    // the include filter passes everything, the exclude filter nothing
+
+    explicit MaskFilter(bool whenInactive) : resultWhenInactive(whenInactive) {}
+};
+
+// Strings
+char* WideToAnsi(char* out, const WCHAR* in, int outBytes, UINT codePage);
+void ConvertAnsiOem(char* buffer, DWORD length, bool toOem);
+const WCHAR* FormatSize(double bytes);
+void GetSystemErrorText(DWORD code, CString& out);
+
+// Paths and folders
+const WCHAR* GetFolderPart(const WCHAR* path);
+const WCHAR* GetFileNamePart(const WCHAR* path);
+void GetExeFolderPath(WCHAR* out, const WCHAR* name, const WCHAR* extension);
+const WCHAR* GetAppDataPath(const WCHAR* name);
+void GetLastPathComponent(CString& path);
+void GetCdBurnAreaPath(CString& path);
+bool IsFtpPath(const WCHAR* destination);
+bool IsOnCdRomDrive(const WCHAR* path);
+bool FileExists(const WCHAR* path);
+bool IsDirectory(const WCHAR* path);
+bool FolderHasEntries(const WCHAR* folder);
+bool CreateFolderPath(const WCHAR* path);
+bool DeleteFolderTree(const WCHAR* folder);
+void RemoveFolderTree(const WCHAR* folder);
+void ListFolder(const WCHAR* folder, std::vector<DirEntry>& out, int flags, bool recurse, bool withPrefix);
+void CopyFolderStructure(const WCHAR* source, const WCHAR* target);
+void CopyFileAttributes(const WCHAR* from, const WCHAR* to);
+
+// Files
+bool FilesEqual(const WCHAR* a, const WCHAR* b);
+bool GetFileWriteTime(const WCHAR* path, SYSTEMTIME* out, bool local);
+DWORD FileCrc32(const WCHAR* path);
+bool ShellCopy(const WCHAR* from, const WCHAR* to, HWND owner = nullptr);
+
+// System
+bool IsShiftKeyDown();
+bool IsWindowsXP();
+float IntPower(float x, int n);
+DWORD DayOfMonthBit(int day);
+
+// Date patterns: #DD, #MM, #YY (four digits), #HH, #MIN, in that order, every occurrence.
+// The buffer holds MAX_PATH units; a result that would not fit is cut at its end.
+void ExpandDatePattern(WCHAR* buffer, const SYSTEMTIME* time);
+const WCHAR* ExpandDatePatternStatic(const WCHAR* name, const SYSTEMTIME* time);
+
+// Masks
+bool WildcardMatch(const WCHAR* text, const WCHAR* pattern);
+bool MatchMask(const WCHAR* name, const WCHAR* mask);
+bool CheckParentheses(const WCHAR* text);
+void ParseMaskList(MaskFilter& filter, const WCHAR* text);
+bool MatchesAnyMask(const MaskFilter& filter, const WCHAR* name);

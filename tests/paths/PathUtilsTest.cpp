@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include "engine/PathUtils.h"
+#include "platform/base/Utf.h"
+#include "platform/files/Files.h"
+#include "platform/files/PathResolver.h"
+#include "shell/LogSink.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+std::filesystem::path Host(const WCHAR* windowsPath) { return *platform::ResolvePath(windowsPath); }
+
+void MakeFile(const WCHAR* windowsPath, const std::string& bytes = "x")
+{
+    testsupport::WriteFile(Host(windowsPath), bytes);
+}
+
+TEST(PathUtils, FormatSizeUsesDecimalKilobyteThreshold)
+{
+    const std::pair<double, std::u16string> cases[] = {
+        {0, u"0 bytes"},         {1023, u"1023 bytes"},     {1024, u"1 KBytes"},
+        {1023999, u"999 KBytes"}, {1024000, u"1.0 MBytes"}, {1048576 * 2.5, u"2.5 MBytes"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(std::u16string(FormatSize(bytes)), text);
+}
+
+TEST(PathUtils, SplittingAndJoiningPaths)
+{
+    EXPECT_EQ(std::u16string(GetFolderPart(u"C:\\a\\b\\file.txt")), u"C:\\a\\b\\");
+    EXPECT_EQ(std::u16string(GetFileNamePart(u"C:\\a\\b\\file.txt")), u"file.txt");
+    CString path(u"C:\\a\\b\\");
+    GetLastPathComponent(path);
+    EXPECT_EQ(std::u16string(path.GetString()), u"b");
+    CString empty;
+    GetLastPathComponent(empty);
+    EXPECT_TRUE(empty.IsEmpty());
+    WCHAR icon[MAX_PATH];
+    GetExeFolderPath(icon, u"DirezaDoz", u".ico");
+    EXPECT_EQ(std::u16string(icon), u"C:\\Program Files\\Brimvale Backup Pro\\DirezaDoz.ico");
+    std::u16string appData = GetAppDataPath(u"dates.dat");
+    EXPECT_TRUE(appData.ends_with(u"\\Application Data\\dates.dat")) << platform::ToUtf8(appData);
+}
+
+TEST(PathUtils, StaticBuffersBelongToTheirThread)
+{
+    const WCHAR* mine = GetFileNamePart(u"C:\\x\\mine.txt");
+    std::thread other([] { GetFileNamePart(u"C:\\y\\theirs-with-a-longer-name.txt"); });
+    other.join();
+    EXPECT_EQ(std::u16string(mine), u"mine.txt");
+}
+
+TEST(PathUtils, FtpAddressesAreToldFromFolders)
+{
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"ftp://host/dir", true}, {u"FTP:host", true},       {u"host/folder", true},
+        {u"C:\\x", false},         {u"\\\\server\\share", false}, {u"ab", false},
+        {u"", false},
+    };
+    for (const auto& [text, isFtp] : cases)
+        EXPECT_EQ(IsFtpPath(text), isFtp) << platform::ToUtf8(text);
+}
+
+TEST(PathUtils, CreateFolderPathMakesEveryLevelAndIgnoresExisting)
+{
+    EXPECT_TRUE(CreateFolderPath(u"C:\\a\\b"));
+    EXPECT_TRUE(IsDirectory(u"C:\\a\\b"));
+    EXPECT_TRUE(CreateFolderPath(u"C:\\a\\b\\"));
+    EXPECT_TRUE(IsDirectory(u"C:\\A\\B"));
+    EXPECT_FALSE(IsDirectory(u"C:\\a\\missing"));
+    EXPECT_TRUE(FileExists(u"C:\\a"));
+}
+
+TEST(PathUtils, RecursiveListingPutsContentsBeforeTheirFolder)
+{
+    CreateFolderPath(u"C:\\src\\sub\\empty");
+    MakeFile(u"C:\\src\\top.txt");
+    MakeFile(u"C:\\src\\sub\\inner.txt");
+    std::vector<DirEntry> all;
+    ListFolder(u"C:\\src", all, LIST_FOLDERS | LIST_FILES, true, true);
+    std::vector<std::pair<std::u16string, int>> got;
+    for (const auto& e : all)
+        got.emplace_back(e.name.GetString(), e.kind);
+    auto position = [&](const std::u16string& name) {
+        return std::find_if(got.begin(), got.end(), [&](auto& p) { return p.first == name; }) - got.begin();
+    };
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_LT(position(u"C:\\src\\sub\\inner.txt"), position(u"C:\\src\\sub"));
+    EXPECT_LT(position(u"C:\\src\\sub\\empty"), position(u"C:\\src\\sub"));
+    EXPECT_EQ(got[position(u"C:\\src\\sub")].second, DirEntry::FolderWithEntries);
+    EXPECT_EQ(got[position(u"C:\\src\\sub\\empty")].second, DirEntry::EmptyFolder);
+    EXPECT_EQ(got[position(u"C:\\src\\top.txt")].second, DirEntry::File);
+
+    std::vector<DirEntry> files;
+    ListFolder(u"C:\\src\\", files, LIST_FILES, false, false);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(std::u16string(files[0].name.GetString()), u"top.txt");
+
+    std::vector<DirEntry> none;
+    ListFolder(u"", none, LIST_FILES, true, true);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(PathUtils, DirEntryOrderPutsFoldersFirstThenNamesIgnoringCase)
+{
+    std::vector<DirEntry> entries = {{CString(u"b.txt"), 0}, {CString(u"Zeta"), 1}, {CString(u"A.txt"), 0}, {CString(u"alpha"), 2}};
+    std::sort(entries.begin(), entries.end(), DirEntry::IsLess);
+    std::vector<std::u16string> names;
+    for (const auto& e : entries)
+        names.emplace_back(e.name.GetString());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"alpha", u"Zeta", u"A.txt", u"b.txt"}));
+}
+
+TEST(PathUtils, DeleteFolderTreeEmptiesButKeepsTheFolder)
+{
+    CreateFolderPath(u"C:\\tree\\deep\\er");
+    MakeFile(u"C:\\tree\\deep\\er\\f.txt");
+    MakeFile(u"C:\\tree\\ro.txt");
+    SetFileAttributesW(u"C:\\tree\\ro.txt", FILE_ATTRIBUTE_READONLY);
+    shell::LogCapture log;
+    EXPECT_TRUE(DeleteFolderTree(u"C:\\tree\\"));
+    EXPECT_TRUE(IsDirectory(u"C:\\tree"));
+    EXPECT_FALSE(FolderHasEntries(u"C:\\tree"));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(DeleteFolderTree(u"C:\\nowhere"));
+    RemoveFolderTree(u"C:\\tree");
+    EXPECT_FALSE(FileExists(u"C:\\tree"));
+}
+
+TEST(PathUtils, DeleteFolderTreeRemovesLinksWithoutEnteringThem)
+{
+    CreateFolderPath(u"C:\\outside");
+    MakeFile(u"C:\\outside\\precious.txt");
+    CreateFolderPath(u"C:\\tree");
+    std::filesystem::create_directory_symlink(Host(u"C:\\outside"), Host(u"C:\\tree") / "link");
+    std::filesystem::create_symlink(Host(u"C:\\outside\\precious.txt"), Host(u"C:\\tree") / "filelink");
+    SetFileAttributesW(u"C:\\outside\\precious.txt", FILE_ATTRIBUTE_READONLY);
+    DeleteFolderTree(u"C:\\tree");
+    EXPECT_FALSE(FolderHasEntries(u"C:\\tree"));
+    EXPECT_TRUE(FileExists(u"C:\\outside\\precious.txt"));
+    EXPECT_EQ(GetFileAttributesW(u"C:\\outside\\precious.txt") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+}
+
+TEST(PathUtils, CopyFolderStructureCopiesFoldersOnly)
+{
+    CreateFolderPath(u"C:\\s\\one\\two");
+    MakeFile(u"C:\\s\\one\\file.txt");
+    CreateFolderPath(u"C:\\t");
+    CopyFolderStructure(u"C:\\s\\", u"C:\\t\\");
+    EXPECT_TRUE(IsDirectory(u"C:\\t\\one\\two"));
+    EXPECT_FALSE(FileExists(u"C:\\t\\one\\file.txt"));
+}
+
+TEST(PathUtils, FilesEqualComparesSizeAndWriteTime)
+{
+    MakeFile(u"C:\\a.txt", "hello");
+    EXPECT_TRUE(ShellCopy(u"C:\\a.txt", u"C:\\b.txt"));
+    EXPECT_TRUE(FilesEqual(u"C:\\a.txt", u"C:\\b.txt"));
+    MakeFile(u"C:\\c.txt", "hellO");
+    std::filesystem::last_write_time(Host(u"C:\\c.txt"), std::filesystem::last_write_time(Host(u"C:\\a.txt")));
+    EXPECT_TRUE(FilesEqual(u"C:\\a.txt", u"C:\\c.txt")) << "same size and time count as unchanged";
+    MakeFile(u"C:\\b.txt", "hello!");
+    EXPECT_FALSE(FilesEqual(u"C:\\a.txt", u"C:\\b.txt"));
+    EXPECT_FALSE(FilesEqual(u"C:\\a.txt", u"C:\\missing.txt"));
+}
+
+TEST(PathUtils, ShellCopyOfNothingSucceedsWithoutCopying)
+{
+    EXPECT_TRUE(ShellCopy(u"", u"C:\\x.txt"));
+    EXPECT_TRUE(ShellCopy(u"C:\\x.txt", u""));
+    EXPECT_FALSE(FileExists(u"C:\\x.txt"));
+    EXPECT_FALSE(ShellCopy(u"C:\\missing.txt", u"C:\\x.txt"));
+}
+
+TEST(PathUtils, FileCrc32MatchesTheZipChecksum)
+{
+    MakeFile(u"C:\\crc.txt", "123456789");
+    EXPECT_EQ(FileCrc32(u"C:\\crc.txt"), 0xCBF43926u);
+    MakeFile(u"C:\\empty.txt", "");
+    EXPECT_EQ(FileCrc32(u"C:\\empty.txt"), 0u);
+    EXPECT_EQ(FileCrc32(u"C:\\missing.txt"), 0u);
+    std::string big(0x20000 * 2 + 17, 'q');
+    MakeFile(u"C:\\big.bin", big);
+    EXPECT_NE(FileCrc32(u"C:\\big.bin"), 0u);
+}
+
+TEST(PathUtils, FileWriteTimeInUtcAndLocal)
+{
+    MakeFile(u"C:\\t.txt");
+    SYSTEMTIME t;
+    EXPECT_TRUE(GetFileWriteTime(u"C:\\t.txt", &t, false));
+    EXPECT_GE(t.wYear, 2026);
+    EXPECT_FALSE(GetFileWriteTime(u"C:\\none.txt", &t, true));
+    EXPECT_EQ(t.wYear, 0);
+}
+
+TEST(PathUtils, DayOfMonthBitsAndPowers)
+{
+    EXPECT_EQ(DayOfMonthBit(1), 1u);
+    EXPECT_EQ(DayOfMonthBit(31), 0x40000000u);
+    EXPECT_EQ(DayOfMonthBit(0), 0u);
+    EXPECT_EQ(DayOfMonthBit(40), 0u);
+    EXPECT_FLOAT_EQ(IntPower(2.0f, -2), 0.25f);
+    EXPECT_FLOAT_EQ(IntPower(3.0f, 5), 243.0f);
+}
+
+} // namespace
