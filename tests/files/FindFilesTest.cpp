@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/base/LastError.h"
+#include "platform/files/FindFiles.h"
+#include "platform/files/FolderCalls.h"
+#include "platform/files/FileOperations.h"
+#include "platform/files/WildcardMask.h"
+#include "tests/files/FileTestSupport.h"
+
+namespace {
+
+using filetests::Narrow;
+
+TEST(WildcardMask, MatchesWithWindowsRules)
+{
+    struct Case {
+        const char16_t* name;
+        const char16_t* mask;
+        bool matches;
+    } cases[] = {
+        {u"readme", u"*", true},
+        {u"readme.txt", u"*", true},
+        {u"readme", u"*.*", true},
+        {u"a.tar.gz", u"*.*", true},
+        {u"Report.TXT", u"*.txt", true},
+        {u"report.txt", u"R*.T?T", true},
+        {u"report.text", u"*.t?t", false},
+        {u"a.tar.gz", u"*.gz", true},
+        {u"ab", u"a?", true},
+        {u"a", u"a?", false},
+        {u"abc", u"a?", false},
+        {u"README", u"*.", true},
+        {u"read.me", u"*.", false},
+        {u"backup", u"backup.*", true},
+        {u"backup.zip", u"backup.*", true},
+        {u"backupzip", u"backup.*", false},
+        {u"ÜBER.txt", u"über*", true},
+        {u"data2007.zip", u"data*7.zip", true},
+        {u"data2007.zip", u"*2008*", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::MatchesWindowsMask(c.name, c.mask), c.matches) << Narrow(c.name) << " ~ " << Narrow(c.mask);
+}
+
+std::vector<std::string> List(const char16_t* pattern, std::vector<DWORD>* attributes = nullptr)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(pattern, &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        names.push_back(Narrow(data.cFileName));
+        if (attributes)
+            attributes->push_back(data.dwFileAttributes);
+    } while (FindNextFileW(find, &data));
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    EXPECT_TRUE(FindClose(find));
+    return names;
+}
+
+TEST(FindFiles, FolderListingsAreSortedByNameWithDotEntriesFirst)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "Data" / "beta.txt", "bb");
+    testsupport::WriteFile(d / "Data" / "Alpha.doc", "a");
+    testsupport::WriteFile(d / "Data" / "gamma", "");
+    std::filesystem::create_directories(d / "Data" / "Sub");
+
+    EXPECT_EQ(List(u"D:\\data\\*.*"), (std::vector<std::string>{".", "..", "Alpha.doc", "beta.txt", "gamma", "Sub"}));
+    EXPECT_EQ(List(u"D:\\Data\\*.TXT"), (std::vector<std::string>{"beta.txt"}));
+    // A drive root has no dot entries.
+    EXPECT_EQ(List(u"D:\\*"), (std::vector<std::string>{"Data"}));
+    // A mask without wildcards finds that one entry, whatever its case.
+    EXPECT_EQ(List(u"D:\\Data\\BETA.TXT"), (std::vector<std::string>{"beta.txt"}));
+}
+
+TEST(FindFiles, EntriesCarrySizesTimesAndAttributes)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "f.bin", std::string(70000, 'x'));
+    std::filesystem::last_write_time(d / "f.bin", std::filesystem::file_time_type::clock::from_sys(
+                                                      std::chrono::sys_seconds(std::chrono::seconds(testsupport::TestStartUnixSeconds))));
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(u"D:\\f.bin", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.nFileSizeLow, 70000u);
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(filetests::Ticks(data.ftLastWriteTime), testsupport::TestStartTicks());
+    EXPECT_EQ(filetests::Ticks(data.ftCreationTime), testsupport::TestStartTicks());
+    EXPECT_EQ(data.cAlternateFileName[0], 0);
+    FindClose(find);
+}
+
+TEST(FindFiles, MissingEntriesAndFoldersFailDistinctly)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "only.txt", "x");
+    WIN32_FIND_DATAW data;
+    EXPECT_EQ(FindFirstFileW(u"D:\\*.doc", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(FindFirstFileW(u"D:\\nothing\\*.*", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(FindFirstFileW(u"Q:\\*.*", &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(FindFiles, SymbolicLinksAreReparsePointsThatRemovalNeverFollows)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "real" / "keep.txt", "k");
+    testsupport::WriteFile(d / "file.txt", "f");
+    std::filesystem::create_directories(d / "tree");
+    std::filesystem::create_directory_symlink(d / "real", d / "tree" / "linkdir");
+    std::filesystem::create_symlink(d / "file.txt", d / "tree" / "linkfile");
+
+    std::vector<DWORD> attributes;
+    auto names = List(u"D:\\tree\\*", &attributes);
+    ASSERT_EQ(names, (std::vector<std::string>{".", "..", "linkdir", "linkfile"}));
+    EXPECT_EQ(attributes[2], FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(attributes[3], FILE_ATTRIBUTE_REPARSE_POINT);
+
+    EXPECT_TRUE(RemoveDirectoryW(u"D:\\tree\\linkdir"));
+    EXPECT_TRUE(DeleteFileW(u"D:\\tree\\linkfile"));
+    EXPECT_TRUE(std::filesystem::exists(d / "real" / "keep.txt"));
+    EXPECT_TRUE(std::filesystem::exists(d / "file.txt"));
+    EXPECT_TRUE(RemoveDirectoryW(u"D:\\tree"));
+}
+
+} // namespace
