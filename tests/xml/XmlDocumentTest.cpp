@@ -129,8 +129,9 @@ TEST(XmlDocument, InvalidNamesAreRefused)
         EXPECT_EQ(static_cast<bool>(root.AppendElement(c.name)), c.valid);
         EXPECT_EQ(root.SetAttribute(c.name, u"v"), c.valid);
         EXPECT_EQ(static_cast<bool>(XmlDocument().CreateDocumentElement(c.name)), c.valid);
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME);
+        }
     }
 }
 
