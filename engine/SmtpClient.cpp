@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int ReceiveBufferSize = 10240;
-// Lines of one reply (and replies skipped while waiting for another) before the server counts
-// as not responding.
-constexpr int ReplyLineLimit = 99;
 constexpr char Boundary[] = "__MESSAGE__ID__54yg6f6h6y456345";
 // Attachments together must stay below 5121 KiB.
 constexpr unsigned long long AttachmentLimit = 0x500400;
@@ -259,9 +255,8 @@ bool CSmtpClient::SendData(const std::string& text)
     return true;
 }
 
-bool CSmtpClient::ReceiveData(std::string& line)
+bool CSmtpClient::ReceiveData()
 {
-    line.clear();
     for (;;) {
         char c;
         int got = recv(connection, &c, 1, 0);
@@ -273,49 +268,32 @@ bool CSmtpClient::ReceiveData(std::string& line)
             errorId = 400;
             return false;
         }
-        if (line.size() + 1 >= ReceiveBufferSize) {
+        switch (replyReader.Feed(c)) {
+        case SmtpReplyReader::Status::More:
+            break;
+        case SmtpReplyReader::Status::Reply:
+            return true;
+        case SmtpReplyReader::Status::LineTooLong:
             errorId = 407;
             return false;
-        }
-        line += c;
-        if (c == '\n')
-            return true;
-    }
-}
-
-bool CSmtpClient::ReadReply(int& code, int& linesRead)
-{
-    // A reply goes on while its lines carry a '-' after the code; the last line's code counts.
-    std::string line;
-    for (;;) {
-        if (++linesRead > ReplyLineLimit) {
+        case SmtpReplyReader::Status::TooManyLines:
             errorId = 402;
             return false;
         }
-        if (!ReceiveData(line))
-            return false;
-        bool more = line.size() > 3 && line[3] == '-';
-        if (!more)
-            break;
     }
-    code = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (i >= static_cast<int>(line.size()) || line[i] < '0' || line[i] > '9') {
-            code = -1;
-            return true;
-        }
-        code = code * 10 + (line[i] - '0');
-    }
-    return true;
 }
 
 CSmtpClient::Reply CSmtpClient::Expect(int awaited, int skipped, int* otherCode)
 {
-    int linesRead = 0;
+    replyReader.Reset();
     for (;;) {
-        int code = 0;
-        if (!ReadReply(code, linesRead))
+        if (replyReader.Lines() >= SmtpReplyReader::ReplyLineLimit) {
+            errorId = 402;
             return Reply::Failed;
+        }
+        if (!ReceiveData())
+            return Reply::Failed;
+        int code = replyReader.Code();
         if (code == awaited)
             return Reply::Awaited;
         if (skipped != 0 && code == skipped)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SmtpReplyReader.h"
 #include "platform/base/WinTypes.h"
 
 class CSmtpClient {
@@ -63,8 +64,8 @@ private:
     bool RunDialogue();
     bool ConnectRemoteServer();
     bool SendData(const std::string& text);
-    bool ReceiveData(std::string& line);
-    bool ReadReply(int& code, int& linesRead);
+    // Reads the next whole reply into replyReader.
+    bool ReceiveData();
     Reply Expect(int awaited, int skipped, int* otherCode = nullptr);
     bool Command(const std::string& text, int awaited, int skipped, int errorOnOther);
     bool FormatHeader(std::string& header);
@@ -79,6 +80,7 @@ private:
     DWORD timeoutMs = 60'000;
     bool socketsStarted = false;
     UINT_PTR connection; // the SOCKET of the dialogue, INVALID_SOCKET outside it
+    SmtpReplyReader replyReader;
     std::vector<Recipient> toList, ccList, bccList;
     std::vector<std::string> attachments;
 };

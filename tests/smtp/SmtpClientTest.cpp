@@ -5,6 +5,7 @@
 
 #include "engine/Base64.h"
 #include "engine/SmtpClient.h"
+#include "engine/SmtpReplyReader.h"
 #include "platform/base/Utf.h"
 #include "tests/smtp/ScriptedSmtpServer.h"
 #include "tests/support/SmtpPeer.h"
@@ -495,6 +496,48 @@ TEST(Base64, EncodesGroupsOfThreeWithPadding)
     auto encoded = Base64Encode(reinterpret_cast<const unsigned char*>(long_input.data()), long_input.size());
     EXPECT_EQ(encoded.size(), 400u);
     EXPECT_EQ(encoded.find('\n'), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+SmtpReplyReader::Status FeedAll(SmtpReplyReader& reader, const std::string& bytes)
+{
+    auto status = SmtpReplyReader::Status::More;
+    for (char c : bytes) {
+        status = reader.Feed(c);
+        if (status != SmtpReplyReader::Status::More)
+            break;
+    }
+    return status;
+}
+
+TEST(SmtpReplyReader, RepliesEndAtTheirLastLineAndKeepTheirLimits)
+{
+    using Status = SmtpReplyReader::Status;
+    struct Case {
+        std::string bytes;
+        Status status;
+        int code;
+    } cases[] = {
+        {"250 ok\r\n", Status::Reply, 250},
+        {"250-a\r\n250-b\r\n354 go\r\n", Status::Reply, 354},
+        {"250\r\n", Status::Reply, 250},
+        {"25\r\n", Status::Reply, -1},
+        {"abc def\n", Status::Reply, -1},
+        {"250-a\r\n", Status::More, -1},
+        {"220 " + std::string(10233, 'x') + "\r\n", Status::Reply, 220},
+        {"220 " + std::string(10234, 'x') + "\r\n", Status::LineTooLong, -1},
+        {ManyLines("250-x\r\n", 98, "250 last\r\n"), Status::Reply, 250},
+        {ManyLines("250-x\r\n", 99, "250 last\r\n"), Status::TooManyLines, -1},
+    };
+    for (const auto& c : cases) {
+        SmtpReplyReader reader;
+        reader.Reset();
+        EXPECT_EQ(FeedAll(reader, c.bytes), c.status) << c.bytes.substr(0, 40);
+        EXPECT_EQ(reader.Code(), c.code) << c.bytes.substr(0, 40);
+    }
 }
 
 } // namespace
