@@ -1,0 +1,55 @@
+#pragma once
+// The engine's only way to show progress: the status bar's progress bar and the tray icon's busy
+// state. Callable from any thread. Until the main frame attaches its windows, the calls keep
+// the state here (tests read it, and every call, through ProgressRecorder).
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/base/WinTypes.h"
+
+void ProgressStart();
+void ProgressSetText(const WCHAR* text);
+// Returns the previous range packed as MAKELONG(low, high) while the bar is visible, else 0.
+DWORD ProgressSetRange(int low, int high);
+void ProgressSetPos(int position);
+void ProgressHide();
+void SetQueueStatusText(const WCHAR* text);
+void TraySetIdle();
+void TraySetBusy(int index);
+void SetInternetOffline(bool offline);
+
+namespace shell {
+
+// What the progress bar and the tray show now.
+struct ProgressState {
+    bool visible = false;
+    int low = 0, high = 100, position = 0; // in the bar's 16-bit units
+    std::u16string text;
+    std::u16string queueText = u"No tasks in queue";
+    int trayIcon = -1; // -1 idle, else the busy icon 0..10
+    std::u16string trayTip;
+};
+ProgressState CurrentProgress();
+
+// Records every progress and tray call while it lives, one line each, such as
+// "ProgressSetText(Stage 1/3, copy files)" or "TraySetBusy(5)". Thread-safe.
+class ProgressRecorder {
+public:
+    ProgressRecorder();
+    ~ProgressRecorder();
+    ProgressRecorder(const ProgressRecorder&) = delete;
+    ProgressRecorder& operator=(const ProgressRecorder&) = delete;
+
+    std::vector<std::u16string> Calls() const;
+    // The texts given to ProgressSetText, in order.
+    std::vector<std::u16string> Texts() const;
+    void Record(std::u16string call);
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::u16string> calls;
+};
+
+} // namespace shell
