@@ -14,11 +14,11 @@
 
 struct SmtpScenario {
     // Keys: "greeting", "EHLO", "AUTH", "AUTH_USER", "AUTH_PASS", "MAIL", "RCPT", "DATA", "BODY", "QUIT".
-    std::map<std::string, std::string> replies;
+    std::map<std::string, std::string> replies{};
     // RCPT replies by recipient address.
-    std::map<std::string, std::string> recipients;
+    std::map<std::string, std::string> recipients{};
     // "refuse" (nothing listens) or "full" (connects are never answered).
-    std::string mode;
+    std::string mode{};
     std::string host = "127.0.0.1";
 };
 

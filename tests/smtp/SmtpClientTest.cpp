@@ -362,8 +362,9 @@ TEST(SmtpClient, EveryServerFaultEndsWithItsErrorIdAndAClosedSocket)
         client.SetTimeout(500);
         EXPECT_EQ(client.Send(), c.sent);
         EXPECT_EQ(client.GetErrorId(), c.id) << Text(CSmtpClient::GetErrorText(client.GetErrorId()));
-        if (c.clientCloses)
+        if (c.clientCloses) {
             EXPECT_TRUE(server.WaitForLine("CLOSED"));
+        }
         // Nothing is retried.
         int connects = 0;
         for (const auto& line : server.Transcript())
