@@ -125,6 +125,9 @@ private:
             if (end == std::u16string_view::npos)
                 break;
             rest.remove_prefix(end + 1);
+            // The line end of the last line starts no further line.
+            if (rest.empty())
+                break;
         }
     }
 
