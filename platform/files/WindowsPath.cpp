@@ -85,7 +85,9 @@ std::optional<WindowsPath> ParseWindowsPath(std::u16string_view text)
     }
     if (text.size() >= 2 && IsPathSeparator(text[0]) && IsPathSeparator(text[1])) {
         auto parts = SplitComponents(text.substr(2));
-        if (parts.size() < 2 || parts[0] == u"." || parts[0] == u".." || parts[1] == u"." || parts[1] == u"..")
+        // "\\.\" and a "\\?\" that is not a path prefix name devices, not shares.
+        if (parts.size() < 2 || parts[0] == u"." || parts[0] == u".." || parts[0] == u"?" || parts[1] == u"." ||
+            parts[1] == u"..")
             return std::nullopt;
         path.isShare = true;
         path.server = parts[0];
