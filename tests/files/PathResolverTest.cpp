@@ -121,8 +121,9 @@ TEST_F(PathResolution, ConnectionErrorsNameTheMissingPiece)
         NETRESOURCEW resource{};
         resource.lpRemoteName = name.data();
         EXPECT_EQ(WNetAddConnection2W(&resource, c.password, c.user, 0), c.result) << platform::ToUtf8(name);
-        if (c.result == NO_ERROR)
+        if (c.result == NO_ERROR) {
             EXPECT_EQ(WNetCancelConnection2W(name.c_str(), 0, TRUE), NO_ERROR);
+        }
     }
 }
 
