@@ -17,10 +17,6 @@ CFtpConnection* CInternetSession::GetFtpConnection(LPCWSTR server, LPCWSTR userN
 {
     auto text = [](LPCWSTR value) { return value ? std::u16string(value) : std::u16string(); };
     auto session = std::make_unique<platform::inet::FtpSession>();
-    if (!m_open) {
-        SetLastError(ERROR_INTERNET_INCORRECT_HANDLE_STATE);
-        throw new CInternetException(ERROR_INTERNET_INCORRECT_HANDLE_STATE, m_context);
-    }
     if (!session->Open(text(server), port, text(userName), text(password), passive != FALSE,
                        platform::inet::CurrentTimeouts())) {
         DWORD error = GetLastError();
@@ -29,4 +25,6 @@ CFtpConnection* CInternetSession::GetFtpConnection(LPCWSTR server, LPCWSTR userN
     return new CFtpConnection(this, std::move(session), text(server), port == 0 ? INTERNET_DEFAULT_FTP_PORT : port);
 }
 
-void CInternetSession::Close() { m_open = false; }
+// The session holds nothing of its own: connections close themselves, and a closed session can
+// still open new ones (a link that reconnects after Close).
+void CInternetSession::Close() { }

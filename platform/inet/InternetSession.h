@@ -26,5 +26,4 @@ public:
 
 private:
     DWORD_PTR m_context;
-    bool m_open = true;
 };
