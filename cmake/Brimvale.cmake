@@ -50,8 +50,7 @@ function(brimvale_fuzzer name source)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/corpus-${name})
   if(BRIMVALE_TESTS)
     add_test(NAME fuzz.${name}
-      COMMAND ${CMAKE_COMMAND} -E env BRIMVALE_FUZZ_SECONDS=$ENV{BRIMVALE_FUZZ_SECONDS}
-              ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer.sh $<TARGET_FILE:${name}> ${corpus} ${work})
+      COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer.sh $<TARGET_FILE:${name}> ${corpus} ${work})
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
   endif()
 endfunction()
