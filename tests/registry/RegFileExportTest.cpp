@@ -91,8 +91,9 @@ TEST(RegFileExport, WritesTheEditorsExportByteForByte)
     while (start < text.size()) {
         auto end = text.find(u"\r\n", start);
         auto line = text.substr(start, end - start);
-        if (line.find(u"NNNN") == std::u16string::npos)
+        if (line.find(u"NNNN") == std::u16string::npos) {
             EXPECT_LE(line.size(), 80u) << platform::ToUtf8(line);
+        }
         start = end + 2;
     }
 }
