@@ -10,7 +10,7 @@ namespace {
 // Set by the user-interface thread at start-up, read by any thread: guarded by namesMutex.
 std::mutex namesMutex;
 std::u16string registryKeyName;
-std::u16string profileName = u"Brimvale Backup Pro";
+std::u16string profileName = u"Quorvel";
 
 // "Software\<key>\<profile>" and, with a section, "\<section>"; empty without a registry key.
 std::u16string ProfilePath(LPCWSTR section)

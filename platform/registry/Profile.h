@@ -12,7 +12,7 @@
 namespace platform {
 
 // The application's registry key (usually the company's name); the profile name defaults to
-// "Brimvale Backup Pro". Both may be set from any thread.
+// "Quorvel". Both may be set from any thread.
 void SetRegistryKey(LPCWSTR registryKey);
 void SetProfileName(LPCWSTR profileName);
 std::u16string GetRegistryKey();

@@ -14,12 +14,12 @@ protected:
     void SetUp() override
     {
         SetRegistryKey(u"Quorvel");
-        SetProfileName(u"Brimvale Backup Pro");
+        SetProfileName(u"Quorvel");
     }
     void TearDown() override
     {
         SetRegistryKey(nullptr);
-        SetProfileName(u"Brimvale Backup Pro");
+        SetProfileName(u"Quorvel");
     }
 };
 
@@ -30,7 +30,7 @@ TEST_F(Profile, ValuesLiveUnderTheApplicationKeyWithTheirRegistryTypes)
     const BYTE placement[] = {1, 2, 3, 0, 0xFF};
     ASSERT_TRUE(WriteProfileBinaryW(u"MainFrame", u"WP", placement, sizeof placement));
 
-    Key main(HKEY_CURRENT_USER, u"Software\\Quorvel\\Brimvale Backup Pro\\Main", KEY_READ, false);
+    Key main(HKEY_CURRENT_USER, u"Software\\Quorvel\\Quorvel\\Main", KEY_READ, false);
     ASSERT_EQ(main.result, ERROR_SUCCESS);
     Stored server = Query(main, u"MailServer");
     EXPECT_EQ(server.type, REG_SZ);
@@ -38,7 +38,7 @@ TEST_F(Profile, ValuesLiveUnderTheApplicationKeyWithTheirRegistryTypes)
     Stored port = Query(main, u"MailPort");
     EXPECT_EQ(port.type, REG_DWORD);
     EXPECT_EQ(port.data, (std::vector<BYTE>{25, 0, 0, 0}));
-    Key frame(HKEY_CURRENT_USER, u"Software\\Quorvel\\Brimvale Backup Pro\\MainFrame", KEY_READ, false);
+    Key frame(HKEY_CURRENT_USER, u"Software\\Quorvel\\Quorvel\\MainFrame", KEY_READ, false);
     Stored wp = Query(frame, u"WP");
     EXPECT_EQ(wp.type, REG_BINARY);
     EXPECT_EQ(wp.data, std::vector<BYTE>(placement, placement + sizeof placement));
@@ -78,7 +78,7 @@ TEST_F(Profile, MissingOrMistypedEntriesGiveTheDefault)
 
 TEST_F(Profile, StringsWithoutTerminatorReadUpToTheirEnd)
 {
-    Key main(HKEY_CURRENT_USER, u"Software\\Quorvel\\Brimvale Backup Pro\\Main");
+    Key main(HKEY_CURRENT_USER, u"Software\\Quorvel\\Quorvel\\Main");
     ASSERT_EQ(SetBytes(main, u"Raw", REG_SZ, Utf16Bytes(u"abc")), ERROR_SUCCESS);
     ASSERT_EQ(SetBytes(main, u"Odd", REG_SZ, {'h', 0, 'i', 0, '!'}), ERROR_SUCCESS);
     EXPECT_EQ(GetProfileStringW(u"Main", u"Raw"), u"abc");
@@ -96,7 +96,7 @@ TEST_F(Profile, NullValueDeletesTheEntryAndNullEntryTheSection)
 
     ASSERT_TRUE(WriteProfileIntW(u"Windows\\NewTaskWizard", u"Width", 640));
     ASSERT_TRUE(WriteProfileStringW(u"Windows", nullptr, nullptr));
-    Key windows(HKEY_CURRENT_USER, u"Software\\Quorvel\\Brimvale Backup Pro\\Windows", KEY_READ, false);
+    Key windows(HKEY_CURRENT_USER, u"Software\\Quorvel\\Quorvel\\Windows", KEY_READ, false);
     EXPECT_EQ(windows.result, ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(GetProfileStringW(u"HistoryPaths", u"Combo0"), u"C:\\a");
 }
@@ -104,7 +104,7 @@ TEST_F(Profile, NullValueDeletesTheEntryAndNullEntryTheSection)
 TEST_F(Profile, SectionNamesWithBackslashesAreNestedKeys)
 {
     ASSERT_TRUE(WriteProfileIntW(u"Windows\\RestoreDlg", u"Height", 480));
-    Key dialog(HKEY_CURRENT_USER, u"Software\\Quorvel\\Brimvale Backup Pro\\Windows\\RestoreDlg", KEY_READ, false);
+    Key dialog(HKEY_CURRENT_USER, u"Software\\Quorvel\\Quorvel\\Windows\\RestoreDlg", KEY_READ, false);
     ASSERT_EQ(dialog.result, ERROR_SUCCESS);
     EXPECT_EQ(Query(dialog, u"Height").data, (std::vector<BYTE>{0xE0, 0x01, 0, 0}));
 }
