@@ -27,8 +27,8 @@ public:
     std::vector<int> deleteAfter;
 };
 
-// Archives and entries are limited to what the 32-bit fields of the zip format hold; tests lower
-// the archive limit to reach it without writing gigabytes.
+// Archives and entries are limited to what the 32-bit fields of the zip format hold. Tests lower
+// the archive limit to reach it without writing gigabytes; nothing else writes it.
 namespace zipwriter {
 extern unsigned long long ArchiveSizeLimit;
 }

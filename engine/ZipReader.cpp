@@ -54,17 +54,30 @@ std::string ToAnsi(const WCHAR* text)
     return out;
 }
 
-// The entry's info with its name cut to the buffer and terminated; full is false when the
-// stored name did not fit.
-bool ReadCurrentInfo(unzFile zip, ZipEntryInfo& info, unz_file_info64& raw)
+// The entry's info with its name cut to the buffer and terminated; whole is false when the
+// stored name did not fit or holds a zero byte. Names flagged as UTF-8 (bit 11, as other tools
+// write them) are given in the OEM code page like every other name.
+bool ReadCurrentInfo(unzFile zip, ZipEntryInfo& info, unz_file_info64& raw, bool* whole = nullptr)
 {
     std::memset(&info, 0, sizeof info);
     if (unzGetCurrentFileInfo64(zip, &raw, info.name, MAX_PATH - 1, nullptr, 0, info.comment, 255) != UNZ_OK) {
         std::memset(&info, 0, sizeof info);
         return false;
     }
-    info.name[raw.size_filename < MAX_PATH - 1 ? raw.size_filename : MAX_PATH - 1] = '\0';
+    std::size_t stored = raw.size_filename < MAX_PATH - 1 ? raw.size_filename : MAX_PATH - 1;
+    info.name[stored] = '\0';
     info.comment[raw.size_file_comment < 255 ? raw.size_file_comment : 255] = '\0';
+    if (whole)
+        *whole = raw.size_filename <= MAX_PATH - 1 && std::strlen(info.name) == stored;
+    if (raw.flag & 0x800) {
+        std::string oem = platform::WideToMultiByte(platform::MultiByteToWide(info.name, CP_UTF8), CP_ACP);
+        CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
+        std::size_t length = oem.size() < MAX_PATH - 1 ? oem.size() : MAX_PATH - 1;
+        std::memcpy(info.name, oem.data(), length);
+        info.name[length] = '\0';
+        if (whole && length < oem.size())
+            *whole = false;
+    }
     for (char* c = info.name; *c; ++c) {
         if (*c == '/')
             *c = '\\';
@@ -279,17 +292,17 @@ bool CZipReader::GotoFirstFile(const WCHAR* extension)
 {
     if (!zip || unzGoToFirstFile(Handle(zip)) != UNZ_OK)
         return false;
-    return SkipToExtension(extension, 0);
+    return SkipToExtension(extension);
 }
 
 bool CZipReader::GotoNextFile(const WCHAR* extension)
 {
     if (!zip || unzGoToNextFile(Handle(zip)) != UNZ_OK)
         return false;
-    return SkipToExtension(extension, 0);
+    return SkipToExtension(extension);
 }
 
-bool CZipReader::SkipToExtension(const WCHAR* extension, int)
+bool CZipReader::SkipToExtension(const WCHAR* extension)
 {
     if (!extension || !*extension)
         return true;
@@ -317,12 +330,14 @@ bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WC
         return false;
     ZipEntryInfo info;
     unz_file_info64 raw;
-    if (!ReadCurrentInfo(Handle(zip), info, raw))
+    bool whole = false;
+    if (!ReadCurrentInfo(Handle(zip), info, raw, &whole))
         return false;
     OemToCharBuffA(info.name, info.name, static_cast<DWORD>(std::strlen(info.name)));
     if (info.isFolder)
         return true;
-    if (raw.size_filename >= MAX_PATH - 1 || std::strlen(info.name) != raw.size_filename) {
+    // A name cut to the buffer, or one with a zero inside, would extract under another name.
+    if (!whole) {
         LogPrint(u"  Error: zip entry name is too long or damaged: %s", FromAnsi(info.name).c_str());
         return false;
     }

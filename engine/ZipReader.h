@@ -48,7 +48,7 @@ public:
     static bool SetFileModTime(const WCHAR* filePath, DWORD dosDateTime);
 
 private:
-    bool SkipToExtension(const WCHAR* extension, int moved);
+    bool SkipToExtension(const WCHAR* extension);
 
     void* zip = nullptr; // minizip's unzFile
     ZipFileIo* io = nullptr;
