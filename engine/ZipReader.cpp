@@ -250,7 +250,10 @@ CZipReader::CZipReader(const WCHAR* archivePath)
     if (!zip)
         return;
     lstrcpynW(outputFolder, archivePath, MAX_PATH);
-    if (WCHAR* dot = wcsrchr(outputFolder, u'.'))
+    // Only the file name's extension goes: a dot in a folder name must not cut the path there.
+    WCHAR* dot = wcsrchr(outputFolder, u'.');
+    WCHAR* slash = wcsrchr(outputFolder, u'\\');
+    if (dot && (!slash || dot > slash))
         *dot = u'\0';
 }
 
