@@ -1,0 +1,303 @@
+#include "engine/TaskInfoFile.h"
+
+#include <algorithm>
+
+#include "engine/BackupTask.h"
+#include "engine/BackupTasksList.h"
+#include "engine/FtpLink.h"
+#include "engine/PathUtils.h"
+#include "engine/UrlComponents.h"
+#include "engine/XmlPropertyBag.h"
+#include "platform/base/CrtRandom.h"
+#include "platform/base/Time.h"
+#include "platform/base/WideCrt.h"
+#include "platform/files/FileOperations.h"
+#include "platform/files/TempFiles.h"
+#include "platform/inet/FtpConnection.h"
+#include "platform/inet/InternetException.h"
+#include "platform/inet/InternetSession.h"
+#include "platform/ui/EnvironmentProfile.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/LogSink.h"
+
+namespace {
+
+const WCHAR* const RootName = u"programSettings";
+const WCHAR* const SectionName = u"TaskParameters";
+
+CString Key(const WCHAR* format, int n)
+{
+    CString key;
+    key.Format(format, n);
+    return key;
+}
+
+// A file time made directly from the record, each half stored as a signed 32-bit integer, as in
+// the tasks file.
+void PutTime(XmlKeyMap& keys, const CString& lowKey, const CString& highKey, const SYSTEMTIME& time)
+{
+    FILETIME fileTime = {};
+    if (!SystemTimeToFileTime(&time, &fileTime))
+        fileTime = {};
+    keys[lowKey] = static_cast<LONG>(fileTime.dwLowDateTime);
+    keys[highKey] = static_cast<LONG>(fileTime.dwHighDateTime);
+}
+
+void FillSection(XmlKeyMap& keys, const BackupTask& task)
+{
+    keys[u"taskName"] = task.taskName;
+    keys[u"itemsCount"] = static_cast<LONG>(task.items.size());
+    keys[u"archiveName"] = task.archiveName;
+    keys[u"backupMode"] = static_cast<LONG>(task.backupMode);
+    keys[u"backupDestType"] = static_cast<LONG>(task.destination.destType);
+    keys[u"backupDestPath"] = task.destination.destPath;
+    for (std::size_t i = 0; i < task.items.size(); ++i) {
+        const SourceItem& item = task.items[i];
+        int n = static_cast<int>(i) + 1;
+        keys[Key(u"SrcDataType%d", n)] = static_cast<LONG>(item.kind);
+        if (item.kind == SourceFolder || item.kind == SourceFile || item.kind == SourceRegistryKey) {
+            keys[Key(u"SrcFolder%d", n)] = CString(item.path);
+            keys[Key(u"DstFolderName%d", n)] = item.DstFolderName;
+        } else if (item.kind == SourceContact) {
+            keys[Key(u"SrcFN%d", n)] = CString(item.FirstName());
+            keys[Key(u"SrcMN%d", n)] = CString(item.MiddleName());
+            keys[Key(u"SrcLN%d", n)] = CString(item.LastName());
+        }
+    }
+    keys[u"PrevBackupsNmb"] = static_cast<LONG>(task.prevBackups.size());
+    for (std::size_t i = 0; i < task.prevBackups.size(); ++i) {
+        const PreviousBackup& entry = task.prevBackups[i];
+        int n = static_cast<int>(i) + 1;
+        keys[Key(u"PrevBackup%dDestFld", n)] = entry.DestFld;
+        if (task.backupMode == BackupModeZip)
+            keys[Key(u"PrevBackup%dArchName", n)] = entry.ArchName;
+        PutTime(keys, Key(u"PrevBackup%dTimeLo", n), Key(u"PrevBackup%dTimeHi", n), entry.time);
+    }
+}
+
+// A count read from the file needs no more rounds than the section has keys: every item or
+// history entry has keys of its own, so a corrupt count cannot run away.
+int BoundedCount(const XmlKeyMap& keys, const WCHAR* key)
+{
+    const CString* text = FindString(keys, key);
+    if (!text)
+        return 0;
+    return std::clamp<LONG>(_wtol(*text), 0, static_cast<LONG>(keys.size()));
+}
+
+CString TextOr(const XmlKeyMap& keys, const CString& key, const WCHAR* otherwise = u"")
+{
+    const CString* text = FindString(keys, key);
+    return text ? *text : CString(otherwise);
+}
+
+void ShowCannotAccessTaskData(HWND owner) { MessageBoxW(owner, u"Cannot access task data", u"Warning", MB_ICONINFORMATION); }
+
+bool IsVersion51()
+{
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    return GetVersionExW(&version) && version.dwMajorVersion == 5 && version.dwMinorVersion == 1;
+}
+
+// Downloads the file named by an FTP address into the application-data folder's "temp.tsk".
+bool DownloadTaskInfoFile(const WCHAR* address, const CString& local)
+{
+    UrlComponents url(address);
+    CString path = url.path;
+    path.TrimLeft(u'/');
+    CInternetSession session(nullptr);
+    CFtpConnection* connection = nullptr;
+    bool downloaded = false;
+    try {
+        connection = session.GetFtpConnection(url.host, url.user, url.password, url.port, TRUE);
+        downloaded = connection->GetFile(path, local, FALSE, FILE_ATTRIBUTE_NORMAL, FTP_TRANSFER_TYPE_BINARY, 1) != FALSE;
+    } catch (CInternetException* e) {
+        e->Delete();
+    }
+    if (connection) {
+        connection->Close();
+        delete connection;
+    }
+    session.Close();
+    return downloaded;
+}
+
+int NewTaskOID()
+{
+    // Drawn by the task list's rule; redrawn while a live task holds the value.
+    platform::CrtSrand(static_cast<unsigned>(platform::UnixTimeNow()));
+    int oid = 0;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        oid = platform::CrtRand() * 16384 / 32767;
+        if (!theTasksList.FindTaskByOID(oid))
+            break;
+    }
+    return oid;
+}
+
+} // namespace
+
+CString TaskInfoFileName(const WCHAR* taskName)
+{
+    CString name = taskName ? taskName : u"";
+    for (int i = 0; i < name.GetLength(); ++i) {
+        WCHAR c = name[i];
+        if (c < 32 || c == u'\\' || c == u'/' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' ||
+            c == u'>' || c == u'|')
+            name.SetAt(i, u'_');
+    }
+    return name + u".TSK";
+}
+
+bool WriteTaskInfoFile(const BackupTask& task, CFtpLink* link, const SYSTEMTIME* runTime)
+{
+    bool toFtp = task.destination.destType == DestFtp;
+    CString target;
+    if (toFtp) {
+        WCHAR temporary[MAX_PATH] = {};
+        if (!GetTempFileNameW(GetAppDataPath(u""), u"TMP", 0, temporary)) {
+            LogPrint(u"  Error: cannot save task info file");
+            return false;
+        }
+        target = temporary;
+    } else {
+        CString folder = task.GetDestFolder(runTime);
+        if (IsOnCdRomDrive(folder) && task.destination.useXPBurn)
+            GetCdBurnAreaPath(folder);
+        target = folder + TaskInfoFileName(task.taskName);
+    }
+
+    XmlPropertyBag bag;
+    FillSection(bag.EnsureSection(SectionName), task);
+    if (!bag.SaveToFile(RootName, target)) {
+        LogPrint(u"  Error: cannot save task info file");
+        if (toFtp)
+            DeleteFileW(target);
+        return false;
+    }
+    if (toFtp) {
+        bool uploaded = link && link->UploadFile(target, u"\\" + TaskInfoFileName(task.taskName));
+        // The temporary copy is never left behind, whatever the upload did.
+        DeleteFileW(target);
+        if (!uploaded) {
+            LogPrint(u"  Error: cannot upload task info file");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadTaskInfoFile(BackupTask& task, const WCHAR* source, int sourceType, HWND owner)
+{
+    task.items.clear();
+    XmlPropertyBag bag;
+    if (sourceType == TaskInfoFtp) {
+        CString local = GetAppDataPath(u"temp.tsk");
+        if (!DownloadTaskInfoFile(source, local)) {
+            ShowCannotAccessTaskData(owner);
+            return false;
+        }
+        bool loaded = bag.LoadFromFile(local);
+        DeleteFileW(local);
+        if (!loaded)
+            return false;
+        task.destination.destType = DestFtp;
+    } else {
+        if (!source || !bag.LoadFromFile(source))
+            return false;
+        task.destination.destType = DestFolder;
+    }
+
+    task.taskType = TaskRestore;
+    task.RecurMode = RecurNone;
+    task.taskOID = NewTaskOID();
+
+    const XmlKeyMap* found = bag.FindSection(SectionName);
+    if (!found)
+        return false;
+    const XmlKeyMap& keys = *found;
+    const CString* name = FindString(keys, u"taskName");
+    const CString* count = FindString(keys, u"itemsCount");
+    const CString* mode = FindString(keys, u"backupMode");
+    const CString* archive = FindString(keys, u"archiveName");
+    if (!name || !count || !mode || !archive)
+        return false;
+    task.taskName = *name;
+    int backupMode = _wtol(*mode);
+    if (backupMode < BackupModeCopy || backupMode > BackupModeRar)
+        return false;
+    task.backupMode = backupMode;
+    if (backupMode == BackupModeZip || backupMode == BackupModeRar)
+        task.archiveName = *archive;
+
+    const CString* destType = FindString(keys, u"backupDestType");
+    if (!destType)
+        task.destination.destType = DestFolder;
+    else if (int value = _wtol(*destType); value == DestFolder || value == DestFtp)
+        task.destination.destType = value;
+    if (const CString* destPath = FindString(keys, u"backupDestPath"))
+        task.destination.destPath = *destPath;
+
+    task.destination.useXPBurn = IsVersion51() ? 1 : 0;
+    task.destination.FTPPort = 21;
+    task.archiveCmpVal = 9;
+
+    int items = BoundedCount(keys, u"itemsCount");
+    for (int n = 1; n <= items; ++n) {
+        const CString* kindText = FindString(keys, Key(u"SrcDataType%d", n));
+        int kind = kindText ? _wtol(*kindText) : 0;
+        CString path = TextOr(keys, Key(u"SrcFolder%d", n));
+        CString folderName = TextOr(keys, Key(u"DstFolderName%d", n));
+        switch (kind) {
+        case SourceFolder:
+        case SourceFile:
+            task.items.emplace_back(path, kind, folderName);
+            break;
+        case SourceAllContacts:
+            task.items.emplace_back(kind);
+            break;
+        case SourceContact:
+            task.items.emplace_back(TextOr(keys, Key(u"SrcFN%d", n)), TextOr(keys, Key(u"SrcMN%d", n)),
+                                    TextOr(keys, Key(u"SrcLN%d", n)), kind);
+            break;
+        case SourceRegistryKey:
+            task.items.emplace_back(path, folderName);
+            break;
+        default:
+            break;
+        }
+    }
+
+    task.prevBackups.clear();
+    int entries = BoundedCount(keys, u"PrevBackupsNmb");
+    for (int n = 1; n <= entries; ++n) {
+        const CString* folder = FindString(keys, Key(u"PrevBackup%dDestFld", n));
+        const CString* low = FindString(keys, Key(u"PrevBackup%dTimeLo", n));
+        const CString* high = FindString(keys, Key(u"PrevBackup%dTimeHi", n));
+        if (!folder || !low || !high)
+            continue;
+        PreviousBackup entry;
+        entry.DestFld = *folder;
+        if (backupMode == BackupModeZip)
+            entry.ArchName = TextOr(keys, Key(u"PrevBackup%dArchName", n));
+        FILETIME fileTime{static_cast<DWORD>(_wtol(*low)), static_cast<DWORD>(_wtol(*high))};
+        SYSTEMTIME time;
+        if (FileTimeToSystemTime(&fileTime, &time))
+            entry.time = time;
+        task.prevBackups.push_back(entry);
+    }
+    return true;
+}
+
+const WCHAR* ReadTaskNameFromInfoFile(const WCHAR* path)
+{
+    thread_local CString name;
+    name.Empty();
+    XmlPropertyBag bag;
+    if (path && bag.LoadFromFile(path))
+        if (const XmlKeyMap* keys = bag.FindSection(SectionName))
+            if (const CString* text = FindString(*keys, u"taskName"))
+                name = *text;
+    return name.GetString();
+}
