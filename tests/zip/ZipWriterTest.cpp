@@ -148,11 +148,29 @@ TEST_F(ZipWriter, WriteFailureDiscardsTheArchiveAndLogs)
 {
     std::string old = PlaceOldArchive();
     AddFile("a.bin", ziptest::RandomBytes(300000, 3), u"Data\\a.bin");
-    fs::create_symlink("/dev/full", output / "backup.zi~");
-    EXPECT_FALSE(list.AddFilesToZip(WinPath(output / "backup.zip").c_str(), 6, u""));
-    EXPECT_EQ(testsupport::ReadFile(output / "backup.zip"), old);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(output / "backup.zi~")));
-    EXPECT_FALSE(log.Lines().empty());
+    for (const char16_t* password : {u"", u"pw"}) {
+        fs::create_symlink("/dev/full", output / "backup.zi~");
+        EXPECT_FALSE(list.AddFilesToZip(WinPath(output / "backup.zip").c_str(), 6, password));
+        EXPECT_EQ(testsupport::ReadFile(output / "backup.zip"), old);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(output / "backup.zi~")));
+        EXPECT_FALSE(log.Lines().empty());
+        log.Clear();
+    }
+}
+
+// A source that opens but cannot be read (the kernel refuses reads of this file at offset 0).
+TEST_F(ZipWriter, SourceReadErrorDiscardsTheArchiveAndLogs)
+{
+    std::string old = PlaceOldArchive();
+    AddFile("a.txt", "alpha", u"Data\\a.txt");
+    list.Add(WinPath("/proc/self/mem").c_str(), u"Data\\mem", 0);
+    for (const char16_t* password : {u"", u"pw"}) {
+        EXPECT_FALSE(list.AddFilesToZip(WinPath(output / "backup.zip").c_str(), 6, password));
+        EXPECT_EQ(testsupport::ReadFile(output / "backup.zip"), old);
+        EXPECT_FALSE(fs::exists(output / "backup.zi~"));
+        EXPECT_TRUE(log.Contains(u"  Error: cannot add Z:\\proc\\self\\mem to zip"));
+        log.Clear();
+    }
 }
 
 TEST_F(ZipWriter, SourceOfFourGigabytesIsRefused)
