@@ -38,6 +38,11 @@ public:
     // Opens the task's properties; false for an index that holds no task.
     bool EditTaskSettings(int index);
 
+    // Runs the task on the worker thread: a backup, or a synchronisation for a synchronise task
+    // (engine/BackupRun.cpp, engine/Synchronize.cpp). True when it succeeded and was not stopped.
+    bool RunTask(int index);
+    bool SynchronizeTask(int index);
+
     // The tasks file in the program's folder.
     bool SaveTasksList();
     void LoadTasksList();
