@@ -16,6 +16,8 @@
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/Files.h"
+#include "platform/ui/EnvironmentProfile.h"
+#include "platform/ui/Input.h"
 #include "shell/LogSink.h"
 
 namespace {
@@ -413,6 +415,16 @@ bool ShellCopy(const WCHAR* from, const WCHAR* to, HWND owner)
 }
 
 // System
+
+bool IsShiftKeyDown() { return (GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+bool IsWindowsXP()
+{
+    OSVERSIONINFOW version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    GetVersionExW(&version);
+    return version.dwMajorVersion == 5 && version.dwMinorVersion == 1;
+}
 
 float IntPower(float x, int n)
 {

@@ -210,3 +210,27 @@ TEST(PathUtils, DayOfMonthBitsAndPowers)
 }
 
 } // namespace
+
+#include "platform/ui/EnvironmentProfile.h"
+#include "platform/ui/TestDriver.h"
+
+namespace {
+
+TEST(SystemQueries, ShiftKeyAndWindowsVersionComeFromTheSystem)
+{
+    EXPECT_FALSE(IsShiftKeyDown());
+    platform::ui::TestDriver::KeyDown(VK_SHIFT);
+    EXPECT_TRUE(IsShiftKeyDown());
+    platform::ui::TestDriver::KeyUp(VK_SHIFT);
+    EXPECT_FALSE(IsShiftKeyDown());
+
+    EXPECT_TRUE(IsWindowsXP());
+    auto vista = platform::ui::DefaultEnvironment();
+    vista.majorVersion = 6;
+    vista.minorVersion = 0;
+    platform::ui::SetEnvironment(vista);
+    EXPECT_FALSE(IsWindowsXP());
+    platform::ui::ResetEnvironment();
+}
+
+} // namespace
