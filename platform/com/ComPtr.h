@@ -3,6 +3,7 @@
 // of another interface queries for its own; a call through a null pointer raises
 // _com_error(E_POINTER). Interfaces name their identifier as the static member Iid.
 
+#include <memory>
 #include <type_traits>
 
 #include "platform/com/ComBase.h"
@@ -31,7 +32,7 @@ public:
 
     _com_ptr_t& operator=(const _com_ptr_t& other)
     {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             if (other.m_p != nullptr)
                 other.m_p->AddRef();
             Release();
@@ -41,7 +42,7 @@ public:
     }
     _com_ptr_t& operator=(_com_ptr_t&& other) noexcept
     {
-        if (this != &other) {
+        if (this != std::addressof(other)) {
             Release();
             m_p = other.m_p;
             other.m_p = nullptr;
