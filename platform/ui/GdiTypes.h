@@ -5,6 +5,8 @@
 
 #include "platform/ui/UserTypes.h"
 
+using LPINT = int*;
+
 // Object records.
 struct LOGPEN {
     UINT lopnStyle;

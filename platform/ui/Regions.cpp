@@ -1,0 +1,212 @@
+#include "platform/ui/Regions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "platform/base/LastError.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/Paint.h"
+
+using namespace platform::ui;
+
+namespace {
+
+HRGN NewRegion(Region region)
+{
+    auto object = std::make_shared<RegionObject>();
+    object->region = std::move(region);
+    return static_cast<HRGN>(AddGdiObject(object));
+}
+
+RECT Ordered(int left, int top, int right, int bottom)
+{
+    return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+struct WindowRegions {
+    std::mutex lock; // guards shapes
+    std::map<HWND, Region> shapes;
+};
+WindowRegions& Shapes()
+{
+    static WindowRegions* regions = new WindowRegions;
+    return *regions;
+}
+
+} // namespace
+
+// Pixels are inside when their centres are, by the fill mode, as for filled polygons.
+HRGN CreatePolygonRgn(const POINT* points, int count, int mode)
+{
+    if (!points || count < 3)
+        return nullptr;
+    int top = points[0].y;
+    int bottom = points[0].y;
+    for (int i = 0; i < count; ++i) {
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    Region result;
+    for (int y = top; y < bottom; ++y) {
+        double cy = y + 0.5;
+        std::vector<std::pair<double, int>> xs;
+        for (int i = 0; i < count; ++i) {
+            POINT a = points[i];
+            POINT b = points[(i + 1) % count];
+            if (a.y == b.y)
+                continue;
+            int dir = a.y < b.y ? 1 : -1;
+            if (a.y > b.y)
+                std::swap(a, b);
+            if (cy < a.y || cy >= b.y)
+                continue;
+            xs.emplace_back(a.x + (cy - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y), dir);
+        }
+        std::sort(xs.begin(), xs.end());
+        int winding = 0;
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            winding += xs[i].second;
+            if (mode == WINDING ? winding == 0 : (i % 2) != 0)
+                continue;
+            int x0 = static_cast<int>(std::ceil(xs[i].first - 0.5));
+            int x1 = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
+            result = Region::Combine(result, Region(RECT{x0, y, x1, y + 1}), RGN_OR);
+        }
+    }
+    return NewRegion(std::move(result));
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) { return NewRegion(Region(Ordered(left, top, right, bottom))); }
+
+HRGN CreateRectRgnIndirect(const RECT* rect)
+{
+    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
+{
+    return NewRegion(Region::Ellipse(Ordered(left, top, right, bottom)));
+}
+
+HRGN CreateEllipticRgnIndirect(const RECT* rect)
+{
+    return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
+{
+    return NewRegion(Region::RoundRect(Ordered(left, top, right, bottom), width, height));
+}
+
+int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode)
+{
+    auto d = LookupRegion(destination);
+    auto a = LookupRegion(first);
+    if (!d || !a || mode < RGN_AND || mode > RGN_COPY) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return ERROR;
+    }
+    if (mode == RGN_COPY) {
+        d->region = a->region;
+        return d->region.Complexity();
+    }
+    auto b = LookupRegion(second);
+    if (!b) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return ERROR;
+    }
+    d->region = Region::Combine(a->region, b->region, mode);
+    return d->region.Complexity();
+}
+
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom)
+{
+    auto r = LookupRegion(region);
+    if (!r)
+        return FALSE;
+    r->region = Region(Ordered(left, top, right, bottom));
+    return TRUE;
+}
+
+int OffsetRgn(HRGN region, int dx, int dy)
+{
+    auto r = LookupRegion(region);
+    if (!r)
+        return ERROR;
+    r->region.Offset(dx, dy);
+    return r->region.Complexity();
+}
+
+int GetRgnBox(HRGN region, LPRECT rect)
+{
+    auto r = LookupRegion(region);
+    if (!r || !rect)
+        return ERROR;
+    *rect = r->region.Bounds();
+    return r->region.Complexity();
+}
+
+BOOL PtInRegion(HRGN region, int x, int y)
+{
+    auto r = LookupRegion(region);
+    return r && r->region.Contains(x, y) ? TRUE : FALSE;
+}
+
+BOOL RectInRegion(HRGN region, const RECT* rect)
+{
+    auto r = LookupRegion(region);
+    return r && rect && r->region.Intersects(Ordered(rect->left, rect->top, rect->right, rect->bottom)) ? TRUE : FALSE;
+}
+
+BOOL EqualRgn(HRGN first, HRGN second)
+{
+    auto a = LookupRegion(first);
+    auto b = LookupRegion(second);
+    if (!a || !b)
+        return ERROR;
+    return a->region == b->region ? TRUE : FALSE;
+}
+
+int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw)
+{
+    if (!hwnd)
+        return 0;
+    {
+        WindowRegions& w = Shapes();
+        std::lock_guard guard(w.lock);
+        if (auto r = LookupRegion(region)) {
+            w.shapes[hwnd] = r->region;
+            DeleteObject(region); // the system owns it now
+        } else {
+            w.shapes.erase(hwnd);
+        }
+    }
+    if (redraw)
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
+    return 1;
+}
+
+int GetWindowRgn(HWND hwnd, HRGN region)
+{
+    auto r = LookupRegion(region);
+    Region shape;
+    if (!r || !WindowRegionOf(hwnd, shape))
+        return ERROR;
+    r->region = shape;
+    return shape.Complexity();
+}
+
+namespace platform::ui {
+bool WindowRegionOf(HWND hwnd, Region& region)
+{
+    WindowRegions& w = Shapes();
+    std::lock_guard guard(w.lock);
+    auto it = w.shapes.find(hwnd);
+    if (it == w.shapes.end())
+        return false;
+    region = it->second;
+    return true;
+}
+} // namespace platform::ui

@@ -1,0 +1,36 @@
+#pragma once
+// Where windows are drawn: every top-level window has a surface of its window rectangle, and its
+// children draw into it at their place, each inside its visible area (clipped by its ancestors,
+// and by its children and overlapping siblings when its styles ask). The screen context draws on
+// a surface of its own the size of the screen. A presenter (the X11 backend) is told when a
+// window's drawing is done so it can show it.
+
+#include <memory>
+
+#include "platform/ui/GdiTypes.h"
+
+namespace platform::ui {
+
+class DibSurface;
+
+class SurfacePresenter {
+public:
+    virtual ~SurfacePresenter() = default;
+    // The top-level window's surface changed inside rect (surface coordinates).
+    virtual void SurfaceUpdated(HWND topLevel, const RECT& rect) = 0;
+};
+void SetSurfacePresenter(SurfacePresenter* presenter);
+
+// The surface of a top-level window, made or resized to its window rectangle; null for a window
+// that does not exist.
+std::shared_ptr<DibSurface> TopLevelSurface(HWND topLevel);
+void ForgetSurface(HWND topLevel);
+std::shared_ptr<DibSurface> ScreenSurface();
+HDC NewScreenDC();
+// The screen as a person would see it: the screen surface with the visible top-level windows
+// over it in z-order.
+std::shared_ptr<DibSurface> ComposeScreen();
+// Tells the presenter that a window's drawing is done.
+void PresentWindow(HWND hwnd);
+
+} // namespace platform::ui
