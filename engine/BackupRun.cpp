@@ -232,6 +232,9 @@ void WriteArchive(const BackupTask& task, ZipFileList& zipList, const SYSTEMTIME
 // The history entry and the task-parameters file of a run that succeeded.
 void RecordBackup(BackupTask& task, const SYSTEMTIME* runTime, CFtpLink* link)
 {
+    // A run without files to copy has not created the folder its records go to.
+    if (task.destination.destType != DestFtp)
+        PreparedDestFolder(task.destination, runTime);
     task.AddPreviousBackup(runTime);
     if (!WriteTaskInfoFile(task, link, runTime)) {
         MailFailure(task, u"Cannot save task info data, maybe backup was not complete");

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/BackupRun.h"
+#include "engine/PathUtils.h"
+#include "engine/SourceItem.h"
+#include "engine/TaskInfoFile.h"
+#include "platform/base/Clock.h"
+#include "platform/files/DriveTable.h"
+#include "platform/files/Files.h"
+#include "platform/files/ShareTable.h"
+#include "platform/files/SpecialFolders.h"
+#include "platform/registry/Registry.h"
+#include "shell/LogSink.h"
+#include "shell/Progress.h"
+#include "tests/backup/BackupTestSupport.h"
+#include "tests/support/SmtpPeer.h"
+
+using namespace backuptest;
+
+namespace {
+
+class BackupToFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        source = testsupport::ScratchFolder("source");
+        dest = testsupport::ScratchFolder("dest");
+    }
+
+    bool Run(const BackupTask& task) { return theTasksList.RunTask(StoreAndLoad(task)); }
+    const BackupTask& Stored() const { return *theTasksList.GetTask(0); }
+    bool Logged(const std::u16string& line) const { return log.Contains(line); }
+    std::string LogText() const { return Utf8(log.Text()); }
+
+    RunStateGuard state;
+    shell::LogCapture log;
+    shell::ProgressRecorder progress;
+    fs::path source, dest;
+};
+
+TEST_F(BackupToFolder, FolderItemIsCopiedWithItsTreeTimesAndRecords)
+{
+    MakeFile(source / "a.txt", "alpha", 1700000000);
+    MakeFile(source / "sub" / "b.txt", "beta", 1700000100);
+    fs::create_directories(source / "empty");
+    BackupTask task = MakeTask(WinPath(dest));
+    task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"Docs");
+
+    ASSERT_TRUE(Run(task)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(dest / "Docs" / "a.txt"), "alpha");
+    EXPECT_EQ(testsupport::ReadFile(dest / "Docs" / "sub" / "b.txt"), "beta");
+    EXPECT_TRUE(fs::is_directory(dest / "Docs" / "empty"));
+    EXPECT_EQ(ModTime(dest / "Docs" / "sub" / "b.txt"), 1700000100);
+    EXPECT_TRUE(Logged(u"  Building list of folder " + WinPath(source))) << LogText();
+    EXPECT_TRUE(Logged(u"  Copy files..."));
+    EXPECT_FALSE(Logged(u"  Filter check..."));
+    EXPECT_EQ(progress.Texts(), std::vector<std::u16string>{u"Stage 1/1, copy files"});
+    EXPECT_FALSE(shell::CurrentProgress().visible);
+
+    // The history names the folder, and the task-parameters file lies beside the copy.
+    ASSERT_EQ(Stored().prevBackups.size(), 1u);
+    EXPECT_EQ(std::u16string(Stored().prevBackups[0].DestFld), WinPath(dest) + u"\\");
+    EXPECT_TRUE(Stored().prevBackups[0].ArchName.IsEmpty());
+    EXPECT_TRUE(fs::exists(dest / Utf8(std::u16string(TaskInfoFileName(u"Docs")))));
+}
+
+TEST_F(BackupToFolder, UnchangedFilesAreNotCopiedAgain)
+{
+    MakeFile(source / "a.txt", "alpha");
+    MakeFile(source / "b.txt", "beta");
+    BackupTask task = MakeTask(WinPath(dest));
+    task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"Docs");
+    ASSERT_TRUE(Run(task));
+    SYSTEMTIME first = Stored().prevBackups.at(0).time;
+
+    // Same size and time, other bytes: a file that is copied again would show it.
+    MakeFile(dest / "Docs" / "a.txt", "ALPHA");
+    MakeFile(source / "b.txt", "beta, longer", 1700000500);
+    platform::ClockAdvance(3600 * platform::TicksPerSecond);
+    ASSERT_TRUE(Run(task)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(dest / "Docs" / "a.txt"), "ALPHA");
+    EXPECT_EQ(testsupport::ReadFile(dest / "Docs" / "b.txt"), "beta, longer");
+    // The run still counts: its history entry is refreshed.
+    ASSERT_EQ(Stored().prevBackups.size(), 1u);
+    EXPECT_EQ(Stored().prevBackups[0].time.wHour, first.wHour + 1);
+}
+
+TEST_F(BackupToFolder, FiltersKeepOnlyWhatTheyAllow)
+{
+    struct Case {
+        const char16_t* include;
+        const char16_t* exclude;
+        std::vector<std::string> copied;
+        std::vector<std::u16string> warnings;
+    } cases[] = {
+        {u"*.doc", u"", {"a.doc", "sub/c.DOC"}, {u"    Warning: 'b.txt' - ignored with include filter"}},
+        {u"", u"*.txt", {"a.doc", "sub/c.DOC"}, {u"    Warning: 'b.txt' - ignored with exclude filter"}},
+        {u"*.doc;*.txt", u"c.*", {"a.doc", "b.txt"}, {u"    Warning: 'c.doc' - ignored with exclude filter"}},
+    };
+    for (const auto& c : cases) {
+        source = testsupport::ScratchFolder("source");
+        dest = testsupport::ScratchFolder("dest");
+        log.Clear();
+        MakeFile(source / "a.doc", "a");
+        MakeFile(source / "b.txt", "b");
+        MakeFile(source / "sub" / "c.DOC", "c");
+        BackupTask task = MakeTask(WinPath(dest));
+        task.InclFilter = c.include;
+        task.ExclFilter = c.exclude;
+        task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
+        ASSERT_TRUE(Run(task)) << LogText();
+        EXPECT_TRUE(Logged(u"  Filter check..."));
+        for (const auto& warning : c.warnings)
+            EXPECT_TRUE(Logged(warning)) << LogText();
+        std::vector<std::string> copied;
+        for (const auto& entry : fs::recursive_directory_iterator(dest / "F"))
+            if (entry.is_regular_file())
+                copied.push_back(fs::relative(entry.path(), dest / "F").string());
+        std::sort(copied.begin(), copied.end());
+        EXPECT_EQ(copied, c.copied) << LogText();
+    }
+}
+
+TEST_F(BackupToFolder, FileItemsLandUnderTheirOwnDestinationNames)
+{
+    MakeFile(source / "one" / "report.txt", "first");
+    MakeFile(source / "two" / "report.txt", "second");
+    BackupTask task = MakeTask(WinPath(dest));
+    task.items.emplace_back(WinPath(source / "one" / "report.txt").c_str(), SourceFile, u"report.txt");
+    task.items.emplace_back(WinPath(source / "two" / "report.txt").c_str(), SourceFile, u"report(2).txt");
+    ASSERT_TRUE(Run(task)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(dest / "report.txt"), "first");
+    EXPECT_EQ(testsupport::ReadFile(dest / "report(2).txt"), "second");
+    EXPECT_TRUE(Logged(u"  Copy file " + WinPath(source / "one" / "report.txt") + u" to " + WinPath(dest) + u"\\"))
+        << LogText();
+    EXPECT_EQ(progress.Texts(), (std::vector<std::u16string>{u"Stage 1/2, copy files", u"Stage 2/2, copy files"}));
+}
+
+TEST_F(BackupToFolder, StagesCountOnlyKnownKinds)
+{
+    MakeFile(source / "a.txt", "a");
+    BackupTask task = MakeTask(WinPath(dest));
+    task.items.emplace_back(SourceAllContacts);
+    task.items.emplace_back(SourceKind7);
+    task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
+    // The tasks file keeps no item of an unknown kind: this task is placed in the list directly.
+    ASSERT_TRUE(theTasksList.RunTask(Place(task))) << LogText();
+    EXPECT_EQ(progress.Texts(),
+              (std::vector<std::u16string>{u"Stage 1/3, copy contacts", u"Stage 2/3, copy files"}));
+}
+
+TEST_F(BackupToFolder, TaskWithoutItemsIsRecordedAndStoresNothingElse)
+{
+    BackupTask task = MakeTask(WinPath(dest / "out"));
+    ASSERT_TRUE(Run(task)) << LogText();
+    EXPECT_EQ(Stored().prevBackups.size(), 1u);
+    std::vector<fs::path> stored;
+    for (const auto& entry : fs::recursive_directory_iterator(dest))
+        if (entry.is_regular_file())
+            stored.push_back(entry.path().filename());
+    EXPECT_EQ(stored, std::vector<fs::path>{Utf8(std::u16string(TaskInfoFileName(u"Docs")))});
+}
+
+TEST_F(BackupToFolder, RefusedTasksAndEmptySlotsFailAtOnce)
+{
+    EXPECT_FALSE(theTasksList.RunTask(-1));
+    EXPECT_FALSE(theTasksList.RunTask(5));
+    BackupTask task = MakeTask(WinPath(dest));
+    task.taskType = TaskRestore;
+    EXPECT_FALSE(Run(task));
+    EXPECT_EQ(log.Lines(), std::vector<std::u16string>{u"  Error: this task can be used only for data restore"});
+    EXPECT_TRUE(Stored().prevBackups.empty());
+}
+
+TEST_F(BackupToFolder, MissingSourceFailsTheRunAfterItsItem)
+{
+    MakeFile(source / "a.txt", "a");
+    BackupTask task = MakeTask(WinPath(dest));
+    task.items.emplace_back(WinPath(source / "gone").c_str(), SourceFolder, u"Gone");
+    task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
+    EXPECT_FALSE(Run(task));
+    EXPECT_TRUE(Logged(u"  Error: cannot access folder '" + WinPath(source / "gone") + u"'")) << LogText();
+    EXPECT_FALSE(fs::exists(dest / "F"));
+    EXPECT_TRUE(Stored().prevBackups.empty());
+    EXPECT_FALSE(RunSucceeded);
+}
+
+TEST_F(BackupToFolder, UnreadableFileStopsTheItemsAndFailsTheRun)
+{
+    MakeFile(source / "a.txt", "a");
+    fs::path other = testsupport::ScratchFolder("other");
+    MakeFile(other / "d.txt", "d");
+    BackupTask task = MakeTask(WinPath(dest));
+    task.MailAddress = u"";
+    task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
+    // It opens, but the kernel refuses to read it.
+    task.items.emplace_back(u"Z:\\proc\\self\\mem", SourceFile, u"mem");
+    task.items.emplace_back(WinPath(other).c_str(), SourceFolder, u"G");
+    EXPECT_FALSE(Run(task));
+    EXPECT_TRUE(Logged(u"  Error: cannot save file " + WinPath(dest) + u"\\mem")) << LogText();
+    EXPECT_TRUE(fs::exists(dest / "F" / "a.txt"));
+    EXPECT_FALSE(fs::exists(dest / "G"));
+    EXPECT_TRUE(Stored().prevBackups.empty());
+    EXPECT_FALSE(RunSucceeded);
+}
+
+TEST_F(BackupToFolder, StopBetweenFilesEndsTheRunAsAFailureWithoutRecords)
+{
+    MakeFile(source / "a.txt", "a");
+    MakeFile(source / "b.txt", "b");
+    fs::path other = testsupport::ScratchFolder("other");
+    MakeFile(other / "d.txt", "d");
+    BackupTask task = MakeTask(WinPath(dest));
+    task.MailAddress = u"admin@example.test";
+    task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
+    task.items.emplace_back(WinPath(other).c_str(), SourceFolder, u"G");
+    int slot = StoreAndLoad(task);
+    // The user presses Stop just as the copying starts: the file in hand is finished, no other.
+    shell::SetLogLineHandler([](const std::u16string& line) {
+        if (line == u"  Copy files...")
+            AbortRequested = 1;
+    });
+    bool result = theTasksList.RunTask(slot);
+    shell::SetLogLineHandler(nullptr);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(fs::exists(dest / "F" / "a.txt"));
+    EXPECT_FALSE(fs::exists(dest / "F" / "b.txt"));
+    EXPECT_FALSE(fs::exists(dest / "G"));
+    EXPECT_TRUE(Stored().prevBackups.empty());
+    EXPECT_FALSE(fs::exists(dest / Utf8(std::u16string(TaskInfoFileName(u"Docs")))));
+}
+
+TEST_F(BackupToFolder, ShareDestinationNeedsItsAccount)
+{
+    fs::path shareHost = testsupport::ScratchFolder("share");
+    ASSERT_TRUE(platform::AddShare(u"\\\\filer\\backups", shareHost, u"backup", u"pw"));
+    ASSERT_TRUE(platform::AddShare(u"\\\\open\\drop", dest));
+    MakeFile(source / "a.txt", "a");
+    struct Case {
+        const char16_t* path;
+        const char16_t* user;
+        const char16_t* password;
+        bool succeeds;
+        fs::path copy;
+    } cases[] = {
+        {u"\\\\filer\\backups\\nightly", u"backup", u"pw", true, shareHost / "nightly" / "F" / "a.txt"},
+        {u"\\\\filer\\backups\\nightly2", u"backup", u"wrong", false, shareHost / "nightly2"},
+        {u"\\\\filer\\backups\\nightly3", u"", u"", false, shareHost / "nightly3"},
+        {u"\\\\open\\drop\\x", u"", u"", true, dest / "x" / "F" / "a.txt"},
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        BackupTask task = MakeTask(c.path);
+        task.destination.destArea = c.user;
+        task.destination.destBurn = c.password;
+        task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
+        EXPECT_EQ(Run(task), c.succeeds) << Utf8(c.path) << "\n" << LogText();
+        EXPECT_EQ(fs::exists(c.copy), c.succeeds) << Utf8(c.path);
+        if (*c.user && c.succeeds)
+            EXPECT_TRUE(Logged(u"  Cancel network connection")) << LogText();
+    }
+}
+
+TEST_F(BackupToFolder, RegistryItemIsExportedBesideTheFiles)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const char16_t value[] = u"blue";
+    RegSetValueExW(key, u"Colour", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    RegCloseKey(key);
+    BackupTask task = MakeTask(WinPath(dest / "#YY"));
+    task.items.emplace_back(u"HKEY_CURRENT_USER\\Software\\Tool", u"ToolSettings");
+    ASSERT_TRUE(Run(task)) << LogText();
+    fs::path exported = dest / "2026" / "ToolSettings.reg";
+    ASSERT_TRUE(fs::exists(exported));
+    std::string bytes = testsupport::ReadFile(exported);
+    std::u16string wide(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+    EXPECT_NE(wide.find(u"\"Colour\"=\"blue\""), std::u16string::npos);
+    EXPECT_TRUE(Logged(u"  Copy registry..."));
+    EXPECT_EQ(progress.Texts(), std::vector<std::u16string>{u"Stage 1/1, copy registry"});
+}
+
+TEST_F(BackupToFolder, CdRomDestinationGoesToTheBurningArea)
+{
+    fs::path cdHost = testsupport::ScratchFolder("cd");
+    ASSERT_TRUE(platform::AddDrive(u'R', cdHost, DRIVE_CDROM, u"CD"));
+    MakeFile(source / "a.txt", "a");
+    BackupTask task = MakeTask(u"R:\\Backups");
+    task.destination.useXPBurn = 1;
+    task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
+    ASSERT_TRUE(Run(task)) << LogText();
+    WCHAR area[MAX_PATH] = {};
+    SHGetSpecialFolderPathW(nullptr, area, CSIDL_CDBURN_AREA, FALSE);
+    EXPECT_TRUE(FileExists((std::u16string(area) + u"\\Backups\\F\\a.txt").c_str())) << LogText();
+    EXPECT_FALSE(fs::exists(cdHost / "Backups"));
+}
+
+TEST(CopyFileListProgress, LongListsKeepTheTrayArithmeticInRange)
+{
+    RunStateGuard state;
+    fs::path source = testsupport::ScratchFolder("source"), dest = testsupport::ScratchFolder("dest");
+    MakeFile(source / "last.txt", "x");
+    std::vector<DirEntry> list(70000);
+    list.back() = {CString(WinPath(source / "last.txt").c_str()), DirEntry::File};
+    shell::ProgressRecorder progress;
+    ProgressStart();
+    EXPECT_TRUE(CopyFileList(WinPath(source).c_str(), list, WinPath(dest).c_str()));
+    ProgressHide();
+    EXPECT_EQ(testsupport::ReadFile(dest / "last.txt"), "x");
+    shell::ProgressState shown = shell::CurrentProgress();
+    EXPECT_LE(shown.high, 0xFFFF);
+    EXPECT_EQ(shown.trayIcon, 10);
+}
+
+TEST(FtpConnection, AFailedLinkIsReplacedNotLeaked)
+{
+    RunStateGuard state;
+    shell::LogCapture log;
+    BackupTask task = MakeTask(u"ftp://127.0.0.1/x", DestFtp);
+    task.destination.FTPPort = 1; // nothing listens there
+    CFtpLink* link = nullptr;
+    SYSTEMTIME now{};
+    EXPECT_FALSE(ConnectFtp(link, task, &now));
+    CFtpLink* first = link;
+    EXPECT_NE(first, nullptr);
+    EXPECT_FALSE(ConnectFtp(link, task, &now));
+    EXPECT_NE(link, nullptr);
+    DisconnectFtp(link);
+    EXPECT_EQ(link, nullptr);
+    EXPECT_TRUE(log.Contains(u"  Connect to ftp://127.0.0.1/x via FTP..."));
+    EXPECT_TRUE(log.Contains(u"  Disconnect"));
+}
+
+} // namespace
