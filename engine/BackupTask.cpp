@@ -161,6 +161,3 @@ void BackupTask::DeleteShortcut()
     DeskShortcut.Empty();
 }
 
-// Scheduled jobs are created by the scheduler component, which this build does not have yet, so
-// no task can own a job to delete. The scheduler's definition replaces this one.
-bool BackupTask::DeleteTaskJob() { return true; }

@@ -61,6 +61,11 @@ public:
     void DeleteShortcut();
     // Removes the scheduled job that starts this task.
     bool DeleteTaskJob();
+    // The scheduled job of a recurring task, and the desktop shortcut (engine/ScheduledJobs.cpp,
+    // engine/DesktopShortcut.cpp).
+    void GetSchedulerJobName(CString& out) const;
+    bool ScheduleTaskJob();
+    void CreateDesktopShortcut();
 
     int taskType = 0;
     int taskOID = 0;

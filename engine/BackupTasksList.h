@@ -42,6 +42,9 @@ public:
     // (engine/BackupRun.cpp, engine/Synchronize.cpp). True when it succeeded and was not stopped.
     bool RunTask(int index);
     bool SynchronizeTask(int index);
+    // The size in bytes of what the task's items would store (engine/Estimate.cpp); 0 for an
+    // index that holds no task.
+    double EstimateTask(int index);
 
     // The tasks file in the program's folder.
     bool SaveTasksList();

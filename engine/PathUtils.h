@@ -68,6 +68,7 @@ bool IsShiftKeyDown();
 bool IsWindowsXP();
 float IntPower(float x, int n);
 DWORD DayOfMonthBit(int day);
+void CreateShortcut(const WCHAR* linkPath, const WCHAR* target, const WCHAR* arguments, const WCHAR* description);
 
 // Date patterns: #DD, #MM, #YY (four digits), #HH, #MIN, in that order, every occurrence.
 // The buffer holds MAX_PATH units; a result that would not fit is cut at its end.

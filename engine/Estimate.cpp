@@ -1,0 +1,151 @@
+#include "engine/Estimate.h"
+
+#include "engine/BackupRun.h"
+#include "engine/BackupTask.h"
+#include "engine/BackupTasksList.h"
+#include "engine/OutlookContacts.h"
+#include "engine/PathUtils.h"
+#include "engine/RunGlobals.h"
+#include "engine/SourceItem.h"
+#include "platform/base/Printf.h"
+#include "platform/files/Files.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/UserTypes.h"
+#include "shell/LogSink.h"
+#include "shell/Progress.h"
+
+std::vector<int> EstimateList;
+std::atomic<double> EstimatedTotal{0.0};
+
+namespace {
+
+bool Aborted() { return AbortRequested.load() != 0; }
+
+// Nothing for a path that does not name an existing file.
+bool FileSize(const WCHAR* path, double& size)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
+        return false;
+    size = static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    return true;
+}
+
+void AddEstimate(double size)
+{
+    double total = EstimatedTotal.load();
+    while (!EstimatedTotal.compare_exchange_weak(total, total + size)) {
+    }
+}
+
+} // namespace
+
+double EstimateFilesItem(const SourceItem& item, const WCHAR* inclFilter, const WCHAR* exclFilter)
+{
+    std::vector<DirEntry> list;
+    if (item.kind == SourceFolder) {
+        MaskFilter include(true), exclude(false);
+        ParseMaskList(include, inclFilter);
+        ParseMaskList(exclude, exclFilter);
+        ListFolder(item.path, list, LIST_FILES, true, true);
+        ApplyFilters(list, include, exclude);
+    } else {
+        list.push_back({CString(item.path), DirEntry::File});
+    }
+    if (Aborted())
+        return 0;
+    ProgressSetRange(0, static_cast<int>(list.size()));
+    double total = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        double size = 0;
+        if (!list[i].name.IsEmpty() && FileSize(list[i].name, size))
+            total += size;
+        ProgressSetPos(static_cast<int>(i + 1));
+        if (Aborted())
+            return 0;
+    }
+    return total;
+}
+
+double EstimateContactsItem(const SourceItem& item)
+{
+    std::vector<CString> paths;
+    OutlookContactsImpl contacts;
+    const WCHAR* folder = GetAppDataPath(nullptr);
+    CString folderCopy(folder);
+    if (item.kind == SourceContact)
+        contacts.ExportOutlookContacts(item.LastName(), item.MiddleName(), item.FirstName(), folderCopy, &paths);
+    else
+        contacts.ExportOutlookContacts(nullptr, nullptr, nullptr, folderCopy, &paths);
+    ProgressSetRange(0, static_cast<int>(paths.size()));
+    double total = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        double size = 0;
+        if (FileSize(paths[i], size))
+            total += size;
+        DeleteFileW(paths[i]);
+        ProgressSetPos(static_cast<int>(i + 1));
+    }
+    return total;
+}
+
+double EstimateRegistryItem(const SourceItem& item)
+{
+    ProgressSetRange(0, 10);
+    ProgressSetPos(2);
+    CString file(GetAppDataPath(u"~tmp.reg"));
+    ExportRegistryItem(item, file);
+    double size = 0;
+    FileSize(file, size);
+    DeleteFileW(file);
+    ProgressSetPos(10);
+    return size;
+}
+
+double BackupTasksList::EstimateTask(int index)
+{
+    // An empty slot has nothing to estimate, as it has nothing to run.
+    if (index < 0 || index >= GetSlotCount() || !tasks[index])
+        return 0;
+    const BackupTask& task = *tasks[index];
+    ProgressStart();
+    ProgressSetText(u"Task estimate");
+    const int count = static_cast<int>(task.items.size());
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        const SourceItem& item = task.items[i];
+        ProgressSetText(platform::FormatWide(u"Task estimate, stage %d/%d", i + 1, count).c_str());
+        switch (item.kind) {
+        case SourceFolder:
+        case SourceFile:
+            total += EstimateFilesItem(item, task.InclFilter, task.ExclFilter);
+            break;
+        case SourceAllContacts:
+        case SourceContact:
+            total += EstimateContactsItem(item);
+            break;
+        case SourceRegistryKey:
+            total += EstimateRegistryItem(item);
+            break;
+        default:
+            break;
+        }
+        if (Aborted())
+            break;
+    }
+    ProgressHide();
+    return total;
+}
+
+DWORD EstimateThread(LPVOID)
+{
+    EstimatedTotal = 0;
+    for (int index : EstimateList) {
+        LogPrint(u"Estimating task...");
+        AddEstimate(theTasksList.EstimateTask(index));
+        if (Aborted())
+            break;
+    }
+    PostMessageW(TaskViewPtr.load(), WM_COMMAND, ID_ESTIMATE_FINISHED, 0);
+    return 0;
+}
