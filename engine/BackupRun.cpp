@@ -105,7 +105,7 @@ void BackupFolderToFtp(const SourceItem& item, std::vector<DirEntry>& list, cons
     if (folderItem) {
         if (link) {
             link->CreateFolder(item.DstFolderName);
-            link->CreateFolderTree(item.path, item.DstFolderName);
+            link->CreateFolderTree(item.path, CString(link->GetBasePath()) + item.DstFolderName);
         }
         ListFolder(item.path, list, LIST_FILES, true, true);
         ApplyFilters(list, include, exclude);
