@@ -8,6 +8,7 @@
 #include "engine/FileDates.h"
 #include "engine/FtpLink.h"
 #include "engine/MailNotification.h"
+#include "engine/OutlookContacts.h"
 #include "engine/PathUtils.h"
 #include "engine/RegistryFiles.h"
 #include "engine/RunGlobals.h"
@@ -87,6 +88,19 @@ CString FolderOf(const WCHAR* path)
     CString text(path);
     int slash = text.ReverseFind(u'\\');
     return slash >= 0 ? text.Left(slash + 1) : CString();
+}
+
+// The item's contacts as vCard files in folder: all of them, or the one contact it names.
+void ExportContacts(const SourceItem& item, const WCHAR* folder, std::vector<CString>* files)
+{
+    CString target(folder);
+    OutlookContactsImpl contacts;
+    if (item.kind == SourceContact) {
+        contacts.ExportOutlookContacts(item.LastName(), item.MiddleName(), item.FirstName(), target, files);
+    } else {
+        LogPrint(u"  Copy all contacts from Outlook:");
+        contacts.ExportOutlookContacts(nullptr, nullptr, nullptr, target, files);
+    }
 }
 
 // The local folder a copy-mode item writes into, created.
@@ -382,12 +396,28 @@ void BackupContactsItem(const SourceItem& item, const TaskDestination& destinati
 {
     ProgressSetRange(0, 10);
     ProgressSetPos(0);
-    (void)item;
-    (void)destination;
-    (void)backupMode;
-    (void)zipList;
-    (void)runTime;
-    (void)link;
+    bool toFtp = destination.destType == DestFtp;
+    if (backupMode == BackupModeCopy && !toFtp) {
+        ExportContacts(item, PreparedDestFolder(destination, runTime), nullptr);
+    } else if (backupMode == BackupModeCopy) {
+        LogPrint(u"  Create folders on FTP...");
+        if (link)
+            link->CreateFolder(u"");
+        LogPrint(u"  Copy contacts...");
+        std::vector<CString> files;
+        ExportContacts(item, GetAppDataPath(u""), &files);
+        for (const CString& file : files) {
+            if (!link || !link->UploadFile(file, FileNameOf(file)))
+                LogPrint(u"  Error: cannot upload file");
+            DeleteFileW(file);
+        }
+    } else if (backupMode == BackupModeZip) {
+        LogPrint(u"  Copy contacts...");
+        std::vector<CString> files;
+        ExportContacts(item, GetAppDataPath(u""), &files);
+        for (const CString& file : files)
+            zipList.Add(file, FileNameOf(file), 1);
+    }
     ProgressSetPos(10);
 }
 
