@@ -36,7 +36,7 @@ HWND ParentOf(HWND hwnd)
 
 // Moving and sizing by the mouse: a modal loop that follows the mouse until the button is
 // released (or Escape puts the window back), sending WM_MOVING or WM_SIZING on the way.
-void SizeMoveLoop(HWND hwnd, WPARAM command)
+void SizeMoveLoop(HWND hwnd, WPARAM command, POINT start)
 {
     bool move = (command & 0xFFF0) == SC_MOVE;
     WPARAM edge = command & 0x000F;
@@ -45,7 +45,6 @@ void SizeMoveLoop(HWND hwnd, WPARAM command)
         return;
     RECT original;
     GetWindowRect(hwnd, &original);
-    POINT start = CursorPosition();
     HWND parent = ParentOf(hwnd);
     MINMAXINFO limits{};
     FillMinMaxInfo(hwnd, limits);
@@ -137,12 +136,13 @@ void TrackCaptionButton(HWND hwnd, LRESULT hit)
         SendMessageW(hwnd, WM_SYSCOMMAND, command, MAKELPARAM(released.x, released.y));
 }
 
-LRESULT SysCommand(HWND hwnd, WPARAM wParam)
+LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     switch (wParam & 0xFFF0) {
     case SC_MOVE:
     case SC_SIZE:
-        SizeMoveLoop(hwnd, wParam);
+        // The loop starts where the button went down, which the command carries.
+        SizeMoveLoop(hwnd, wParam, lParam ? PointOf(lParam) : CursorPosition());
         return 0;
     case SC_CLOSE: {
         bool noClose = false;
@@ -423,7 +423,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessageW(parent, WM_CONTEXTMENU, wParam, lParam);
         return 0;
     case WM_SYSCOMMAND:
-        return SysCommand(hwnd, wParam);
+        return SysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (HIWORD(static_cast<DWORD_PTR>(lParam)) & 0x2000))
             SendMessageW(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -34,16 +34,28 @@ int ButtonKey(UINT m)
     }
 }
 
+// The thread that read the last mouse event; guarded by StateLock().
+std::weak_ptr<ThreadQueue> lastMouseQueue;
+
 void Queue(HWND target, InputEvent event)
 {
     {
         StateGuard guard(StateLock());
         Window* window = LookupWindow(target);
-        if (!window || window->foreign || window->isDesktop || !window->queue->alive)
+        std::shared_ptr<ThreadQueue> queue;
+        if (window && !window->foreign && !window->isDesktop)
+            queue = window->queue;
+        else if (IsMouse(event.message))
+            // Over no window of ours: the thread that had the mouse may have taken the capture by
+            // the time it reads this (a drag that leaves the window).
+            queue = lastMouseQueue.lock(), target = nullptr;
+        if (!queue || !queue->alive)
             return;
+        if (IsMouse(event.message))
+            lastMouseQueue = queue;
         event.target = target;
         event.serial = nextSerial++;
-        window->queue->input.push_back(event);
+        queue->input.push_back(event);
     }
     WakeWaiters();
 }
@@ -84,19 +96,29 @@ bool TakeInput(const std::shared_ptr<ThreadQueue>& queue, HWND filter, UINT firs
         {
             StateGuard guard(StateLock());
             auto it = std::find_if(queue->input.begin(), queue->input.end(),
-                [&](const InputEvent& e) { return e.serial > after && MatchesWindowFilter(e.target, filter); });
+                [&](const InputEvent& e) { return e.serial > after && (!e.target ? !filter : MatchesWindowFilter(e.target, filter)); });
             if (it == queue->input.end())
                 return false;
             event = *it;
         }
         after = event.serial;
         HWND target = event.target;
+        bool drop = false;
+        if (IsMouse(event.message)) {
+            // The capture is decided as the message is read: input queued before a window took
+            // the capture (a drag loop started by the press) goes to it as well.
+            if (HWND capture = CaptureWindowNow(); capture && capture != target) {
+                StateGuard guard(StateLock());
+                Window* window = LookupWindow(capture);
+                if (window && window->queue == queue)
+                    target = capture;
+            }
+        }
         if (!LookupWindow(target)) {
             Erase(*queue, event.serial);
             continue;
         }
         MSG message{target, event.message, event.wParam, event.lParam, event.time, event.pt};
-        bool drop = false;
         if (IsMouse(event.message)) {
             bool captured = CaptureWindowNow() == target;
             LRESULT hit = captured ? HTCLIENT
@@ -200,8 +222,7 @@ void InjectMouseMove(POINT screen)
     event.pt = screen;
     event.time = GetTickCount();
     event.wParam = MouseKeyFlags(true);
-    if (HWND target = MouseTarget(screen))
-        Queue(target, event);
+    Queue(MouseTarget(screen), event);
 }
 
 void InjectMouseButton(UINT message, POINT screen)
@@ -215,8 +236,7 @@ void InjectMouseButton(UINT message, POINT screen)
     event.pt = screen;
     event.time = GetTickCount();
     event.wParam = MouseKeyFlags(true);
-    if (HWND target = MouseTarget(screen))
-        Queue(target, event);
+    Queue(MouseTarget(screen), event);
 }
 
 void InjectMouseWheel(POINT screen, int delta)

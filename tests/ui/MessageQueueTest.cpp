@@ -44,8 +44,8 @@ TEST(MessageOrder, SentBeforePostedPostedInOrderPaintAndTimersLast)
     HWND hwnd = Make(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 50, 50});
     TestDriver::PumpUntilIdle();
     ClearLog();
-    SetTimer(hwnd, 7, 10, nullptr);
-    platform::ui::AdvanceTickCount(20);
+    SetTimer(hwnd, 7, 1000, nullptr);
+    platform::ui::AdvanceTickCount(1500);
     InvalidateRect(hwnd, nullptr, TRUE);
     PostMessageW(hwnd, Posted1, 0, 0);
     PostMessageW(hwnd, Posted2, 0, 0);
@@ -195,6 +195,7 @@ TEST(CrossThreadSend, WorkerQuestionIsAnsweredInsideANestedModalLoop)
 {
     // The user-interface thread sits in a message box's loop when the worker asks; the question is
     // run by that nested loop, the worker gets its answer, and its posted end closes the box.
+    TestDriver::Reset();
     const UINT Question = 112, Finished = 110;
     std::vector<std::string> events;
     bool finished = false;
@@ -231,6 +232,7 @@ TEST(CrossThreadSend, WorkerQuestionIsAnsweredInsideANestedModalLoop)
     CloseHandle(worker);
     EXPECT_EQ(answer.load(), 5);
     EXPECT_EQ(events, (std::vector<std::string>{"box open", "question", "finished", "box closed"}));
+    TestDriver::Reset();
     DestroyWindow(view);
 }
 
@@ -239,6 +241,7 @@ TEST(ThreadingModel, WorkerLogsReportsProgressAsksAndPostsItsEnd)
     // The program's model: a worker that writes log lines and progress by sent messages, asks the
     // user a question by a sent command and waits for the answer, then posts its end; the
     // user-interface thread's completion handler waits for the thread and closes its handle.
+    TestDriver::Reset();
     const UINT LogLine = WM_USER + 10, Progress = WM_USER + 11;
     const UINT SyncConfirm = 115, TaskFinished = 110;
     std::vector<std::u16string> log;
