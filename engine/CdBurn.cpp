@@ -1,8 +1,23 @@
 #include "engine/CdBurn.h"
 
-// The burning object is not available on this system yet: nothing is started.
+#include "platform/com/CDBurn.h"
+#include "platform/ui/UserTypes.h"
+#include "platform/ui/WindowTree.h"
+
 bool StartCdBurning(HWND owner)
 {
-    (void)owner;
-    return false;
+    // The worker thread may not have entered COM yet; it leaves again if it entered here.
+    HRESULT entered = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ICDBurn* burner = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_CDBurn, nullptr, CLSCTX_INPROC_SERVER, ICDBurn::Iid,
+                                  reinterpret_cast<void**>(&burner));
+    bool started = false;
+    if (SUCCEEDED(hr) && burner) {
+        HWND mainWindow = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+        started = SUCCEEDED(burner->Burn(mainWindow));
+        burner->Release();
+    }
+    if (SUCCEEDED(entered))
+        CoUninitialize();
+    return started;
 }

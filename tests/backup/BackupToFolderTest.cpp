@@ -9,6 +9,7 @@
 #include "engine/SourceItem.h"
 #include "engine/TaskInfoFile.h"
 #include "platform/base/Clock.h"
+#include "platform/com/CDBurn.h"
 #include "platform/files/DriveTable.h"
 #include "platform/files/Files.h"
 #include "platform/files/ShareTable.h"
@@ -298,6 +299,16 @@ TEST_F(BackupToFolder, CdRomDestinationGoesToTheBurningArea)
     SHGetSpecialFolderPathW(nullptr, area, CSIDL_CDBURN_AREA, FALSE);
     EXPECT_TRUE(FileExists((std::u16string(area) + u"\\Backups\\F\\a.txt").c_str())) << LogText();
     EXPECT_FALSE(fs::exists(cdHost / "Backups"));
+    // The system's burning is asked once, after the run succeeded.
+    EXPECT_EQ(platform::CdBurnRequests().size(), 1u);
+
+    // A failed run, and a run without burning, ask for nothing.
+    task.items.emplace_back(WinPath(source / "gone").c_str(), SourceFolder, u"G");
+    EXPECT_FALSE(Run(task));
+    task.items.pop_back();
+    task.destination.useXPBurn = 0;
+    EXPECT_TRUE(Run(task)) << LogText();
+    EXPECT_EQ(platform::CdBurnRequests().size(), 1u);
 }
 
 TEST(CopyFileListProgress, LongListsKeepTheTrayArithmeticInRange)
