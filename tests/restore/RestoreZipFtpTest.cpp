@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/BackupRun.h"
+#include "engine/FileDates.h"
+#include "engine/PathUtils.h"
+#include "engine/SourceItem.h"
+#include "platform/base/Clock.h"
+#include "platform/registry/Registry.h"
+#include "shell/LogSink.h"
+#include "shell/Progress.h"
+#include "tests/restore/RestoreTestSupport.h"
+#include "tests/support/FtpPeer.h"
+
+using namespace backuptest;
+using namespace restoretest;
+using testsupport::FtpPeer;
+
+namespace {
+
+void SetColour(const char16_t* colour)
+{
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    std::u16string value(colour);
+    RegSetValueExW(key, u"Colour", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * 2));
+    RegCloseKey(key);
+}
+
+std::u16string Colour()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return u"(no key)";
+    char16_t buffer[64] = {};
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    LSTATUS status = RegQueryValueExW(key, u"Colour", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? std::u16string(buffer) : u"(no value)";
+}
+
+// Files left in the application-data folder (a restore's downloads and extracts must not stay).
+std::vector<std::string> AppDataFiles()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(testsupport::Prefix()))
+        if (entry.is_regular_file() && entry.path().string().find("Application Data") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Every file below a host folder, relative, sorted.
+std::vector<std::string> FilesBelow(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            names.push_back(fs::relative(entry.path(), folder).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const RestoreFileEntry* ShownEntry(const std::u16string& backupTail)
+{
+    for (const RestoreFileEntry& entry : Script().shown) {
+        std::u16string path(entry.backupPath.GetString());
+        if (path.size() >= backupTail.size() &&
+            path.compare(path.size() - backupTail.size(), backupTail.size(), backupTail) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+class RestoreZipFtp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        source = testsupport::ScratchFolder("source");
+        dest = testsupport::ScratchFolder("dest");
+        MakeFile(source / "docs" / "a.txt", "alpha", 1700000000);
+        MakeFile(source / "docs" / "sub" / "b.txt", "beta", 1700000101);
+        MakeFile(source / "docs" / "c.txt", "gamma", 1700000202);
+        MakeFile(source / "single.txt", "one", 1700000300);
+        SetColour(u"blue");
+    }
+
+    void AddSampleItems(BackupTask& task)
+    {
+        task.items.emplace_back(WinPath(source / "docs").c_str(), SourceFolder, u"Docs");
+        task.items.emplace_back(WinPath(source / "single.txt").c_str(), SourceFile, u"single-copy.txt");
+        task.items.emplace_back(u"HKEY_CURRENT_USER\\Software\\Tool", u"Tool");
+    }
+
+    BackupTask FtpTask(const FtpPeer& peer, int mode, const std::u16string& folder = u"backups")
+    {
+        BackupTask task = MakeTask(u"ftp://127.0.0.1/" + folder, DestFtp, mode);
+        task.destination.destArea = platform::ToUtf16(peer.User()).c_str();
+        task.destination.destBurn = platform::ToUtf16(peer.Password()).c_str();
+        task.destination.FTPPort = peer.Port();
+        AddSampleItems(task);
+        return task;
+    }
+
+    void ChangeThings()
+    {
+        MakeFile(source / "docs" / "sub" / "b.txt", "BETA changed", 1700009000);
+        MakeFile(source / "docs" / "c.txt", "GAMMA changed", 1700009100);
+        fs::remove(source / "single.txt");
+        MakeFile(source / "docs" / "new.txt", "added later", 1700009200);
+        SetColour(u"red");
+    }
+
+    std::string LogText() const { return Utf8(log.Text()); }
+
+    RunStateGuard state;
+    RestoreStateGuard restoreState;
+    shell::LogCapture log;
+    shell::ProgressRecorder progress;
+    fs::path source, dest;
+};
+
+TEST_F(RestoreZipFtp, PasswordZipComesBackExceptTheUncheckedEntries)
+{
+    BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
+    task.archBurn = u"s3cret";
+    AddSampleItems(task);
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+    ChangeThings();
+    Script().review = Uncheck({u"Docs\\c.txt"});
+    log.Clear();
+
+    ASSERT_TRUE(RunRestore(0)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "beta");
+    // Zip keeps even seconds.
+    EXPECT_EQ(ModTime(source / "docs" / "sub" / "b.txt"), 1700000100);
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "c.txt"), "GAMMA changed");
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "new.txt"), "added later");
+    EXPECT_EQ(testsupport::ReadFile(source / "single.txt"), "one");
+    EXPECT_FALSE(fs::exists(source / "single-copy.txt"));
+    EXPECT_FALSE(fs::exists(source / "~restore.tmp"));
+    EXPECT_EQ(Colour(), u"blue");
+    EXPECT_TRUE(AppDataFiles().empty());
+
+    // The comparison rounds this computer's odd seconds as the archive does.
+    const RestoreFileEntry* same = ShownEntry(u"Docs\\a.txt");
+    ASSERT_NE(same, nullptr);
+    EXPECT_TRUE(same->IsUnchanged());
+    const RestoreFileEntry* changed = ShownEntry(u"Docs\\sub\\b.txt");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_FALSE(changed->IsUnchanged());
+    EXPECT_EQ(changed->backupTime, 1700000100);
+    EXPECT_EQ(changed->backupSize, 4u);
+    std::u16string archive = WinPath(dest / "backup.zip");
+    EXPECT_EQ(std::u16string(changed->backupPath), archive + u":Docs\\sub\\b.txt");
+
+    for (const std::u16string& line : {
+             u"  Test files from " + archive + u":\\Docs...",
+             u"  Unpacking files from " + archive + u":\\Docs to " + WinPath(source / "docs") + u"...",
+             std::u16string(u"  ...2 items unpacked."),
+             u"  " + WinPath(source / "single.txt") + u" unpacked",
+             std::u16string(u"  Registry data imported"),
+         })
+        EXPECT_TRUE(log.Contains(line)) << Utf8(line) << "\n" << LogText();
+    EXPECT_FALSE(log.Text().find(u"c.txt") != std::u16string::npos) << LogText();
+}
+
+TEST_F(RestoreZipFtp, UncheckedFileItemOfAZipIsMissed)
+{
+    BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
+    AddSampleItems(task);
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+    ChangeThings();
+    Script().review = Uncheck({u"single-copy.txt"});
+    ASSERT_TRUE(RunRestore(0)) << LogText();
+    EXPECT_TRUE(log.Contains(u"  " + WinPath(source / "single.txt") + u" missed")) << LogText();
+    EXPECT_FALSE(fs::exists(source / "single.txt"));
+}
+
+TEST_F(RestoreZipFtp, WrongPasswordKeepsTheFilesHereWhole)
+{
+    BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
+    task.archBurn = u"right";
+    AddSampleItems(task);
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+    ChangeThings();
+    theTasksList.GetTask(0)->archBurn = u"wrong";
+    log.Clear();
+
+    EXPECT_FALSE(RunRestore(0)) << LogText();
+    EXPECT_TRUE(log.Contains(u"  Error: cannot extract file, maybe archive is encrypted")) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "BETA changed");
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "c.txt"), "GAMMA changed");
+    EXPECT_FALSE(fs::exists(source / "single.txt"));
+    // Every item was tried: the registry file is encrypted as well.
+    EXPECT_TRUE(log.Contains(u"  Error: cannot extract file from ZIP, maybe archive is encrypted")) << LogText();
+    EXPECT_EQ(Colour(), u"red");
+    EXPECT_EQ(FilesBelow(source), (std::vector<std::string>{"docs/a.txt", "docs/c.txt", "docs/new.txt",
+                                                             "docs/sub/b.txt"}));
+}
+
+TEST_F(RestoreZipFtp, ArchiveNamesThatLeaveTheFolderAreRefused)
+{
+    // An archive made elsewhere, with names that climb out of the item's folder.
+    fs::path archive = dest / "backup.zip";
+    std::string script = "import zipfile,sys\n"
+                         "z=zipfile.ZipFile(sys.argv[1],'w')\n"
+                         "for n in ['Docs\\\\ok.txt','Docs\\\\..\\\\..\\\\evil.txt','Docs\\\\sub\\\\.. \\\\evil2.txt',"
+                         "'Docs\\\\C:\\\\evil3.txt']:\n"
+                         "    z.writestr(n,'x')\n"
+                         "z.close()\n";
+    fs::path scriptFile = testsupport::ScratchFolder("script") / "make.py";
+    testsupport::WriteFile(scriptFile, script);
+    ASSERT_EQ(testsupport::RunCommand(testsupport::DebianPython() + " '" + scriptFile.string() + "' '" +
+                                      archive.string() + "'"),
+              0);
+    fs::path target = testsupport::ScratchFolder("outer") / "inner" / "docs";
+    BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
+    task.items.emplace_back(WinPath(target).c_str(), SourceFolder, u"Docs");
+
+    EXPECT_FALSE(RunRestore(StoreAndLoad(task))) << LogText();
+    EXPECT_EQ(FilesBelow(target.parent_path().parent_path()), std::vector<std::string>{"inner/docs/ok.txt"});
+    EXPECT_FALSE(fs::exists(dest / "evil.txt"));
+    EXPECT_TRUE(log.Contains(u"  Error: file name 'Docs\\..\\..\\evil.txt' points outside the restore folder, skipped"))
+        << LogText();
+    EXPECT_TRUE(log.Contains(u"  Error: file name 'Docs\\sub\\.. \\evil2.txt' points outside the restore folder, skipped"))
+        << LogText();
+    // The review never offers the refused names.
+    EXPECT_EQ(Script().shown.size(), 1u);
+}
+
+TEST_F(RestoreZipFtp, FtpCopyComesBackWithTheTimesOfItsDatesFiles)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.Running());
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(FtpTask(peer, BackupModeCopy)))) << LogText();
+    ChangeThings();
+    Script().review = Uncheck({u"Docs/c.txt"});
+    log.Clear();
+
+    ASSERT_TRUE(RunRestore(0)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "beta");
+    EXPECT_EQ(ModTime(source / "docs" / "sub" / "b.txt"), 1700000101);
+    EXPECT_EQ(ModTime(source / "docs" / "a.txt"), 1700000000);
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "c.txt"), "GAMMA changed");
+    EXPECT_EQ(testsupport::ReadFile(source / "single.txt"), "one");
+    EXPECT_EQ(ModTime(source / "single.txt"), 1700000300);
+    EXPECT_FALSE(fs::exists(source / "docs" / "file.dates"));
+    EXPECT_EQ(Colour(), u"blue");
+    EXPECT_TRUE(AppDataFiles().empty());
+
+    const RestoreFileEntry* changed = ShownEntry(u":Docs/sub/b.txt");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(std::u16string(changed->backupPath), u"ftp://127.0.0.1/backups:Docs/sub/b.txt");
+    EXPECT_EQ(changed->backupTime, 1700000101);
+    EXPECT_EQ(changed->backupSize, 4u);
+    EXPECT_EQ(changed->targetTime, 1700009000);
+    for (const std::u16string& line : {
+             std::u16string(u"  Connect to ftp://127.0.0.1/backups via FTP..."),
+             std::u16string(u"  Download Docs/sub/b.txt from FTP..."),
+             std::u16string(u"  File Docs was skipped"),
+             std::u16string(u"  2 files restored"),
+             std::u16string(u"  Download single-copy.txt from FTP..."),
+             std::u16string(u"  Download 'Tool.reg' from FTP..."),
+             std::u16string(u"  Registry data imported"),
+             std::u16string(u"  Disconnect"),
+         })
+        EXPECT_TRUE(log.Contains(line)) << Utf8(line) << "\n" << LogText();
+}
+
+TEST_F(RestoreZipFtp, FtpCopyWithoutDatesFilesHasNothingToRestore)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.Running());
+    BackupTask task = FtpTask(peer, BackupModeCopy);
+    task.items.pop_back(); // no registry item
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+    fs::remove(peer.HostPath("/backups/Docs/file.dates"));
+    fs::remove(peer.HostPath("/backups/single-copy.txt.dates"));
+    log.Clear();
+
+    EXPECT_FALSE(RunRestore(0));
+    EXPECT_TRUE(log.Contains(u"  Warning: cannot download file dates info file Docs/file.dates from FTP.")) << LogText();
+    EXPECT_TRUE(log.Contains(u"  Warning: cannot download file dates info file single-copy.txt.dates from FTP."));
+    EXPECT_TRUE(log.Contains(u"  Error: nothing to restore"));
+    EXPECT_EQ(Script().reviewCalls, 0);
+}
+
+TEST_F(RestoreZipFtp, DatesRecordsThatLeaveTheFolderAreRefused)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.Running());
+    BackupTask task = FtpTask(peer, BackupModeCopy);
+    task.items.erase(task.items.begin() + 1, task.items.end());
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+    fs::path datesFile = peer.HostPath("/backups/Docs/file.dates");
+    std::vector<FileDatesRecord> records;
+    ASSERT_TRUE(ReadFileDatesFile(WinPath(datesFile).c_str(), records));
+    FileDatesRecord evil = records[0];
+    std::u16string name = u"Docs/../../evil.txt";
+    std::copy(name.begin(), name.end(), evil.name);
+    evil.name[name.size()] = 0;
+    std::string bytes = testsupport::ReadFile(datesFile);
+    BYTE raw[FileDatesRecord::Size];
+    EncodeFileDatesRecord(evil, raw);
+    bytes.append(reinterpret_cast<const char*>(raw), sizeof raw);
+    testsupport::WriteFile(datesFile, bytes);
+    log.Clear();
+
+    EXPECT_FALSE(RunRestore(0));
+    EXPECT_TRUE(log.Contains(u"  Error: file name 'Docs/../../evil.txt' points outside the restore folder, skipped"))
+        << LogText();
+    EXPECT_EQ(Script().shown.size(), 3u);
+    EXPECT_FALSE(fs::exists(source / "evil.txt"));
+    EXPECT_FALSE(fs::exists(source.parent_path() / "evil.txt"));
+}
+
+TEST_F(RestoreZipFtp, FtpZipWithADatePatternRestoresTheChosenDay)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.Running());
+    BackupTask task = FtpTask(peer, BackupModeZip, u"backups/#DD");
+    task.archBurn = u"pw";
+    int index = StoreAndLoad(task);
+    ASSERT_TRUE(theTasksList.RunTask(index)) << LogText();
+    MakeFile(source / "docs" / "sub" / "b.txt", "second day", 1700005000);
+    platform::ClockSetFixed(platform::UnixSecondsToTicks(testsupport::TestStartUnixSeconds + 86400));
+    ASSERT_TRUE(theTasksList.RunTask(index)) << LogText();
+    ASSERT_TRUE(fs::exists(peer.HostPath("/backups/15/backup.zip")));
+    ASSERT_TRUE(fs::exists(peer.HostPath("/backups/16/backup.zip")));
+    ChangeThings();
+    log.Clear();
+
+    Script().chosenBackup = 0;
+    ASSERT_TRUE(RunRestore(index)) << LogText();
+    EXPECT_EQ(Script().offered.size(), 2u);
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "beta");
+    EXPECT_EQ(testsupport::ReadFile(source / "single.txt"), "one");
+    EXPECT_EQ(Colour(), u"blue");
+    EXPECT_TRUE(log.Contains(u"  Download backup.zip from FTP...")) << LogText();
+    EXPECT_TRUE(AppDataFiles().empty());
+
+    SetColour(u"red");
+    Script().chosenBackup = 1;
+    ASSERT_TRUE(RunRestore(index)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "second day");
+    EXPECT_EQ(Colour(), u"blue");
+    EXPECT_TRUE(AppDataFiles().empty());
+}
+
+TEST_F(RestoreZipFtp, FtpCopyWithADatePatternUsesTheChosenFolder)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.Running());
+    int index = StoreAndLoad(FtpTask(peer, BackupModeCopy, u"backups/#DD"));
+    ASSERT_TRUE(theTasksList.RunTask(index)) << LogText();
+    MakeFile(source / "docs" / "sub" / "b.txt", "second day", 1700005000);
+    platform::ClockSetFixed(platform::UnixSecondsToTicks(testsupport::TestStartUnixSeconds + 86400));
+    ASSERT_TRUE(theTasksList.RunTask(index)) << LogText();
+    ChangeThings();
+
+    Script().chosenBackup = 0;
+    ASSERT_TRUE(RunRestore(index)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "beta");
+    EXPECT_EQ(ModTime(source / "docs" / "sub" / "b.txt"), 1700000101);
+}
+
+TEST_F(RestoreZipFtp, FailedFtpConnectionEndsTheRestore)
+{
+    FtpPeer peer;
+    ASSERT_TRUE(peer.Running());
+    BackupTask task = FtpTask(peer, BackupModeCopy);
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+    theTasksList.GetTask(0)->destination.destBurn = u"wrong";
+    log.Clear();
+    EXPECT_FALSE(RunRestore(0));
+    EXPECT_TRUE(log.Contains(u"Building files list for restore...")) << LogText();
+    EXPECT_EQ(Script().reviewCalls, 0);
+    EXPECT_EQ(theTasksList.ftpLink, nullptr);
+}
+
+} // namespace
