@@ -2,34 +2,12 @@
 
 #include <cstring>
 
+#include "engine/OutlookContacts.h"
 #include "platform/base/WideCrt.h"
 
 namespace {
 
 constexpr int DisplayNameUnits = 255;
-
-// A contact's name as lists show it: the non-empty parts, spaced, with ':' made a space.
-// Kept here until the contacts component provides it.
-void BuildContactName(WCHAR* out, int units, const WCHAR* first, const WCHAR* middle, const WCHAR* last)
-{
-    int length = 0;
-    for (const WCHAR* part : {first, middle, last}) {
-        if (!*part)
-            continue;
-        for (const WCHAR* c = part; *c && length < units - 1; ++c)
-            out[length++] = *c == u':' ? u' ' : *c;
-        if (length < units - 1)
-            out[length++] = u' ';
-    }
-    while (length > 0 && (out[length - 1] == u' ' || out[length - 1] == u'\t'))
-        --length;
-    out[length] = 0;
-    int start = 0;
-    while (out[start] == u' ' || out[start] == u'\t')
-        ++start;
-    if (start > 0)
-        std::memmove(out, out + start, (length - start + 1) * sizeof(WCHAR));
-}
 
 } // namespace
 
@@ -79,7 +57,7 @@ const WCHAR* SourceItem::GetDisplayName() const
         lstrcpynW(buffer, u"All Outlook contacts", DisplayNameUnits);
         break;
     case SourceContact:
-        BuildContactName(buffer, DisplayNameUnits, FirstName(), MiddleName(), LastName());
+        lstrcpynW(buffer, MakeContactFileName(FirstName(), MiddleName(), LastName()), DisplayNameUnits);
         break;
     default:
         lstrcpynW(buffer, u"Unknown item", DisplayNameUnits);
