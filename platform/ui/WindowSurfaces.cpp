@@ -46,6 +46,11 @@ std::shared_ptr<DibSurface> TopLevelSurface(HWND topLevel)
     int height = std::max<int>(rect.bottom - rect.top, 0);
     Surfaces& s = All();
     std::lock_guard guard(s.lock);
+    if (!s.windows.count(topLevel)) {
+        // Surfaces of windows that are gone are dropped when a new one is made.
+        StateGuard state(StateLock());
+        std::erase_if(s.windows, [](const auto& entry) { return !LookupWindow(entry.first); });
+    }
     auto& surface = s.windows[topLevel];
     if (!surface) {
         surface = std::make_shared<DibSurface>(width, height);

@@ -1,0 +1,14 @@
+#pragma once
+// The system's fonts (caption, small caption, menu, status, message and icon title) and the
+// non-client metrics record. Defaults are the classic look's Tahoma 8 point; tests may set others.
+
+#include "platform/ui/GdiTypes.h"
+
+BOOL SystemParametersInfoW(UINT action, UINT param, PVOID data, UINT winIni);
+
+namespace platform::ui {
+enum class SystemFontKind { Caption, SmallCaption, Menu, Status, Message, IconTitle };
+LOGFONTW SystemFont(SystemFontKind kind);
+void SetSystemFont(SystemFontKind kind, const LOGFONTW& font);
+void ResetSystemFonts();
+} // namespace platform::ui
