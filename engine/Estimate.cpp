@@ -1,5 +1,8 @@
 #include "engine/Estimate.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/BackupRun.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
@@ -38,28 +41,58 @@ void AddEstimate(double size)
     }
 }
 
+// The files of the folder and its subfolders as ListFolder gives them (full paths, a folder's
+// files where the folder comes, links to folders not entered), with their sizes from the same
+// search, so no file is looked up a second time.
+void ListFilesWithSizes(const std::u16string& folder, std::vector<DirEntry>& list, std::vector<double>& sizes)
+{
+    std::u16string base = folder;
+    if (base.empty() || base.back() != u'\\')
+        base += u'\\';
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((base + u"*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::u16string_view name(data.cFileName);
+        if (name == u"." || name == u"..")
+            continue;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+                ListFilesWithSizes(base + data.cFileName + u'\\', list, sizes);
+        } else {
+            list.push_back({CString((base + data.cFileName).c_str()), DirEntry::File});
+            sizes.push_back(static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow));
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
 } // namespace
 
 double EstimateFilesItem(const SourceItem& item, const WCHAR* inclFilter, const WCHAR* exclFilter)
 {
     std::vector<DirEntry> list;
+    std::vector<double> sizes; // a folder's, from its listing; a file item is looked up below
     if (item.kind == SourceFolder) {
         MaskFilter include(true), exclude(false);
         ParseMaskList(include, inclFilter);
         ParseMaskList(exclude, exclFilter);
-        ListFolder(item.path, list, LIST_FILES, true, true);
+        ListFilesWithSizes(item.path, list, sizes);
         ApplyFilters(list, include, exclude);
     } else {
         list.push_back({CString(item.path), DirEntry::File});
+        double size = -1;
+        FileSize(item.path, size);
+        sizes.push_back(size);
     }
     if (Aborted())
         return 0;
     ProgressSetRange(0, static_cast<int>(list.size()));
     double total = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        double size = 0;
-        if (!list[i].name.IsEmpty() && FileSize(list[i].name, size))
-            total += size;
+        if (!list[i].name.IsEmpty() && sizes[i] >= 0)
+            total += sizes[i];
         ProgressSetPos(static_cast<int>(i + 1));
         if (Aborted())
             return 0;

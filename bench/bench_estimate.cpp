@@ -1,0 +1,81 @@
+// Estimates a generated tree of 100,000 small files (100 folders of 1,000, with a few deeper
+// levels) with EstimateFilesItem, and measures the same tree with `du -sb`; prints both times,
+// both sizes and the ratio (ours / du). Both runs come after a warm-up listing, so the host's
+// cache serves them alike.
+// Usage: bench_estimate [work folder] (default: a new folder under $TMPDIR or /tmp).
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Estimate.h"
+#include "engine/SourceItem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string WinPath(const fs::path& path)
+{
+    std::u16string out = u"Z:";
+    for (char c : path.string())
+        out += c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c));
+    return out;
+}
+
+std::uint64_t MakeTree(const fs::path& root, int files)
+{
+    std::uint64_t total = 0;
+    std::string content;
+    for (int i = 0; i < files; ++i) {
+        fs::path folder = root / ("folder" + std::to_string(i / 1000));
+        if (i % 7 == 0)
+            folder /= "deeper" + std::to_string(i % 3);
+        if (i % 1000 == 0 || i % 7 == 0)
+            fs::create_directories(folder);
+        content.assign(static_cast<std::size_t>(i % 4096), 'x');
+        std::ofstream(folder / ("file" + std::to_string(i) + ".dat"), std::ios::binary) << content;
+        total += content.size();
+    }
+    return total;
+}
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path work = argc > 1 ? fs::path(argv[1]) : fs::path(tmp && *tmp ? tmp : "/tmp") / "bench-estimate";
+    fs::remove_all(work);
+    fs::create_directories(work / "prefix");
+    setenv("BRIMVALE_PREFIX", (work / "prefix").c_str(), 1);
+
+    const fs::path tree = work / "tree";
+    const std::uint64_t bytes = MakeTree(tree, 100000);
+    const std::string du = "du -sb '" + tree.string() + "' > /dev/null";
+    if (std::system(du.c_str()) != 0) // warm-up
+        return 1;
+
+    SourceItem item(WinPath(tree).c_str(), SourceFolder, u"tree");
+    auto start = std::chrono::steady_clock::now();
+    double estimated = EstimateFilesItem(item, u"", u"");
+    double ours = Seconds(start);
+
+    start = std::chrono::steady_clock::now();
+    if (std::system(du.c_str()) != 0)
+        return 1;
+    double theirs = Seconds(start);
+
+    std::printf("files: 100000, bytes written: %llu, estimated: %.0f\n", static_cast<unsigned long long>(bytes), estimated);
+    std::printf("estimate: %.3f s, du -sb: %.3f s, ratio: %.2f\n", ours, theirs, ours / theirs);
+    fs::remove_all(work);
+    return estimated == static_cast<double>(bytes) ? 0 : 2;
+}
