@@ -8,7 +8,9 @@
 #include "engine/BackupRun.h"
 #include "engine/PathUtils.h"
 #include "engine/SourceItem.h"
+#include "engine/TaskInfoFile.h"
 #include "platform/base/Clock.h"
+#include "platform/base/WideCrt.h"
 #include "platform/files/ShareTable.h"
 #include "platform/registry/Registry.h"
 #include "shell/LogSink.h"
@@ -411,6 +413,58 @@ TEST(RestoreNames, OnlyNamesThatStayBelowTheFolderAreSafe)
             << Utf8(m.name);
         EXPECT_EQ(std::u16string(rest), m.rest) << Utf8(m.name);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RestoreFromFolder, RestoreOnlyTaskFromTheParametersFileRestoresIntoARedirectedFolder)
+{
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(SampleTask(WinPath(dest))))) << LogText();
+    // Another computer: the task comes from the file beside the backup, and its folder item is
+    // sent somewhere else, as the restore wizard lets the user do.
+    BackupTask restoreOnly;
+    std::u16string parameters = WinPath(dest / Utf8(std::u16string(TaskInfoFileName(u"Docs"))));
+    ASSERT_TRUE(ReadTaskInfoFile(restoreOnly, parameters.c_str(), TaskInfoLocal, nullptr));
+    EXPECT_EQ(restoreOnly.taskType, TaskRestore);
+    fs::path elsewhere = testsupport::ScratchFolder("elsewhere");
+    ASSERT_EQ(restoreOnly.items.size(), 3u);
+    lstrcpynW(restoreOnly.items[0].path, WinPath(elsewhere / "docs").c_str(), MAX_PATH);
+    lstrcpynW(restoreOnly.items[1].path, WinPath(elsewhere / "one.txt").c_str(), MAX_PATH);
+    theTasksList.Clear();
+    BackupTask* added = theTasksList.AddTask(restoreOnly.taskName, TaskRestore);
+    int oid = added->taskOID;
+    added->CopyFrom(&restoreOnly);
+    added->taskOID = oid;
+    log.Clear();
+
+    ASSERT_TRUE(RunRestore(0)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(elsewhere / "docs" / "b.txt"), "beta");
+    EXPECT_EQ(ModTime(elsewhere / "docs" / "b.txt"), 1700000101);
+    EXPECT_EQ(testsupport::ReadFile(elsewhere / "one.txt"), "one");
+    // Every entry is new here.
+    for (const RestoreFileEntry& entry : Script().shown)
+        if (entry.targetPath.Find(u"HKEY_") != 0)
+            EXPECT_TRUE(entry.targetPath.IsEmpty()) << Utf8(std::u16string(entry.backupPath));
+}
+
+TEST_F(RestoreFromFolder, StopBetweenItemsEndsTheRestoreInFailure)
+{
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(SampleTask(WinPath(dest))))) << LogText();
+    ChangeThings();
+    // Stop is pressed while the first item is being restored.
+    shell::SetLogLineHandler([](const std::u16string& line) {
+        if (line.starts_with(u"  Restore 1 items to "))
+            AbortRequested = 1;
+    });
+    bool result = RunRestore(0);
+    shell::SetLogLineHandler(nullptr);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(testsupport::ReadFile(source / "sub" / "b.txt"), "BETA changed");
+    EXPECT_FALSE(fs::exists(source / "single.txt"));
+    EXPECT_EQ(Colour(), u"red");
+    EXPECT_FALSE(shell::CurrentProgress().visible);
 }
 
 } // namespace
