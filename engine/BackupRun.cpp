@@ -1,6 +1,7 @@
 #include "engine/BackupRun.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
@@ -102,6 +103,69 @@ void ExportContacts(const SourceItem& item, const WCHAR* folder, std::vector<CSt
         contacts.ExportOutlookContacts(nullptr, nullptr, nullptr, target, files);
     }
 }
+
+// Size and last-write time of a file, from its folder's entries.
+struct FileStamp {
+    DWORD sizeLow = 0, sizeHigh = 0;
+    FILETIME writeTime = {};
+    bool operator==(const FileStamp& other) const
+    {
+        return sizeLow == other.sizeLow && sizeHigh == other.sizeHigh &&
+               writeTime.dwLowDateTime == other.writeTime.dwLowDateTime &&
+               writeTime.dwHighDateTime == other.writeTime.dwHighDateTime;
+    }
+};
+
+// The files of the folder last asked about, read with one search: a list holds the files of one
+// folder together, so an unchanged run reads each folder once instead of every file on its own.
+class FolderStamps {
+public:
+    // False when the file is not found (or is a folder).
+    bool Find(const CString& path, FileStamp& out)
+    {
+        int slash = path.ReverseFind(u'\\');
+        if (slash < 0)
+            return ReadOne(path, out);
+        std::u16string folder(path.Left(slash).GetString());
+        if (folder != current)
+            Load(folder);
+        auto found = stamps.find(std::u16string(path.Mid(slash + 1).GetString()));
+        if (found != stamps.end()) {
+            out = found->second;
+            return true;
+        }
+        // A name that differs in letter case only is still the same file to Windows.
+        return ReadOne(path, out);
+    }
+
+private:
+    void Load(const std::u16string& folder)
+    {
+        current = folder;
+        stamps.clear();
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW((folder + u"\\*.*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                stamps[data.cFileName] = {data.nFileSizeLow, data.nFileSizeHigh, data.ftLastWriteTime};
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+
+    static bool ReadOne(const WCHAR* path, FileStamp& out)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            return false;
+        out = {data.nFileSizeLow, data.nFileSizeHigh, data.ftLastWriteTime};
+        return true;
+    }
+
+    std::u16string current;
+    std::unordered_map<std::u16string, FileStamp> stamps;
+};
 
 // The local folder a copy-mode item writes into, created.
 CString PreparedDestFolder(const TaskDestination& destination, const SYSTEMTIME* runTime)
@@ -319,11 +383,15 @@ bool CopyFileList(const WCHAR* sourceRoot, const std::vector<DirEntry>& list, co
     int rootLength = static_cast<int>(wcslen(sourceRoot));
     ProgressSetRange(0, static_cast<int>(list.size()));
     bool copied = true;
+    FolderStamps sourceStamps, targetStamps;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (IsBlank(list[i]))
             continue;
         CString target = JoinPath(destRoot, BelowRoot(list[i].name, rootLength), u'\\');
-        if (!FilesEqual(list[i].name, target) && !ShellCopy(list[i].name, target)) {
+        // The copy is up to date when both files have the same 64-bit size and last-write time.
+        FileStamp from, to;
+        bool unchanged = sourceStamps.Find(list[i].name, from) && targetStamps.Find(target, to) && from == to;
+        if (!unchanged && !ShellCopy(list[i].name, target)) {
             LogPrint(u"  Error: cannot save file %s", target.GetString());
             Fail();
             copied = false;
