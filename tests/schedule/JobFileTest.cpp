@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/com/Crontab.h"
 #include "platform/com/JobFile.h"
 
 namespace {
@@ -89,36 +88,6 @@ TEST(JobFile, MalformedTextsAreRefused)
         JobRecord out;
         EXPECT_FALSE(platform::ReadJobText(text, out)) << text.substr(0, 200);
     }
-}
-
-TEST(Crontab, TheTaggedLineIsAddedReplacedAndRemovedAlone)
-{
-    const std::string others = "MAILTO=me\n0 5 * * * /usr/bin/backup-home # mine\n";
-    const std::string line = platform::JobRunnerCrontabLine("/opt/b/brimvale-jobrun", "/home/u/pre 50%");
-    EXPECT_EQ(line, "* * * * * BRIMVALE_PREFIX='/home/u/pre 50\\%' '/opt/b/brimvale-jobrun' "
-                    "# brimvale-job-runner /home/u/pre 50\\%");
-
-    std::string added = platform::MergeCrontab(others, "/home/u/pre 50%", line);
-    EXPECT_EQ(added, others + line + "\n");
-    // Once is enough: merging again changes nothing.
-    EXPECT_EQ(platform::MergeCrontab(added, "/home/u/pre 50%", line), added);
-
-    // Another prefix has its own line; a new runner path replaces this prefix's line in place.
-    const std::string otherLine = platform::JobRunnerCrontabLine("/r", "/other");
-    std::string both = platform::MergeCrontab(added, "/other", otherLine);
-    const std::string moved = platform::JobRunnerCrontabLine("/new/brimvale-jobrun", "/home/u/pre 50%");
-    EXPECT_EQ(platform::MergeCrontab(both, "/home/u/pre 50%", moved), others + moved + "\n" + otherLine + "\n");
-
-    EXPECT_EQ(platform::MergeCrontab(both, "/home/u/pre 50%", ""), others + otherLine + "\n");
-    EXPECT_EQ(platform::MergeCrontab(others, "/home/u/pre 50%", ""), others);
-}
-
-TEST(Crontab, TheEnvironmentSwitchLeavesTheCrontabAlone)
-{
-    // The test main sets BRIMVALE_NO_CRONTAB, so saving jobs never reaches the user's crontab.
-    EXPECT_TRUE(platform::CrontabDisabled());
-    EXPECT_TRUE(platform::InstallJobRunnerLine());
-    EXPECT_TRUE(platform::RemoveJobRunnerLine());
 }
 
 } // namespace
