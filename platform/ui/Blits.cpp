@@ -84,23 +84,23 @@ BOOL Stretch(DeviceContext& dest, int x, int y, int width, int height, DeviceCon
 {
     BYTE code = static_cast<BYTE>((rop >> 16) & 0xFF);
     PaintSource brush = ResolveBrush(dest, dest.state.brushObject.get());
-    // Negative sizes mirror.
+    // Negative sizes mirror; the rectangle then runs back from its first pixel, which it keeps.
     bool flipX = (width < 0) != (sw < 0);
     bool flipY = (height < 0) != (sh < 0);
     if (width < 0) {
-        x += width;
+        x += width + 1;
         width = -width;
     }
     if (height < 0) {
-        y += height;
+        y += height + 1;
         height = -height;
     }
     if (sw < 0) {
-        sx += sw;
+        sx += sw + 1;
         sw = -sw;
     }
     if (sh < 0) {
-        sy += sh;
+        sy += sh + 1;
         sh = -sh;
     }
     RECT target = TargetRect(dest, x, y, width, height);
