@@ -158,8 +158,9 @@ TEST_F(RestoreContacts, ZipRestoreTakesOnlyTopLevelContactFiles)
     EXPECT_EQ(BookLines(),
               (std::vector<std::u16string>{u"John Smith <john@old.example>", u"Mary Jones <mary@example>"}));
     for (const RestoreFileEntry& entry : Script().shown)
-        if (entry.targetPath == u"Contacts: all")
+        if (entry.targetPath == u"Contacts: all") {
             EXPECT_EQ(std::u16string(entry.backupPath).find(u"Stray"), std::u16string::npos);
+        }
 }
 
 } // namespace

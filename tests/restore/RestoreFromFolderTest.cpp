@@ -273,8 +273,9 @@ TEST_F(RestoreFromFolder, TheChooserIsAskedOnlyWhenThereIsAChoice)
         log.Clear();
         EXPECT_EQ(RunRestore(index), c.restores) << c.name << "\n" << LogText();
         EXPECT_EQ(Script().chooserCalls, c.asked ? 1 : 0) << c.name;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(Script().offered.size(), static_cast<std::size_t>(c.backups)) << c.name;
+        }
         EXPECT_EQ(Script().reviewCalls, c.restores ? 1 : 0) << c.name;
         EXPECT_EQ(log.Contains(u"Building files list for restore..."), c.restores) << c.name;
     }
@@ -445,8 +446,9 @@ TEST_F(RestoreFromFolder, RestoreOnlyTaskFromTheParametersFileRestoresIntoARedir
     EXPECT_EQ(testsupport::ReadFile(elsewhere / "one.txt"), "one");
     // Every entry is new here.
     for (const RestoreFileEntry& entry : Script().shown)
-        if (entry.targetPath.Find(u"HKEY_") != 0)
+        if (entry.targetPath.Find(u"HKEY_") != 0) {
             EXPECT_TRUE(entry.targetPath.IsEmpty()) << Utf8(std::u16string(entry.backupPath));
+        }
 }
 
 TEST_F(RestoreFromFolder, StopBetweenItemsEndsTheRestoreInFailure)

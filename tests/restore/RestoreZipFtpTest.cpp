@@ -169,6 +169,30 @@ TEST_F(RestoreZipFtp, PasswordZipComesBackExceptTheUncheckedEntries)
     EXPECT_FALSE(log.Text().find(u"c.txt") != std::u16string::npos) << LogText();
 }
 
+TEST_F(RestoreZipFtp, ArchiveNameWithADatePatternRestoresTheChosenArchive)
+{
+    BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
+    task.archiveName = u"data-#DD.zip";
+    AddSampleItems(task);
+    int index = StoreAndLoad(task);
+    ASSERT_TRUE(theTasksList.RunTask(index)) << LogText();
+    MakeFile(source / "docs" / "sub" / "b.txt", "second day", 1700005000);
+    platform::ClockSetFixed(platform::UnixSecondsToTicks(testsupport::TestStartUnixSeconds + 86400));
+    ASSERT_TRUE(theTasksList.RunTask(index)) << LogText();
+    ChangeThings();
+
+    Script().chosenBackup = 0;
+    ASSERT_TRUE(RunRestore(index)) << LogText();
+    ASSERT_EQ(Script().offered.size(), 2u);
+    EXPECT_EQ(std::u16string(Script().offered[0].ArchName), u"data-15.zip");
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "beta");
+    EXPECT_TRUE(log.Contains(u"  Test files from " + WinPath(dest / "data-15.zip") + u":\\Docs...")) << LogText();
+
+    Script().chosenBackup = 1;
+    ASSERT_TRUE(RunRestore(index)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "second day");
+}
+
 TEST_F(RestoreZipFtp, UncheckedFileItemOfAZipIsMissed)
 {
     BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
