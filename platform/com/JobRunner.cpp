@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <csignal>
+#include <ctime>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,21 +145,59 @@ int StartJobProgram(const JobRecord& job)
     for (auto& arg : argStrings)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    // The job runs on its own: in a session of its own and without the runner's output, which
-    // cron would otherwise hold open (and mail) until the job ends.
-    posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const DWORD limit = job.maxRunTime;
+
+    // A supervisor of its own runs the job: in a session apart from the runner, without the
+    // runner's output (cron would hold it open, and mail it, until the job ends), and ends the
+    // job's process group when it outlives its maximum run time.
+    pid_t supervisor = fork();
+    if (supervisor != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return supervisor;
+    }
+    setsid();
+    int devNull = ::open("/dev/null", O_RDWR);
+    if (devNull >= 0) {
+        dup2(devNull, 0);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        if (devNull > 2)
+            ::close(devNull);
+    }
     pid_t pid = -1;
-    int error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ) != 0)
+        _exit(127);
+    if (limit == INFINITE) {
+        waitpid(pid, nullptr, 0);
+        _exit(0);
+    }
+    timespec started{}, now{};
+    clock_gettime(CLOCK_MONOTONIC, &started);
+    for (;;) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            _exit(0);
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const std::int64_t elapsed =
+            (now.tv_sec - started.tv_sec) * 1000 + (now.tv_nsec - started.tv_nsec) / 1000000;
+        if (elapsed >= limit)
+            break;
+        timespec pause{0, 50 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    kill(-pid, SIGTERM);
+    for (int i = 0; i < 100; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid)
+            _exit(0);
+        timespec pause{0, 50 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    _exit(0);
 }
 
 int RunDueJobs(std::int64_t nowTicks, std::vector<int>* started)

@@ -18,7 +18,9 @@ bool TriggerFiresAt(const TASK_TRIGGER& trigger, const SYSTEMTIME& localTime);
 
 // Starts the job's program with its parameters (split with the shell's rules). The program is a
 // Windows path; the program's own executable runs as BRIMVALE_PROGRAM, else "brimvale-backup"
-// beside the runner. The process id, or -1 when it could not start.
+// beside the runner. A supervisor process runs it and ends it (its whole process group) when it
+// runs longer than its maximum run time (INFINITE: no limit); the supervisor ends with the job.
+// The supervisor's process id, or -1 when the program could not be started.
 int StartJobProgram(const JobRecord& job);
 
 // Runs the due jobs of nowTicks (a FILETIME, UTC) and marks them run for that minute; the ids of

@@ -222,4 +222,27 @@ TEST(JobRunner, AJobWhoseProgramIsMissingOrWhoseFileIsDamagedIsSkipped)
     EXPECT_EQ(program.Runs(), "---\n");
 }
 
+TEST(JobRunner, AJobLongerThanItsMaximumRunTimeIsEnded)
+{
+    const fs::path output = testsupport::ScratchFolder("limit") / "out.txt";
+    const fs::path script = platform::DriveCFolder() / "jobs" / "slow.sh";
+    testsupport::WriteFile(script, "#!/bin/sh\necho started >> '" + output.string() + "'\nsleep 60\necho finished >> '" +
+                                       output.string() + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    platform::JobRecord job;
+    job.application = u"C:\\jobs\\slow.sh";
+    job.maxRunTime = 1000;
+    TASK_TRIGGER trigger = Daily(1);
+    trigger.wStartHour = 10;
+    trigger.wStartMinute = 0;
+    job.triggers = {trigger};
+    ASSERT_TRUE(platform::SaveJob(u"slow", job));
+
+    std::vector<int> started;
+    ASSERT_EQ(platform::RunDueJobs(platform::ClockNow(), &started), 1);
+    // The supervisor ends when the job has been ended, long before the job's own minute.
+    WaitAll(started);
+    EXPECT_EQ(testsupport::ReadFile(output), "started\n");
+}
+
 } // namespace
