@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -326,6 +327,36 @@ TEST(CopyFileListProgress, LongListsKeepTheTrayArithmeticInRange)
     shell::ProgressState shown = shell::CurrentProgress();
     EXPECT_LE(shown.high, 0xFFFF);
     EXPECT_EQ(shown.trayIcon, 10);
+}
+
+TEST(CopyFileListFailures, OnlyItsOwnFailureStopsIt)
+{
+    RunStateGuard state;
+    shell::LogCapture log;
+    fs::path source = testsupport::ScratchFolder("source"), dest = testsupport::ScratchFolder("dest");
+    MakeFile(source / "a.txt", "a");
+    MakeFile(source / "b.txt", "b");
+    std::vector<DirEntry> list;
+    ListFolder(WinPath(source).c_str(), list, LIST_FILES, true, true);
+    // An earlier item failed: this list still copies every file, and says it succeeded.
+    RunSucceeded = 0;
+    EXPECT_TRUE(CopyFileList(WinPath(source).c_str(), list, WinPath(dest).c_str()));
+    EXPECT_TRUE(fs::exists(dest / "a.txt"));
+    EXPECT_TRUE(fs::exists(dest / "b.txt"));
+    EXPECT_FALSE(RunSucceeded);
+
+    // Its own failure stops it after the failing file and clears RunSucceeded.
+    RunSucceeded = 1;
+    fs::path blocked = testsupport::ScratchFolder("blocked");
+    testsupport::WriteFile(blocked / "x", "");
+    std::vector<DirEntry> two = {{CString(WinPath(source / "a.txt").c_str()), DirEntry::File},
+                                 {CString(WinPath(source / "b.txt").c_str()), DirEntry::File}};
+    EXPECT_FALSE(CopyFileList(WinPath(source).c_str(), two, WinPath(blocked / "x").c_str()));
+    EXPECT_FALSE(RunSucceeded);
+    auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::u16string& line) { return line.starts_with(u"  Error: cannot save file "); }),
+              1);
 }
 
 TEST(FtpConnection, AFailedLinkIsReplacedNotLeaked)

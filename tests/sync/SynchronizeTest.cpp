@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/SourceItem.h"
 #include "engine/Synchronize.h"
 #include "platform/base/WideCrt.h"
+#include "platform/files/ShareTable.h"
 #include "platform/ui/User.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
@@ -208,7 +210,11 @@ TEST_F(Synchronize, ChosenActionsAreCarriedOut)
         }
         return true;
     };
+    shell::ProgressRecorder progress;
     ASSERT_TRUE(Run(SyncTask(SyncCompare, first, second))) << LogText();
+    EXPECT_EQ(progress.Texts(),
+              (std::vector<std::u16string>{u"Synchronize: build list of changes", u"Synchronize: process files"}));
+    EXPECT_TRUE(log.Contains(u"  Synchronize: build list of changes"));
     EXPECT_EQ(testsupport::ReadFile(second / "copy1.txt"), "1");
     EXPECT_EQ(testsupport::ReadFile(first / "copy2.txt"), "2");
     EXPECT_FALSE(fs::exists(first / "del1.txt"));
@@ -253,6 +259,26 @@ TEST_F(Synchronize, MirrorTypesCopyInTheirDirection)
     EXPECT_FALSE(fs::exists(first / "a.txt"));
     EXPECT_EQ(testsupport::ReadFile(first / "old.txt"), "o");
     EXPECT_EQ(testsupport::ReadFile(first / "new" / "sub" / "b.txt"), "b");
+}
+
+TEST_F(Synchronize, SharesAreConnectedWithTheirAccountsAroundTheRun)
+{
+    ASSERT_TRUE(platform::AddShare(u"\\\\src\\data", first, u"reader", u"r"));
+    ASSERT_TRUE(platform::AddShare(u"\\\\dst\\copy", second, u"writer", u"w"));
+    MakeFile(first / "a.txt", "a");
+    BackupTask task = SyncTask(SyncFirstToSecond, first, second);
+    task.items[0] = SourceItem(u"\\\\src\\data", SourceFolder, u"F");
+    task.items[0].SrcFolderUDat = u"reader";
+    task.items[0].SrcFolderUProf = u"r";
+    task.destination.destPath = u"\\\\dst\\copy\\mirror";
+    task.destination.destArea = u"writer";
+    task.destination.destBurn = u"w";
+    shell::ProgressRecorder progress;
+    ASSERT_TRUE(Run(task)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(second / "mirror" / "a.txt"), "a");
+    EXPECT_EQ(progress.Texts(), std::vector<std::u16string>{u"Synchronize: copy files"});
+    auto lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), u"  Cancel network connection"), 2) << LogText();
 }
 
 TEST_F(Synchronize, MirrorReportsAFailedCopy)
