@@ -24,8 +24,8 @@ namespace platform::ui {
 namespace {
 constexpr int RequestTimeoutMs = 5000;
 
-std::once_flag listenOnce;
-std::string listeningPath; // written once under listenOnce
+std::mutex listenLock; // guards listeningPath
+std::string listeningPath;
 
 bool MakeAddress(const std::filesystem::path& path, sockaddr_un& address)
 {
@@ -165,17 +165,18 @@ void ServeConnection(int fd)
 
 void RemoveSocketAtExit()
 {
+    std::lock_guard guard(listenLock);
     if (!listeningPath.empty())
         unlink(listeningPath.c_str());
 }
 
-void Listen()
+// Lock held.
+void Listen(const std::filesystem::path& path)
 {
     std::error_code ec;
-    auto folder = RuntimeFolder();
+    auto folder = path.parent_path();
     std::filesystem::create_directories(folder, ec);
     chmod(folder.c_str(), 0700);
-    auto path = folder / (std::to_string(getpid()) + ".sock");
     sockaddr_un address;
     if (!MakeAddress(path, address))
         return;
@@ -188,8 +189,9 @@ void Listen()
         return;
     }
     chmod(path.c_str(), 0600);
+    if (listeningPath.empty())
+        std::atexit(RemoveSocketAtExit);
     listeningPath = path.string();
-    std::atexit(RemoveSocketAtExit);
     std::thread([fd] {
         for (;;) {
             int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -268,7 +270,14 @@ std::filesystem::path RuntimeFolder()
     return std::filesystem::path("/tmp") / ("brimvale-backup-" + std::to_string(getuid()));
 }
 
-void EnsureBridgeListening() { std::call_once(listenOnce, Listen); }
+void EnsureBridgeListening()
+{
+    // Listening again when the runtime folder has changed (tests give each case its own).
+    auto path = RuntimeFolder() / (std::to_string(getpid()) + ".sock");
+    std::lock_guard guard(listenLock);
+    if (listeningPath != path.string() || !std::filesystem::exists(path))
+        Listen(path);
+}
 
 HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName)
 {

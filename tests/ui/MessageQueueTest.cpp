@@ -321,6 +321,7 @@ TEST(Dispatch, WindowsOfOtherThreadsAreReachedOnlyByMessages)
         PostMessageW(hwnd, WM_USER, 0, 0);
     });
     Join(worker);
+    TestDriver::PumpUntilIdle();
     EXPECT_EQ(dispatched.load(), 0);
     EXPECT_EQ(ranOn.load(), GetCurrentThreadId()) << "the posted message ran here, the forged dispatch nowhere";
     DestroyWindow(hwnd);
