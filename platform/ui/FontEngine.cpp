@@ -7,6 +7,17 @@
 #include <string>
 #include <unordered_map>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BRIMVALE_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BRIMVALE_LSAN 1
+#endif
+#endif
+#ifdef BRIMVALE_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -82,7 +93,15 @@ std::string FindFile(const std::string& family, bool bold, bool italic)
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
     std::string file;
-    if (FcInit()) {
+#ifdef BRIMVALE_LSAN
+    // fontconfig loses a few blocks of its configuration while reading it, once per process.
+    __lsan_disable();
+#endif
+    bool ready = FcInit();
+#ifdef BRIMVALE_LSAN
+    __lsan_enable();
+#endif
+    if (ready) {
         FcPattern* pattern = FcPatternCreate();
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -137,8 +156,14 @@ public:
             rotated_ = true;
         }
         TEXTMETRICW& tm = metrics_;
-        tm.tmAscent = static_cast<LONG>(std::ceil(winAscent * ppem / upem - 1e-6));
-        tm.tmDescent = static_cast<LONG>(std::ceil(winDescent * ppem / upem - 1e-6));
+        if (lf.lfHeight > 0) {
+            // A cell height is kept exactly.
+            tm.tmAscent = static_cast<LONG>(std::lround(winAscent * ppem / upem));
+            tm.tmDescent = lf.lfHeight - tm.tmAscent;
+        } else {
+            tm.tmAscent = static_cast<LONG>(std::ceil(winAscent * ppem / upem - 1e-6));
+            tm.tmDescent = static_cast<LONG>(std::ceil(winDescent * ppem / upem - 1e-6));
+        }
         tm.tmHeight = tm.tmAscent + tm.tmDescent;
         tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - static_cast<LONG>(std::lround(ppem)));
         tm.tmExternalLeading = 0;

@@ -149,7 +149,7 @@ int Render(DeviceContext& dc, POINT origin, std::u16string_view text, const INT*
         dc.ClipChanged();
     }
     if (dc.state.bkMode == OPAQUE && !rotated) {
-        auto [bx, by] = place(alongX, -baselineY);
+        auto [bx, by] = place(alongX, baselineY - tm.tmAscent);
         RECT box{static_cast<int>(std::lround(bx)), static_cast<int>(std::lround(by)), static_cast<int>(std::lround(bx)) + width,
                  static_cast<int>(std::lround(by)) + tm.tmHeight};
         FillSurfaceRect(dc, box, PaintSource{false, true, back}, 0xF0);
@@ -158,7 +158,7 @@ int Render(DeviceContext& dc, POINT origin, std::u16string_view text, const INT*
     int underlineFrom = -1;
     int underlineWidth = 0;
     for (size_t i = 0; i < glyphs.size(); ++i) {
-        auto [gx, gy] = place(along, 0);
+        auto [gx, gy] = place(along, baselineY);
         const GlyphImage& g = face->Glyph(glyphs[i].first);
         BlendGlyph(dc, g, static_cast<int>(std::lround(gx)), static_cast<int>(std::lround(gy)), textColour);
         if (underlineIndex >= 0 && starts[i] == static_cast<size_t>(underlineIndex)) {
@@ -171,7 +171,7 @@ int Render(DeviceContext& dc, POINT origin, std::u16string_view text, const INT*
         int t = face->LineThickness();
         for (int k = 0; k < length; ++k)
             for (int j = 0; j < t; ++j) {
-                auto [px, py] = place(alongX + from + k, below + j);
+                auto [px, py] = place(alongX + from + k, baselineY + below + j);
                 int ix = static_cast<int>(std::lround(px));
                 int iy = static_cast<int>(std::lround(py));
                 DibSurface* s = dc.Surface();
@@ -185,7 +185,6 @@ int Render(DeviceContext& dc, POINT origin, std::u16string_view text, const INT*
         line(0, width, -face->StrikeoutPosition());
     if (underlineFrom >= 0)
         line(underlineFrom, underlineWidth, face->UnderlinePosition());
-    (void)baselineY;
     return width;
 }
 
