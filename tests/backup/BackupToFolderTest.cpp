@@ -262,8 +262,9 @@ TEST_F(BackupToFolder, ShareDestinationNeedsItsAccount)
         task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
         EXPECT_EQ(Run(task), c.succeeds) << Utf8(c.path) << "\n" << LogText();
         EXPECT_EQ(fs::exists(c.copy), c.succeeds) << Utf8(c.path);
-        if (*c.user && c.succeeds)
+        if (*c.user && c.succeeds) {
             EXPECT_TRUE(Logged(u"  Cancel network connection")) << LogText();
+        }
     }
 }
 

@@ -261,7 +261,7 @@ TEST_F(BackupRunTest, EveryFailureIsMailedAndSuccessIsNot)
          [&](BackupTask& task) { task.items.emplace_back(WinPath(source / "gone").c_str(), SourceFolder, u"G"); },
          "Backup process was not finished, attention please."},
         {"task info not written",
-         [&](BackupTask& task) {
+         [&](BackupTask&) {
              fs::path info = dest / Utf8(std::u16string(TaskInfoFileName(u"Docs")));
              fs::remove(info);
              fs::create_directories(info / "x");
