@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
@@ -29,7 +30,17 @@ public:
 struct Found {
     std::string hostName;
     std::u16string name;
+    std::u16string sortKey; // the name upper-cased once, so sorting does not fold it again
+    platform::HostFileInfo info;
 };
+
+std::u16string UpperCased(std::u16string_view name)
+{
+    std::u16string key(name);
+    for (auto& c : key)
+        c = platform::UpperCaseOf(c);
+    return key;
+}
 
 WIN32_FIND_DATAW MakeFindData(const std::u16string& name, const platform::HostFileInfo& info)
 {
@@ -51,8 +62,7 @@ bool FoundLess(const Found& a, const Found& b)
     auto rank = [](const Found& f) { return f.name == u"." ? 0 : f.name == u".." ? 1 : 2; };
     if (rank(a) != rank(b))
         return rank(a) < rank(b);
-    int order = platform::CompareNoCase(a.name, b.name);
-    return order != 0 ? order < 0 : a.hostName < b.hostName;
+    return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.hostName < b.hostName;
 }
 
 } // namespace
@@ -97,8 +107,11 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData)
 
     std::vector<Found> found;
     if (!platform::HasWildcards(mask)) {
-        if (auto name = platform::MatchName(folder, mask))
-            found.push_back({*name, platform::ToUtf16(*name)});
+        if (auto name = platform::MatchName(folder, mask)) {
+            platform::HostFileInfo info;
+            if (platform::ReadHostFileInfo(folder / *name, info))
+                found.push_back({*name, platform::ToUtf16(*name), {}, info});
+        }
     } else {
         DIR* dir = opendir(folder.c_str());
         if (!dir) {
@@ -111,20 +124,23 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData)
             if ((hostName == "." || hostName == "..") && parsed->IsRoot())
                 continue;
             std::u16string name = platform::ToUtf16(hostName);
-            if (platform::MatchesWindowsMask(name, mask))
-                found.push_back({hostName, name});
+            if (!platform::MatchesWindowsMask(name, mask))
+                continue;
+            // Status relative to the open folder: no walk of the whole path for every entry.
+            struct stat status;
+            if (fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            std::u16string key = UpperCased(name);
+            found.push_back({hostName, std::move(name), std::move(key), platform::HostFileInfoOf(folder / hostName, status)});
         }
         closedir(dir);
         std::sort(found.begin(), found.end(), FoundLess);
     }
 
     auto* handle = new FindHandle;
-    for (const auto& entry : found) {
-        platform::HostFileInfo info;
-        if (!platform::ReadHostFileInfo(folder / entry.hostName, info))
-            continue;
-        handle->entries.push_back(MakeFindData(entry.name, info));
-    }
+    handle->entries.reserve(found.size());
+    for (const auto& entry : found)
+        handle->entries.push_back(MakeFindData(entry.name, entry.info));
     if (handle->entries.empty()) {
         handle->Release();
         SetLastError(ERROR_FILE_NOT_FOUND);

@@ -15,6 +15,25 @@ namespace {
 
 bool CopyContents(int in, int out)
 {
+    // The kernel copies without bringing the data through this process where it can; a file
+    // system that cannot (or an error before the first byte) falls back to reading and writing.
+    for (bool first = true;; first = false) {
+        ssize_t n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+        if (n == 0) {
+            // Some kernels report 0 for files of /proc and the like; only a true end counts.
+            struct stat status;
+            if (first && fstat(in, &status) == 0 && status.st_size > 0)
+                break;
+            return true;
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF))
+                break;
+            return false;
+        }
+    }
     std::vector<char> buffer(1 << 20);
     for (;;) {
         ssize_t n = read(in, buffer.data(), buffer.size());
