@@ -52,6 +52,7 @@ TEST(ComClasses, TheMailClientExistsOnlyWithItsBook)
     EXPECT_EQ(CLSIDFromProgID(u"outlook.application", &clsid), S_OK);
     EXPECT_TRUE(clsid == CLSID_OutlookApplication);
     EXPECT_EQ(CLSIDFromProgID(u"Word.Application", &clsid), CO_E_CLASSSTRING);
+    EXPECT_EQ(CLSIDFromProgID(u"", &clsid), CO_E_CLASSSTRING) << "classes without a ProgID are not found by an empty one";
     EXPECT_EQ(application.CreateInstance(u"Outlook.Application", nullptr, CLSCTX_ALL), S_OK);
     EXPECT_TRUE(application);
 }
