@@ -108,6 +108,9 @@ bool ParseDibHeader(const BYTE* data, size_t size, DibLayout& layout, size_t& he
         return false;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return false;
+    // Larger images than any the program shows are refused before anything is allocated.
+    if (static_cast<long long>(width) * (height < 0 ? -height : height) > (1LL << 26))
+        return false;
     layout.width = static_cast<int>(width);
     layout.topDown = height < 0;
     layout.height = static_cast<int>(height < 0 ? -height : height);

@@ -67,6 +67,9 @@ bool ReadBmp(const BYTE* data, size_t size, BmpImage& image)
         bits = dibStart + headerBytes; // a file header pointing into the table is not trusted
     if (bits > size)
         return false;
+    bool runLength = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
+    if (!runLength && DibStride(layout.width, layout.bitsPerPixel) * static_cast<size_t>(layout.height) > size - bits)
+        return false;
     image.pixels = std::make_shared<DibSurface>(layout.width, layout.height);
     image.bitsPerPixel = layout.bitsPerPixel;
     return DecodeDibPixels(layout, data + bits, size - bits, *image.pixels);
@@ -95,6 +98,8 @@ bool ReadIconImage(const BYTE* data, size_t size, IconImage& image)
     size_t colourBytes = DibStride(layout.width, layout.bitsPerPixel) * static_cast<size_t>(layout.height);
     size_t maskBytes = DibStride(layout.width, 1) * static_cast<size_t>(layout.height);
     if (headerBytes + colourBytes > size)
+        return false;
+    if (layout.width > 1024 || layout.height > 1024)
         return false;
     image.color = std::make_shared<DibSurface>(layout.width, layout.height);
     if (!DecodeDibPixels(layout, patched.data() + headerBytes, colourBytes, *image.color))
