@@ -8,34 +8,44 @@
 namespace platform::ui {
 namespace {
 // The wake-up: a generation counter under its own small lock, so a waiter that checked its
-// condition can tell whether anything changed before it went to sleep.
-std::mutex wakeMutex;
-std::condition_variable wakeCondition;
-std::uint64_t wakeGeneration = 0; // guarded by wakeMutex
+// condition can tell whether anything changed before it went to sleep. Like the state lock, it
+// is never destroyed: detached threads (the process bridge) may still use it while the process exits.
+struct Wake {
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::uint64_t generation = 0; // guarded by mutex
+};
+Wake& TheWake()
+{
+    static auto* wake = new Wake;
+    return *wake;
+}
 } // namespace
 
 std::recursive_mutex& StateLock()
 {
-    static std::recursive_mutex lock;
-    return lock;
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
 }
 
 void WakeWaiters()
 {
+    Wake& wake = TheWake();
     {
-        std::lock_guard guard(wakeMutex);
-        ++wakeGeneration;
+        std::lock_guard guard(wake.mutex);
+        ++wake.generation;
     }
-    wakeCondition.notify_all();
+    wake.condition.notify_all();
 }
 
 bool WaitUntil(const std::function<WaitCheck()>& check, std::optional<SteadyClock::time_point> deadline)
 {
+    Wake& wake = TheWake();
     for (;;) {
         std::uint64_t seen;
         {
-            std::lock_guard guard(wakeMutex);
-            seen = wakeGeneration;
+            std::lock_guard guard(wake.mutex);
+            seen = wake.generation;
         }
         WaitCheck result = check();
         if (result.ready)
@@ -43,17 +53,17 @@ bool WaitUntil(const std::function<WaitCheck()>& check, std::optional<SteadyCloc
         auto until = deadline;
         if (result.wakeAt && (!until || *result.wakeAt < *until))
             until = result.wakeAt;
-        std::unique_lock lock(wakeMutex);
-        if (wakeGeneration != seen)
+        std::unique_lock lock(wake.mutex);
+        if (wake.generation != seen)
             continue;
         if (until) {
-            wakeCondition.wait_until(lock, *until, [&] { return wakeGeneration != seen; });
-            if (wakeGeneration == seen && deadline && SteadyClock::now() >= *deadline) {
+            wake.condition.wait_until(lock, *until, [&] { return wake.generation != seen; });
+            if (wake.generation == seen && deadline && SteadyClock::now() >= *deadline) {
                 lock.unlock();
                 return check().ready;
             }
         } else {
-            wakeCondition.wait(lock, [&] { return wakeGeneration != seen; });
+            wake.condition.wait(lock, [&] { return wake.generation != seen; });
         }
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/ui/OffscreenBackend.h"
 #include "platform/ui/TestDriver.h"
 #include "tests/ui/UiTestSupport.h"
@@ -436,4 +438,44 @@ TEST(Cursors, SystemCursorsByIdAndTheClassCursorOverClients)
     EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
     EXPECT_EQ(platform::ui::TheOffscreenBackend().lastCursor.load(), LoadCursorW(nullptr, IDC_SIZEWE));
     DestroyWindow(hwnd);
+}
+
+TEST(Activation, ActivatingAWindowOfAnotherThreadSwitchesTheActiveApplication)
+{
+    HWND mine = Make(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 10, 10});
+    std::atomic<HWND> theirs{nullptr};
+    std::atomic<DWORD> theirThread{0};
+    std::pair<std::atomic<HWND>*, std::atomic<DWORD>*> args(&theirs, &theirThread);
+    HANDLE worker = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
+        auto* args = static_cast<std::pair<std::atomic<HWND>*, std::atomic<DWORD>*>*>(p);
+        HWND hwnd = Make(WS_POPUP, nullptr, {50, 0, 60, 10});
+        ShowWindow(hwnd, SW_SHOWNA);
+        *args->second = GetCurrentThreadId();
+        *args->first = hwnd;
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0))
+            DispatchMessageW(&msg);
+        DestroyWindow(hwnd);
+        return 0;
+    }, &args, 0, nullptr);
+    while (!theirs.load())
+        Sleep(1);
+    ClearLog();
+    EXPECT_TRUE(SetForegroundWindow(theirs.load()));
+    EXPECT_EQ(GetActiveWindow(), theirs.load());
+    auto lost = Of(mine, WM_ACTIVATEAPP);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].wParam, static_cast<WPARAM>(FALSE));
+    EXPECT_EQ(static_cast<DWORD>(lost[0].lParam), theirThread.load());
+    auto gained = Of(theirs.load(), WM_ACTIVATEAPP);
+    ASSERT_EQ(gained.size(), 1u);
+    EXPECT_EQ(gained[0].wParam, static_cast<WPARAM>(TRUE));
+    EXPECT_EQ(static_cast<DWORD>(gained[0].lParam), GetCurrentThreadId());
+    EXPECT_EQ(Of(theirs.load(), WM_ACTIVATE).size(), 1u);
+    PostThreadMessageW(theirThread.load(), WM_QUIT, 0, 0);
+    // Its window hands the activation back as it closes, by messages this thread must answer.
+    EXPECT_TRUE(TestDriver::PumpUntil([&] { return WaitForSingleObject(worker, 0) == WAIT_OBJECT_0; }));
+    EXPECT_EQ(GetActiveWindow(), mine);
+    CloseHandle(worker);
+    DestroyWindow(mine);
 }
