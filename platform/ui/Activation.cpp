@@ -93,8 +93,11 @@ void ActivateWindow(HWND hwnd, WORD how)
     if (!top || !CanActivate(top) || ActiveWindowNow() == top)
         return;
     HWND old = ActiveWindowNow();
-    if (HasHooks(WH_CBT) && CallHooks(WH_CBT, HCBT_ACTIVATE, reinterpret_cast<WPARAM>(top), 0))
-        return;
+    if (HasHooks(WH_CBT)) {
+        CBTACTIVATESTRUCT info{how == WA_CLICKACTIVE ? TRUE : FALSE, old};
+        if (CallHooks(WH_CBT, HCBT_ACTIVATE, reinterpret_cast<WPARAM>(top), reinterpret_cast<LPARAM>(&info)))
+            return;
+    }
     {
         StateGuard guard(StateLock());
         active = top;

@@ -122,9 +122,16 @@ WaitCheck CheckFiltered(const ThreadQueue& queue, HWND hwnd, UINT first, UINT la
     for (auto& message : queue.posted)
         if (MatchesWindowFilter(message.hwnd, hwnd) && MatchesRange(message.message, first, last))
             check.ready = true;
-    for (auto& event : queue.input)
-        if (MatchesWindowFilter(event.target, hwnd))
+    // Raw input counts when the range can hold what it becomes (a mouse event may become a
+    // non-client message), so a loop waiting for keys does not spin on mouse input.
+    auto overlaps = [&](UINT low, UINT high) { return (first == 0 && last == 0) || (first <= high && last >= low); };
+    for (auto& event : queue.input) {
+        bool mouse = event.message >= WM_MOUSEFIRST && event.message <= WM_MOUSELAST;
+        bool inRange = mouse ? overlaps(WM_MOUSEFIRST, WM_MOUSELAST) || overlaps(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK)
+                             : overlaps(WM_KEYFIRST, WM_KEYLAST);
+        if (inRange && (event.target ? MatchesWindowFilter(event.target, hwnd) : !hwnd))
             check.ready = true;
+    }
     if (queue.quitPosted && MatchesRange(WM_QUIT, first, last))
         check.ready = true;
     if (MatchesRange(WM_PAINT, first, last) && FindPaintWindowLocked(queue, hwnd))

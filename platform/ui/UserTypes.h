@@ -150,6 +150,11 @@ struct CBT_CREATEWNDW {
     HWND hwndInsertAfter;
 };
 
+struct CBTACTIVATESTRUCT {
+    BOOL fMouse;
+    HWND hWndActive;
+};
+
 struct OSVERSIONINFOEXW {
     DWORD dwOSVersionInfoSize;
     DWORD dwMajorVersion;

@@ -471,3 +471,47 @@ TEST(Painting, InvalidAreasComeBackAsOnePaintRecord)
     RedrawWindow(hwnd, nullptr, nullptr, RDW_VALIDATE);
     DestroyWindow(hwnd);
 }
+
+TEST(CrossThreadSend, ReplyMessageFreesTheSenderEarly)
+{
+    std::atomic<bool> senderBack{false};
+    bool inSend = false, sawSenderBack = false;
+    HWND hwnd = Make(WS_POPUP, nullptr, {0, 0, 10, 10}, u"", [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != Sent)
+            return std::nullopt;
+        inSend = InSendMessage();
+        ReplyMessage(8);
+        // The sender carries on while this procedure is still running.
+        for (int i = 0; i < 5000 && !senderBack; ++i)
+            Sleep(1);
+        sawSenderBack = senderBack;
+        return 9;
+    });
+    std::atomic<LRESULT> answer{0};
+    HANDLE worker = Start([&] {
+        answer = SendMessageW(hwnd, Sent, 0, 0);
+        senderBack = true;
+    });
+    Join(worker);
+    EXPECT_EQ(answer.load(), 8);
+    EXPECT_TRUE(inSend);
+    EXPECT_TRUE(sawSenderBack);
+    EXPECT_FALSE(InSendMessage());
+    DestroyWindow(hwnd);
+}
+
+TEST(MessageOrder, KeyboardOnlyReadsSkipMouseInputWithoutLosingIt)
+{
+    HWND hwnd = Make(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 100, 100});
+    SetFocus(hwnd);
+    TestDriver::PumpUntilIdle();
+    TestDriver::Click({10, 10});
+    TestDriver::PressKey('Q');
+    MSG msg;
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST));
+    EXPECT_EQ(msg.message, WM_KEYDOWN);
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>('Q'));
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE));
+    EXPECT_EQ(msg.message, WM_MOUSEMOVE);
+    DestroyWindow(hwnd);
+}
