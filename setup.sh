@@ -4,6 +4,7 @@
 #                     with the fuzz targets) and run the whole test suite
 #   ./setup.sh run    install, build and start the program
 #   ./setup.sh build  install and build only
+#   ./setup.sh bench  install, build the benchmarks (optimised, no sanitizers) and run each one
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-build}
@@ -44,9 +45,17 @@ case "$mode" in
     if [ -x build/app/brimvale ]; then exec build/app/brimvale "${@:2}"; fi
     echo "The program has no window yet: the libraries are built in build/." >&2
     ;;
+  bench)
+    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_TESTS=OFF -DBRIMVALE_BENCH=ON
+    cmake --build build-bench -j "$jobs"
+    for b in build-bench/bench/bench_*; do
+      echo "== $(basename "$b")"
+      "$b"
+    done
+    ;;
   build)
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build -j "$jobs"
     ;;
-  *) echo "usage: $0 test|run|build" >&2; exit 2 ;;
+  *) echo "usage: $0 test|run|build|bench" >&2; exit 2 ;;
 esac
