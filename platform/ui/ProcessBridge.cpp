@@ -170,12 +170,21 @@ void RemoveSocketAtExit()
         unlink(listeningPath.c_str());
 }
 
+// A runtime folder someone else made (in a shared /tmp) is not used: its sockets could be anyone's.
+bool FolderIsOurs(const std::filesystem::path& folder)
+{
+    struct stat info;
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
+}
+
 // Lock held.
 void Listen(const std::filesystem::path& path)
 {
     std::error_code ec;
     auto folder = path.parent_path();
     std::filesystem::create_directories(folder, ec);
+    if (!FolderIsOurs(folder))
+        return;
     chmod(folder.c_str(), 0700);
     sockaddr_un address;
     if (!MakeAddress(path, address))
@@ -294,6 +303,8 @@ HWND FindForeignWindow(LPCWSTR className, LPCWSTR windowName)
         request.windowName = windowName;
     }
     std::error_code ec;
+    if (!FolderIsOurs(RuntimeFolder()))
+        return nullptr;
     std::string own = std::to_string(getpid()) + ".sock";
     std::vector<std::filesystem::path> sockets;
     for (auto& entry : std::filesystem::directory_iterator(RuntimeFolder(), ec)) {

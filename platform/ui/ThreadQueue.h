@@ -100,7 +100,6 @@ bool MatchesRange(UINT message, UINT first, UINT last);
 HWND FindPaintWindowLocked(const ThreadQueue& queue, HWND filter);
 // Lock held: a due timer under the filter as a WM_TIMER message; when remove, it is rearmed.
 bool TakeDueTimerLocked(ThreadQueue& queue, HWND filter, UINT first, UINT last, bool remove, MSG* message);
-std::optional<SteadyClock::time_point> NextTimerLocked(const ThreadQueue& queue);
 // Lock held: whether a timer under the filter is due; when not, wakeAt gets the next one.
 bool TimerDueLocked(const ThreadQueue& queue, HWND filter, std::optional<SteadyClock::time_point>* wakeAt);
 // Turns the queue's raw input into the next mouse or keyboard message under the filter

@@ -65,17 +65,6 @@ bool TakeDueTimerLocked(ThreadQueue& queue, HWND filter, UINT first, UINT last, 
     return true;
 }
 
-std::optional<SteadyClock::time_point> NextTimerLocked(const ThreadQueue& queue)
-{
-    std::optional<SteadyClock::time_point> next;
-    for (auto& timer : queue.timers)
-        if (!next || timer.due < *next)
-            next = timer.due;
-    if (next)
-        *next -= std::chrono::milliseconds(tickOffsetMs.load());
-    return next;
-}
-
 bool TimerDueLocked(const ThreadQueue& queue, HWND filter, std::optional<SteadyClock::time_point>* wakeAt)
 {
     auto now = TimerNow();

@@ -293,3 +293,17 @@ TEST(CopyDataProtocol, FramesRoundTripAndMalformedOnesAreRefused)
     EXPECT_EQ(replyBack->value, 42);
     EXPECT_EQ(replyBack->text, u"caption");
 }
+
+TEST(CopyDataBetweenProcesses, ARuntimeFolderOfAnotherUserIsNotUsed)
+{
+    auto runtime = testsupport::ScratchFolder("run");
+    if (chown(runtime.c_str(), getuid() + 1, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "needs the right to give a folder away";
+    setenv("BRIMVALE_RUNTIME_DIR", runtime.c_str(), 1);
+    std::vector<Received> received;
+    HWND main = MakeMainWindow(received);
+    EXPECT_FALSE(std::filesystem::exists(runtime / (std::to_string(getpid()) + ".sock")));
+    EXPECT_EQ(platform::ui::FindForeignWindow(nullptr, MainCaption), nullptr);
+    DestroyWindow(main);
+    unsetenv("BRIMVALE_RUNTIME_DIR");
+}
