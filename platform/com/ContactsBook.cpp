@@ -2,14 +2,13 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/base/Prefix.h"
 #include "platform/base/Utf.h"
+#include "platform/files/AtomicFile.h"
 
 namespace platform {
 namespace {
@@ -273,29 +272,8 @@ bool ContactsBook::Load()
 
 bool ContactsBook::Save() const
 {
-    const std::filesystem::path target = FilePath();
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    const std::string bytes = Serialize();
     // Contacts are personal data: the file is the owner's alone.
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFileAtomically(FilePath(), Serialize(), 0600);
 }
 
 } // namespace platform

@@ -1,7 +1,6 @@
 #include "platform/com/JobFolder.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/Crontab.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PrefixLayout.h"
 
 namespace platform {
@@ -105,27 +105,8 @@ bool SaveJob(const std::u16string& name, const JobRecord& job)
     std::filesystem::path path = JobFilePath(name);
     if (path.empty())
         return false;
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (!ReplaceFileAtomically(path, WriteJobText(job), 0600))
         return false;
-    const std::string text = WriteJobText(job);
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    bool ok = written == text.size();
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
     UpdateRunnerLine();
     return true;
 }

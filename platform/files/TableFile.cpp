@@ -1,7 +1,8 @@
 #include "platform/files/TableFile.h"
 
 #include <fstream>
-#include <system_error>
+
+#include "platform/files/AtomicFile.h"
 
 namespace platform {
 
@@ -58,25 +59,13 @@ TableRows ReadTableFile(const std::filesystem::path& file)
 
 bool WriteTableFile(const std::filesystem::path& file, const TableRows& rows, std::filesystem::perms mode)
 {
-    std::filesystem::path temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        std::error_code ec;
-        std::filesystem::permissions(temporary, mode, ec);
-        for (const auto& row : rows) {
-            for (std::size_t i = 0; i < row.size(); ++i)
-                out << (i ? "\t" : "") << Escape(row[i]);
-            out << '\n';
-        }
-        if (!out.flush())
-            return false;
+    std::string text;
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            text += (i ? "\t" : "") + Escape(row[i]);
+        text += '\n';
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    return !ec;
+    return ReplaceFileAtomically(file, text, static_cast<mode_t>(mode));
 }
 
 } // namespace platform

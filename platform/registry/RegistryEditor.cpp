@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PathResolver.h"
 #include "platform/registry/RegFileReader.h"
 #include "platform/registry/RegFileWriter.h"
@@ -14,32 +15,6 @@
 
 namespace platform {
 namespace {
-
-bool WriteFileReplacing(const std::filesystem::path& file, const std::string& bytes)
-{
-    std::filesystem::path temporary = file;
-    temporary += ".part";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            close(fd);
-            unlink(temporary.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (close(fd) != 0 || rename(temporary.c_str(), file.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
 
 bool ReadFileBytes(const std::filesystem::path& file, std::string& bytes, DWORD& error)
 {
@@ -139,7 +114,7 @@ DWORD ExportRegFile(std::u16string_view keyName, const std::filesystem::path& fi
     } else {
         result = ERROR_FILE_NOT_FOUND;
     }
-    if (result == ERROR_SUCCESS && !WriteFileReplacing(file, bytes))
+    if (result == ERROR_SUCCESS && !ReplaceFileAtomically(file, bytes, 0666))
         result = ERROR_CANTWRITE;
     if (result != ERROR_SUCCESS) {
         std::error_code ignored;

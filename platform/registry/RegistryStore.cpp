@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/base/Prefix.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/registry/RegFileReader.h"
 #include "platform/registry/RegFileWriter.h"
 #include "platform/registry/RegistryTree.h"
@@ -103,32 +104,6 @@ bool LoadCurrent(const std::filesystem::path& path)
     return true;
 }
 
-bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::path temporary = path;
-    temporary += ".new";
-    // The store holds the profile, and so the program's saved passwords: owner only.
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            close(fd);
-            unlink(temporary.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (close(fd) != 0 || rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
 
 std::string StoreBytes(const RegistryTree& tree)
 {
@@ -170,7 +145,8 @@ DWORD RegistryUpdate(const std::function<DWORD(RegistryTree&, bool& changed)>& c
         return result;
     }
     std::string bytes = StoreBytes(*cache.tree);
-    if (!WriteWholeFile(path, bytes)) {
+    // The store holds the profile, and so the program's saved passwords: owner only.
+    if (!ReplaceFileAtomically(path, bytes, 0600)) {
         cache.tree.reset();
         return ERROR_CANTWRITE;
     }

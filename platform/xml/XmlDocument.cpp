@@ -12,6 +12,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/PathResolver.h"
 
 namespace platform {
@@ -61,21 +62,6 @@ public:
     std::string bytes;
     void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), size); }
 };
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -179,25 +165,8 @@ bool XmlDocument::Save(const WCHAR* path) const
     std::optional<std::filesystem::path> host = ResolvePath(path);
     if (!host)
         return false; // the resolver has set the error
-    std::string bytes = SaveBytes();
-
-    std::string temp = host->string() + ".tmp-XXXXXX";
-    int fd = mkstemp(temp.data()); // mode 0600
-    if (fd < 0) {
+    if (!ReplaceFileAtomically(*host, SaveBytes(), 0600)) {
         SetLastError(ErrorFromErrno(errno));
-        return false;
-    }
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    int writeErrno = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        writeErrno = errno;
-    }
-    if (!written || std::rename(temp.c_str(), host->c_str()) != 0) {
-        if (written)
-            writeErrno = errno;
-        ::unlink(temp.c_str());
-        SetLastError(ErrorFromErrno(writeErrno));
         return false;
     }
     return true;

@@ -1,0 +1,65 @@
+#include "platform/files/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+// The temporary's name is fixed, so two threads replacing the same file must not share it: one
+// lock serialises every replacement in this process.
+std::mutex replaceMutex;
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFileAtomically(const std::filesystem::path& hostPath, std::string_view bytes, mode_t mode)
+{
+    std::filesystem::path temporary = hostPath;
+    temporary += ".tmp";
+    std::lock_guard lock(replaceMutex);
+    // A temporary left by a crash is removed first, so the new file gets `mode` and not the
+    // stale file's permissions; anything that cannot be removed (a folder) makes the open fail.
+    ::unlink(temporary.c_str());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        return false;
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporary.c_str(), hostPath.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        errno = error;
+    }
+    return written;
+}
+
+} // namespace platform
