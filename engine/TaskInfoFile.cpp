@@ -6,6 +6,7 @@
 #include "engine/BackupTasksList.h"
 #include "engine/FtpLink.h"
 #include "engine/PathUtils.h"
+#include "engine/TaskSectionKeys.h"
 #include "engine/UrlComponents.h"
 #include "engine/XmlPropertyBag.h"
 #include "platform/base/CrtRandom.h"
@@ -25,24 +26,6 @@ namespace {
 const WCHAR* const RootName = u"programSettings";
 const WCHAR* const SectionName = u"TaskParameters";
 
-CString Key(const WCHAR* format, int n)
-{
-    CString key;
-    key.Format(format, n);
-    return key;
-}
-
-// A file time made directly from the record, each half stored as a signed 32-bit integer, as in
-// the tasks file.
-void PutTime(XmlKeyMap& keys, const CString& lowKey, const CString& highKey, const SYSTEMTIME& time)
-{
-    FILETIME fileTime = {};
-    if (!SystemTimeToFileTime(&time, &fileTime))
-        fileTime = {};
-    keys[lowKey] = static_cast<LONG>(fileTime.dwLowDateTime);
-    keys[highKey] = static_cast<LONG>(fileTime.dwHighDateTime);
-}
-
 void FillSection(XmlKeyMap& keys, const BackupTask& task)
 {
     keys[u"taskName"] = task.taskName;
@@ -54,35 +37,17 @@ void FillSection(XmlKeyMap& keys, const BackupTask& task)
     for (std::size_t i = 0; i < task.items.size(); ++i) {
         const SourceItem& item = task.items[i];
         int n = static_cast<int>(i) + 1;
-        keys[Key(u"SrcDataType%d", n)] = static_cast<LONG>(item.kind);
+        keys[NumberedKey(u"SrcDataType%d", n)] = static_cast<LONG>(item.kind);
         if (item.kind == SourceFolder || item.kind == SourceFile || item.kind == SourceRegistryKey) {
-            keys[Key(u"SrcFolder%d", n)] = CString(item.path);
-            keys[Key(u"DstFolderName%d", n)] = item.DstFolderName;
+            keys[NumberedKey(u"SrcFolder%d", n)] = CString(item.path);
+            keys[NumberedKey(u"DstFolderName%d", n)] = item.DstFolderName;
         } else if (item.kind == SourceContact) {
-            keys[Key(u"SrcFN%d", n)] = CString(item.FirstName());
-            keys[Key(u"SrcMN%d", n)] = CString(item.MiddleName());
-            keys[Key(u"SrcLN%d", n)] = CString(item.LastName());
+            keys[NumberedKey(u"SrcFN%d", n)] = CString(item.FirstName());
+            keys[NumberedKey(u"SrcMN%d", n)] = CString(item.MiddleName());
+            keys[NumberedKey(u"SrcLN%d", n)] = CString(item.LastName());
         }
     }
-    keys[u"PrevBackupsNmb"] = static_cast<LONG>(task.prevBackups.size());
-    for (std::size_t i = 0; i < task.prevBackups.size(); ++i) {
-        const PreviousBackup& entry = task.prevBackups[i];
-        int n = static_cast<int>(i) + 1;
-        keys[Key(u"PrevBackup%dDestFld", n)] = entry.DestFld;
-        if (task.backupMode == BackupModeZip)
-            keys[Key(u"PrevBackup%dArchName", n)] = entry.ArchName;
-        PutTime(keys, Key(u"PrevBackup%dTimeLo", n), Key(u"PrevBackup%dTimeHi", n), entry.time);
-    }
-}
-
-// A count read from the file needs no more rounds than the section has keys: every item or
-// history entry has keys of its own, so a corrupt count cannot run away.
-int BoundedCount(const XmlKeyMap& keys, const WCHAR* key)
-{
-    const CString* text = FindString(keys, key);
-    if (!text)
-        return 0;
-    return std::clamp<LONG>(_wtol(*text), 0, static_cast<LONG>(keys.size()));
+    WritePreviousBackups(keys, task);
 }
 
 CString TextOr(const XmlKeyMap& keys, const CString& key, const WCHAR* otherwise = u"")
@@ -245,10 +210,10 @@ bool ReadTaskInfoFile(BackupTask& task, const WCHAR* source, int sourceType, HWN
 
     int items = BoundedCount(keys, u"itemsCount");
     for (int n = 1; n <= items; ++n) {
-        const CString* kindText = FindString(keys, Key(u"SrcDataType%d", n));
+        const CString* kindText = FindString(keys, NumberedKey(u"SrcDataType%d", n));
         int kind = kindText ? _wtol(*kindText) : 0;
-        CString path = TextOr(keys, Key(u"SrcFolder%d", n));
-        CString folderName = TextOr(keys, Key(u"DstFolderName%d", n));
+        CString path = TextOr(keys, NumberedKey(u"SrcFolder%d", n));
+        CString folderName = TextOr(keys, NumberedKey(u"DstFolderName%d", n));
         switch (kind) {
         case SourceFolder:
         case SourceFile:
@@ -258,8 +223,9 @@ bool ReadTaskInfoFile(BackupTask& task, const WCHAR* source, int sourceType, HWN
             task.items.emplace_back(kind);
             break;
         case SourceContact:
-            task.items.emplace_back(TextOr(keys, Key(u"SrcFN%d", n)), TextOr(keys, Key(u"SrcMN%d", n)),
-                                    TextOr(keys, Key(u"SrcLN%d", n)), kind);
+            task.items.emplace_back(TextOr(keys, NumberedKey(u"SrcFN%d", n)),
+                                    TextOr(keys, NumberedKey(u"SrcMN%d", n)),
+                                    TextOr(keys, NumberedKey(u"SrcLN%d", n)), kind);
             break;
         case SourceRegistryKey:
             task.items.emplace_back(path, folderName);
@@ -270,23 +236,7 @@ bool ReadTaskInfoFile(BackupTask& task, const WCHAR* source, int sourceType, HWN
     }
 
     task.prevBackups.clear();
-    int entries = BoundedCount(keys, u"PrevBackupsNmb");
-    for (int n = 1; n <= entries; ++n) {
-        const CString* folder = FindString(keys, Key(u"PrevBackup%dDestFld", n));
-        const CString* low = FindString(keys, Key(u"PrevBackup%dTimeLo", n));
-        const CString* high = FindString(keys, Key(u"PrevBackup%dTimeHi", n));
-        if (!folder || !low || !high)
-            continue;
-        PreviousBackup entry;
-        entry.DestFld = *folder;
-        if (backupMode == BackupModeZip)
-            entry.ArchName = TextOr(keys, Key(u"PrevBackup%dArchName", n));
-        FILETIME fileTime{static_cast<DWORD>(_wtol(*low)), static_cast<DWORD>(_wtol(*high))};
-        SYSTEMTIME time;
-        if (FileTimeToSystemTime(&fileTime, &time))
-            entry.time = time;
-        task.prevBackups.push_back(entry);
-    }
+    ReadPreviousBackups(keys, task);
     return true;
 }
 

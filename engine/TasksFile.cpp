@@ -5,6 +5,7 @@
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/PathUtils.h"
+#include "engine/TaskSectionKeys.h"
 #include "engine/XmlPropertyBag.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
@@ -14,44 +15,6 @@
 namespace {
 
 const WCHAR* const RootName = u"TasksList";
-
-CString Key(const WCHAR* format, int n)
-{
-    CString key;
-    key.Format(format, n);
-    return key;
-}
-
-// Times are stored as a file time made directly from the record (no time-zone conversion), each
-// 32-bit half as a signed integer, so a half with its top bit set is written negative.
-void PutTime(XmlKeyMap& keys, const CString& lowKey, const CString& highKey, const SYSTEMTIME& time)
-{
-    FILETIME fileTime = {};
-    if (!SystemTimeToFileTime(&time, &fileTime))
-        fileTime = {};
-    keys[lowKey] = static_cast<LONG>(fileTime.dwLowDateTime);
-    keys[highKey] = static_cast<LONG>(fileTime.dwHighDateTime);
-}
-
-void TimeFromHalves(const CString& low, const CString& high, SYSTEMTIME& time)
-{
-    FILETIME fileTime;
-    fileTime.dwLowDateTime = static_cast<DWORD>(_wtol(low));
-    fileTime.dwHighDateTime = static_cast<DWORD>(_wtol(high));
-    SYSTEMTIME converted;
-    if (FileTimeToSystemTime(&fileTime, &converted))
-        time = converted;
-}
-
-// A count read from the file can need no more rounds than the section has keys, since every
-// item or history entry that loads has keys of its own: a corrupt count cannot run away.
-int BoundedCount(const XmlKeyMap& keys, const WCHAR* key)
-{
-    const CString* text = FindString(keys, key);
-    if (!text)
-        return 0;
-    return std::clamp<LONG>(_wtol(*text), 0, static_cast<LONG>(keys.size()));
-}
 
 class SectionReader {
 public:
@@ -88,20 +51,20 @@ void WriteItems(XmlKeyMap& keys, const BackupTask& task)
     int n = 0;
     for (const SourceItem& item : task.items) {
         ++n;
-        keys[Key(u"SrcDataType%d", n)] = static_cast<LONG>(item.kind);
+        keys[NumberedKey(u"SrcDataType%d", n)] = static_cast<LONG>(item.kind);
         switch (item.kind) {
         case SourceFolder:
         case SourceFile:
         case SourceRegistryKey:
-            keys[Key(u"SrcFolder%d", n)] = CString(item.path);
-            keys[Key(u"DstFolderName%d", n)] = item.DstFolderName;
-            keys[Key(u"SrcFolderUDat%d", n)] = item.SrcFolderUDat;
-            keys[Key(u"SrcFolderUProf%d", n)] = item.SrcFolderUProf;
+            keys[NumberedKey(u"SrcFolder%d", n)] = CString(item.path);
+            keys[NumberedKey(u"DstFolderName%d", n)] = item.DstFolderName;
+            keys[NumberedKey(u"SrcFolderUDat%d", n)] = item.SrcFolderUDat;
+            keys[NumberedKey(u"SrcFolderUProf%d", n)] = item.SrcFolderUProf;
             break;
         case SourceContact:
-            keys[Key(u"SrcFN%d", n)] = CString(item.FirstName());
-            keys[Key(u"SrcMN%d", n)] = CString(item.MiddleName());
-            keys[Key(u"SrcLN%d", n)] = CString(item.LastName());
+            keys[NumberedKey(u"SrcFN%d", n)] = CString(item.FirstName());
+            keys[NumberedKey(u"SrcMN%d", n)] = CString(item.MiddleName());
+            keys[NumberedKey(u"SrcLN%d", n)] = CString(item.LastName());
             break;
         default:
             break;
@@ -112,11 +75,11 @@ void WriteItems(XmlKeyMap& keys, const BackupTask& task)
 void ReadItems(const SectionReader& in, int count, BackupTask& task)
 {
     for (int n = 1; n <= count; ++n) {
-        int kind = in.Int(Key(u"SrcDataType%d", n), 0);
+        int kind = in.Int(NumberedKey(u"SrcDataType%d", n), 0);
         CString path;
         CString folderName;
-        in.Take(Key(u"SrcFolder%d", n), path);
-        in.Take(Key(u"DstFolderName%d", n), folderName);
+        in.Take(NumberedKey(u"SrcFolder%d", n), path);
+        in.Take(NumberedKey(u"DstFolderName%d", n), folderName);
         switch (kind) {
         case SourceFolder:
         case SourceFile:
@@ -130,9 +93,9 @@ void ReadItems(const SectionReader& in, int count, BackupTask& task)
             break;
         case SourceContact: {
             CString first, middle, last;
-            in.Take(Key(u"SrcFN%d", n), first);
-            in.Take(Key(u"SrcMN%d", n), middle);
-            in.Take(Key(u"SrcLN%d", n), last);
+            in.Take(NumberedKey(u"SrcFN%d", n), first);
+            in.Take(NumberedKey(u"SrcMN%d", n), middle);
+            in.Take(NumberedKey(u"SrcLN%d", n), last);
             task.items.emplace_back(first, middle, last, kind);
             break;
         }
@@ -141,39 +104,9 @@ void ReadItems(const SectionReader& in, int count, BackupTask& task)
         }
         // Every kind whose account is written gets it back, whatever the task's type.
         if (kind == SourceFolder || kind == SourceFile || kind == SourceRegistryKey) {
-            in.Take(Key(u"SrcFolderUDat%d", n), task.items.back().SrcFolderUDat);
-            in.Take(Key(u"SrcFolderUProf%d", n), task.items.back().SrcFolderUProf);
+            in.Take(NumberedKey(u"SrcFolderUDat%d", n), task.items.back().SrcFolderUDat);
+            in.Take(NumberedKey(u"SrcFolderUProf%d", n), task.items.back().SrcFolderUProf);
         }
-    }
-}
-
-void WriteHistory(XmlKeyMap& keys, const BackupTask& task)
-{
-    keys[u"PrevBackupsNmb"] = static_cast<LONG>(task.prevBackups.size());
-    int n = 0;
-    for (const PreviousBackup& entry : task.prevBackups) {
-        ++n;
-        keys[Key(u"PrevBackup%dDestFld", n)] = entry.DestFld;
-        if (task.backupMode == BackupModeZip)
-            keys[Key(u"PrevBackup%dArchName", n)] = entry.ArchName;
-        PutTime(keys, Key(u"PrevBackup%dTimeLo", n), Key(u"PrevBackup%dTimeHi", n), entry.time);
-    }
-}
-
-void ReadHistory(const SectionReader& in, int count, BackupTask& task)
-{
-    for (int n = 1; n <= count; ++n) {
-        const CString* folder = in.Text(Key(u"PrevBackup%dDestFld", n));
-        const CString* low = in.Text(Key(u"PrevBackup%dTimeLo", n));
-        const CString* high = in.Text(Key(u"PrevBackup%dTimeHi", n));
-        if (!folder || !low || !high)
-            continue;
-        PreviousBackup entry;
-        entry.DestFld = *folder;
-        if (task.backupMode == BackupModeZip)
-            in.Take(Key(u"PrevBackup%dArchName", n), entry.ArchName);
-        TimeFromHalves(*low, *high, entry.time);
-        task.prevBackups.push_back(entry);
     }
 }
 
@@ -211,12 +144,12 @@ void WriteTaskSection(XmlPropertyBag& bag, const WCHAR* sectionName, const Backu
     if (task.RecurMode != RecurNone) {
         keys[u"RecurDatePattern"] = static_cast<LONG>(task.RecurDatePattern);
         keys[u"RecurDayNmb"] = static_cast<LONG>(task.RecurDayNmb);
-        PutTime(keys, u"RecurTimeLo", u"RecurTimeHi", task.recurStart);
+        PutTimeHalves(keys, u"RecurTimeLo", u"RecurTimeHi", task.recurStart);
         keys[u"destDataSeg"] = task.destDataSeg;
         keys[u"destDataOffset"] = task.destDataOffset;
     }
     WriteItems(keys, task);
-    WriteHistory(keys, task);
+    WritePreviousBackups(keys, task);
 }
 
 bool ReadTaskSection(const XmlPropertyBag& bag, const WCHAR* sectionName, BackupTask& task)
@@ -273,7 +206,7 @@ bool ReadTaskSection(const XmlPropertyBag& bag, const WCHAR* sectionName, Backup
         in.Take(u"destDataOffset", task.destDataOffset);
     }
     ReadItems(in, itemsCount, task);
-    ReadHistory(in, BoundedCount(keys, u"PrevBackupsNmb"), task);
+    ReadPreviousBackups(keys, task);
     return hasOID;
 }
 
@@ -285,7 +218,7 @@ bool BackupTasksList::SaveTasksList()
     for (const BackupTask* task : tasks) {
         if (!task)
             continue;
-        WriteTaskSection(bag, Key(u"Task%d", number++), *task);
+        WriteTaskSection(bag, NumberedKey(u"Task%d", number++), *task);
     }
     WCHAR path[MAX_PATH];
     GetTasksFilePath(path);
@@ -316,7 +249,7 @@ void BackupTasksList::LoadTasksList()
     std::vector<BackupTask*> withoutOID;
     for (int i = 0; i < count; ++i) {
         auto* task = new BackupTask;
-        if (!ReadTaskSection(bag, Key(u"Task%d", i), *task)) {
+        if (!ReadTaskSection(bag, NumberedKey(u"Task%d", i), *task)) {
             task->taskOID = -1;
             withoutOID.push_back(task);
         }
