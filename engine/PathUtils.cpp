@@ -83,6 +83,19 @@ char* WideToAnsi(char* out, const WCHAR* in, int outBytes, UINT codePage)
     return out;
 }
 
+std::string ToAnsi(const WCHAR* text)
+{
+    if (!text || !*text)
+        return std::string();
+    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0)
+        return std::string();
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(size - 1));
+    return out;
+}
+
 void ConvertAnsiOem(char* buffer, DWORD length, bool toOem)
 {
     if (toOem)

@@ -4,6 +4,7 @@
 // the same thread overwrites: callers copy the text first. Each thread has its own buffers, since
 // the worker and the user-interface thread call these functions at the same time.
 
+#include <string>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -34,6 +35,8 @@ struct MaskFilter {
 
 // Strings
 char* WideToAnsi(char* out, const WCHAR* in, int outBytes, UINT codePage);
+// The whole text in the ANSI code page; empty for a null text.
+std::string ToAnsi(const WCHAR* text);
 void ConvertAnsiOem(char* buffer, DWORD length, bool toOem);
 const WCHAR* FormatSize(double bytes);
 void GetSystemErrorText(DWORD code, CString& out);

@@ -9,6 +9,7 @@
 #include <unzip.h>
 #include <zlib.h>
 
+#include "engine/PathUtils.h"
 #include "engine/ZipCrypto.h"
 #include "engine/ZipFileIo.h"
 #include "platform/base/CodePages.h"
@@ -37,19 +38,6 @@ std::u16string FromAnsi(const char* text)
         return std::u16string();
     std::u16string out(static_cast<std::size_t>(size), u'\0');
     MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), size);
-    out.resize(static_cast<std::size_t>(size - 1));
-    return out;
-}
-
-std::string ToAnsi(const WCHAR* text)
-{
-    if (!text || !*text)
-        return std::string();
-    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return std::string();
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
     out.resize(static_cast<std::size_t>(size - 1));
     return out;
 }
@@ -175,6 +163,14 @@ bool CopyEntry(unzFile zip, const unz_file_info64& raw, int method, std::optiona
     uLong crc = crc32(0, nullptr, 0);
     ZPOS64_T total = 0;
     bool ended = method != Z_DEFLATED;
+    // Never writes more than the entry claims: a damaged or hostile stream stops here.
+    auto deliver = [&](const unsigned char* data, std::size_t size) {
+        total += size;
+        if (total > raw.uncompressed_size)
+            return false;
+        crc = crc32(crc, data, static_cast<uInt>(size));
+        return out.Write(data, size);
+    };
     for (;;) {
         int got = unzReadCurrentFile(zip, input.data(), ChunkSize);
         if (got < 0)
@@ -184,11 +180,7 @@ bool CopyEntry(unzFile zip, const unz_file_info64& raw, int method, std::optiona
         if (cipher)
             cipher->Decrypt(input.data(), static_cast<std::size_t>(got));
         if (method != Z_DEFLATED) {
-            total += static_cast<ZPOS64_T>(got);
-            if (total > raw.uncompressed_size)
-                return false;
-            crc = crc32(crc, input.data(), static_cast<uInt>(got));
-            if (!out.Write(input.data(), static_cast<std::size_t>(got)))
+            if (!deliver(input.data(), static_cast<std::size_t>(got)))
                 return false;
             continue;
         }
@@ -203,12 +195,7 @@ bool CopyEntry(unzFile zip, const unz_file_info64& raw, int method, std::optiona
             if (result != Z_OK && result != Z_STREAM_END)
                 return false;
             std::size_t produced = ChunkSize - stream.avail_out;
-            total += produced;
-            // Never write more than the entry claims: a damaged or hostile stream stops here.
-            if (total > raw.uncompressed_size)
-                return false;
-            crc = crc32(crc, output.data(), static_cast<uInt>(produced));
-            if (!out.Write(output.data(), produced))
+            if (!deliver(output.data(), produced))
                 return false;
             ended = result == Z_STREAM_END;
             if (produced == 0 && result == Z_OK && stream.avail_in > 0)
@@ -222,11 +209,7 @@ bool CopyEntry(unzFile zip, const unz_file_info64& raw, int method, std::optiona
             stream.avail_out = ChunkSize;
             int result = inflate(&stream, Z_FINISH);
             std::size_t produced = ChunkSize - stream.avail_out;
-            total += produced;
-            if (total > raw.uncompressed_size)
-                return false;
-            crc = crc32(crc, output.data(), static_cast<uInt>(produced));
-            if (!out.Write(output.data(), produced))
+            if (!deliver(output.data(), produced))
                 return false;
             if (result == Z_STREAM_END)
                 break;

@@ -8,6 +8,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include "engine/PathUtils.h"
 #include "engine/RunGlobals.h"
 #include "engine/ZipCrypto.h"
 #include "engine/ZipFileIo.h"
@@ -42,19 +43,6 @@ std::u16string TemporaryArchivePath(const WCHAR* target)
     if (dot != std::u16string::npos && (slash == std::u16string::npos || dot > slash))
         path.resize(dot);
     return path + u".zi~";
-}
-
-std::string ToAnsi(const WCHAR* text)
-{
-    if (!text || !*text)
-        return std::string();
-    int size = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 0)
-        return std::string();
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), size, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(size - 1));
-    return out;
 }
 
 // Entry names are stored in the OEM code page, as the archive format's readers expect without
