@@ -182,28 +182,7 @@ void CollectContacts(std::vector<RestoreFileEntry>& list, const SourceItem& item
         list.push_back(entry);
         return;
     }
-    std::vector<CString> names;
-    if (destType == DestFtp) {
-        std::vector<CString> listed;
-        if (link)
-            link->ListFiles(listed, u"", false);
-        for (CString& remote : listed) {
-            remote.TrimLeft(u'/');
-            if (EndsWithNoCase(remote, u".vcf") && remote.FindOneOf(u"/\\") < 0)
-                names.push_back(remote);
-        }
-    } else {
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW(folder + u"*.vcf", &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    names.push_back(data.cFileName);
-            } while (FindNextFileW(find, &data));
-            FindClose(find);
-        }
-    }
-    for (const CString& name : names) {
+    for (const CString& name : ListContactFiles(folder, destType, link)) {
         RestoreFileEntry entry;
         entry.targetPath = u"Contacts: all";
         entry.backupPath = name;
@@ -385,4 +364,30 @@ void CollectRestoreItems(std::vector<RestoreFileEntry>& list, const SourceItem& 
     default:
         break;
     }
+}
+
+std::vector<CString> ListContactFiles(const CString& folder, int destType, CFtpLink* link)
+{
+    std::vector<CString> names;
+    if (destType == DestFtp) {
+        std::vector<CString> listed;
+        if (link)
+            link->ListFiles(listed, u"", false);
+        for (CString& remote : listed) {
+            remote.TrimLeft(u'/');
+            if (EndsWithNoCase(remote, u".vcf") && remote.FindOneOf(u"/\\") < 0)
+                names.push_back(remote);
+        }
+        return names;
+    }
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(folder + u"*.vcf", &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(data.cFileName);
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    return names;
 }

@@ -74,6 +74,10 @@ CString JoinRestorePath(const WCHAR* folder, const WCHAR* relative);
 // A zip entry's MS-DOS time (local) as seconds since 1970 (UTC).
 std::int64_t DosTimeToUnix(DWORD dosDateTime);
 
+// The vCard files at the top level of a folder or FTP backup of all contacts, by name, as listed
+// (an FTP listing's names are the server's: the caller checks them before using them as paths).
+std::vector<CString> ListContactFiles(const CString& folder, int destType, CFtpLink* link);
+
 // The archive a zip restore reads: the file in the destination folder, or the archive of an FTP
 // destination downloaded to localName in the application-data folder (the caller deletes it).
 // Empty when the download failed (logged).

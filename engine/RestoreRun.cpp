@@ -50,12 +50,6 @@ CString LastComponent(const CString& name)
     return slash >= 0 ? name.Mid(slash + 1) : name;
 }
 
-bool EndsWithNoCase(const CString& text, const WCHAR* tail)
-{
-    int length = static_cast<int>(wcslen(tail));
-    return text.GetLength() >= length && _wcsicmp(text.GetString() + text.GetLength() - length, tail) == 0;
-}
-
 void RefuseName(const WCHAR* name)
 {
     LogPrint(u"  Error: file name '%s' points outside the restore folder, skipped", name);
@@ -315,26 +309,9 @@ std::vector<CString> ContactFileNames(const SourceItem& item, const CString& fol
                         u".vcf");
         return names;
     }
-    if (destType == DestFtp) {
-        std::vector<CString> listed;
-        if (link)
-            link->ListFiles(listed, u"", false);
-        for (CString& remote : listed) {
-            remote.TrimLeft(u'/');
-            if (EndsWithNoCase(remote, u".vcf") && remote.FindOneOf(u"/\\") < 0 && IsSafeRestoreName(remote))
-                names.push_back(remote);
-        }
-        return names;
-    }
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(folder + u"*.vcf", &data);
-    if (find != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                names.push_back(data.cFileName);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    }
+    names = ListContactFiles(folder, destType, link);
+    if (destType == DestFtp)
+        std::erase_if(names, [](const CString& name) { return !IsSafeRestoreName(name); });
     return names;
 }
 
@@ -450,6 +427,20 @@ void RestoreContactsItem(const std::vector<RestoreFileEntry>& list, const Source
     }
 }
 
+// A scratch copy (downloaded or extracted) is not named in the error: the backup's own file is.
+void ImportKeyFile(const CString& file, bool nameInError)
+{
+    if (ImportRegistryFile(file)) {
+        LogPrint(u"  Registry data imported");
+        return;
+    }
+    if (nameInError)
+        LogPrint(u"  Error: cannot import registry file '%s'", file.GetString());
+    else
+        LogPrint(u"  Error: cannot import registry file");
+    Fail();
+}
+
 void RestoreRegistryItem(const std::vector<RestoreFileEntry>& list, const SourceItem& item,
                          const TaskDestination& destination, int backupMode, const WCHAR* archiveName,
                          const WCHAR* password, CFtpLink* link)
@@ -462,24 +453,15 @@ void RestoreRegistryItem(const std::vector<RestoreFileEntry>& list, const Source
     ProgressSetRange(0, 10);
     ProgressSetPos(0);
     if (backupMode != BackupModeZip && destination.destType != DestFtp) {
-        CString file = RestoreFolderOf(destination) + fileName;
-        if (ImportRegistryFile(file)) {
-            LogPrint(u"  Registry data imported");
-        } else {
-            LogPrint(u"  Error: cannot import registry file '%s'", file.GetString());
-            Fail();
-        }
+        ImportKeyFile(RestoreFolderOf(destination) + fileName, true);
     } else if (backupMode != BackupModeZip) {
         CString local = GetAppDataPath(u"~tmp_data.reg");
         LogPrint(u"  Download '%s' from FTP...", fileName.GetString());
         if (!link || !link->DownloadFile(fileName, local)) {
             LogPrint(u"  Error: cannot download file");
             Fail();
-        } else if (ImportRegistryFile(local)) {
-            LogPrint(u"  Registry data imported");
         } else {
-            LogPrint(u"  Error: cannot import registry file");
-            Fail();
+            ImportKeyFile(local, false);
         }
         DeleteScratchFile(local);
     } else {
@@ -503,11 +485,8 @@ void RestoreRegistryItem(const std::vector<RestoreFileEntry>& list, const Source
                 if (!zip.UnzipCurrentFile(scratch, true, password)) {
                     LogPrint(u"  Error: cannot extract file from ZIP, maybe archive is encrypted");
                     Fail();
-                } else if (ImportRegistryFile(local)) {
-                    LogPrint(u"  Registry data imported");
                 } else {
-                    LogPrint(u"  Error: cannot import registry file");
-                    Fail();
+                    ImportKeyFile(local, false);
                 }
                 // The registry editor has finished with the file when the import returns.
                 DeleteScratchFile(local);
