@@ -1,10 +1,10 @@
 #include "platform/com/CDBurn.h"
 
-#include <atomic>
 #include <mutex>
 #include <new>
 
 #include "platform/base/LastError.h"
+#include "platform/com/ComObject.h"
 
 namespace platform {
 namespace {
@@ -12,29 +12,8 @@ namespace {
 std::mutex requestsMutex;
 std::vector<HWND> requests; // guarded by requestsMutex
 
-class CDBurnObject final : public ICDBurn {
+class CDBurnObject final : public ComObject<ICDBurn> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid == IUnknown::Iid || riid == ICDBurn::Iid) {
-            *object = static_cast<ICDBurn*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     HRESULT GetRecorderDriveLetter(LPWSTR drive, UINT units) override
     {
         if (drive != nullptr && units > 0)
@@ -54,9 +33,6 @@ public:
         *hasRecorder = FALSE;
         return S_OK;
     }
-
-private:
-    std::atomic<ULONG> references{1};
 };
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "platform/com/OutlookApplication.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "platform/base/WideCrt.h"
+#include "platform/com/ComObject.h"
 #include "platform/com/ContactsBook.h"
 
 using platform::ContactProperty;
@@ -12,41 +12,6 @@ using platform::ContactsBook;
 
 namespace {
 
-// Reference counting and QueryInterface for an object with one interface (and its bases).
-template <class Interface>
-class ComObject : public Interface {
-public:
-    ComObject() = default;
-    ComObject(const ComObject&) = delete;
-    ComObject& operator=(const ComObject&) = delete;
-    virtual ~ComObject() = default;
-
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid == IUnknown::Iid || riid == IDispatch::Iid || riid == Interface::Iid) {
-            *object = static_cast<Interface*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-private:
-    // Objects may be handed between threads.
-    std::atomic<ULONG> references{1};
-};
-
 HRESULT LoadBook(ContactsBook& book)
 {
     if (!ContactsBook::Exists())
@@ -54,7 +19,7 @@ HRESULT LoadBook(ContactsBook& book)
     return book.Load() ? S_OK : Outlook::MAPI_E_CORRUPT_DATA;
 }
 
-class ContactItemObject final : public ComObject<Outlook::_ContactItem> {
+class ContactItemObject final : public platform::ComObject<Outlook::_ContactItem> {
 public:
     ContactItemObject(const ContactRecord& record, const ContactsBook& book)
         : record(record), refusedReads(book.refusedReads), refusedWrites(book.refusedWrites)
@@ -162,7 +127,7 @@ private:
     std::set<int> refusedWrites;
 };
 
-class ItemsObject final : public ComObject<Outlook::_Items> {
+class ItemsObject final : public platform::ComObject<Outlook::_Items> {
 public:
     HRESULT get_Count(long* count) override
     {
@@ -213,7 +178,7 @@ public:
     }
 };
 
-class ContactsFolderObject final : public ComObject<Outlook::MAPIFolder> {
+class ContactsFolderObject final : public platform::ComObject<Outlook::MAPIFolder> {
 public:
     HRESULT get_Items(Outlook::_Items** items) override
     {
@@ -224,7 +189,7 @@ public:
     }
 };
 
-class NameSpaceObject final : public ComObject<Outlook::_NameSpace> {
+class NameSpaceObject final : public platform::ComObject<Outlook::_NameSpace> {
 public:
     HRESULT raw_Logon(VARIANT, VARIANT, VARIANT, VARIANT) override
     {
@@ -248,7 +213,7 @@ public:
     }
 };
 
-class ApplicationObject final : public ComObject<Outlook::_Application> {
+class ApplicationObject final : public platform::ComObject<Outlook::_Application> {
 public:
     HRESULT raw_GetNamespace(BSTR type, Outlook::_NameSpace** nameSpace) override
     {

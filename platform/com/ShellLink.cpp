@@ -1,11 +1,11 @@
 #include "platform/com/ShellLink.h"
 
-#include <atomic>
 #include <fstream>
 #include <new>
 #include <string>
 
 #include "platform/base/CodePages.h"
+#include "platform/com/ComObject.h"
 #include "platform/com/PersistFile.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/PathResolver.h"
@@ -73,32 +73,8 @@ void LinkInfo(Writer& w, const std::u16string& target)
     w.Word(0);
 }
 
-class ShellLinkObject final : public IShellLinkW, public IPersistFile {
+class ShellLinkObject final : public platform::ComObject<IShellLinkW, IPersistFile> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (riid == IUnknown::Iid || riid == IShellLinkW::Iid)
-            *object = static_cast<IShellLinkW*>(this);
-        else if (riid == IPersistFile::Iid)
-            *object = static_cast<IPersistFile*>(this);
-        else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     HRESULT SetDescription(LPCWSTR name) override { return SetText(description, name); }
     HRESULT SetArguments(LPCWSTR args) override { return SetText(arguments, args); }
     HRESULT SetIconLocation(LPCWSTR iconPath, int icon) override
@@ -192,7 +168,6 @@ private:
         return w.out;
     }
 
-    std::atomic<ULONG> references{1};
     std::u16string target, arguments, description, iconLocation, ownFile;
     int iconIndex = 0;
 };

@@ -1,9 +1,9 @@
 #include "platform/com/TaskScheduler.h"
 
-#include <atomic>
 #include <new>
 #include <string>
 
+#include "platform/com/ComObject.h"
 #include "platform/com/JobFolder.h"
 #include "platform/com/PersistFile.h"
 #include "platform/files/PathResolver.h"
@@ -11,44 +11,9 @@
 namespace platform {
 namespace {
 
-// Reference counts are atomic: COM objects of the multithreaded apartment may be released on
-// any thread.
-class RefCounted {
-protected:
-    ULONG AddRefImpl() { return ++references; }
-    ULONG ReleaseImpl() { return --references; }
-
-private:
-    std::atomic<ULONG> references{1};
-};
-
-class TaskObject final : public ITask, public IPersistFile, private RefCounted {
+class TaskObject final : public ComObject<ITask, IPersistFile> {
 public:
     explicit TaskObject(std::u16string name) : name(std::move(name)) { }
-
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (riid == IUnknown::Iid || riid == ITask::Iid)
-            *object = static_cast<ITask*>(this);
-        else if (riid == IPersistFile::Iid)
-            *object = static_cast<IPersistFile*>(this);
-        else {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return AddRefImpl(); }
-    ULONG Release() override
-    {
-        ULONG left = ReleaseImpl();
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT CreateTrigger(WORD* newTrigger, ITaskTrigger** trigger) override;
     HRESULT SetAccountInformation(LPCWSTR accountName, LPCWSTR) override
@@ -114,30 +79,9 @@ private:
     JobRecord job;
 };
 
-class TriggerObject final : public ITaskTrigger, private RefCounted {
+class TriggerObject final : public ComObject<ITaskTrigger> {
 public:
     TriggerObject(TaskObject* task, WORD index) : task(task), index(index) { task->AddRef(); }
-
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (riid == IUnknown::Iid || riid == ITaskTrigger::Iid) {
-            *object = static_cast<ITaskTrigger*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return AddRefImpl(); }
-    ULONG Release() override
-    {
-        ULONG left = ReleaseImpl();
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT SetTrigger(const PTASK_TRIGGER trigger) override
     {
@@ -180,29 +124,8 @@ HRESULT TaskObject::CreateTrigger(WORD* newTrigger, ITaskTrigger** trigger)
     return S_OK;
 }
 
-class SchedulerObject final : public ITaskScheduler, private RefCounted {
+class SchedulerObject final : public ComObject<ITaskScheduler> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (riid == IUnknown::Iid || riid == ITaskScheduler::Iid) {
-            *object = static_cast<ITaskScheduler*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return AddRefImpl(); }
-    ULONG Release() override
-    {
-        ULONG left = ReleaseImpl();
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     HRESULT Delete(LPCWSTR name) override
     {
         if (!name)
