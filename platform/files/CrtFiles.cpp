@@ -76,6 +76,22 @@ bool IsProgramName(const std::u16string& name)
     return false;
 }
 
+// The status of the entry a path names (links followed), or false with errno as the C runtime
+// sets it.
+bool StatForCrt(const WCHAR* path, struct stat& status)
+{
+    auto host = platform::ResolvePath(path);
+    if (!host) {
+        errno = ErrnoOfResolveFailure();
+        return false;
+    }
+    if (::stat(host->c_str(), &status) != 0) {
+        errno = ENOENT;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int _waccess(const WCHAR* path, int mode)
@@ -84,16 +100,9 @@ int _waccess(const WCHAR* path, int mode)
         errno = EINVAL;
         return -1;
     }
-    auto host = platform::ResolvePath(path);
-    if (!host) {
-        errno = ErrnoOfResolveFailure();
-        return -1;
-    }
     struct stat status;
-    if (::stat(host->c_str(), &status) != 0) {
-        errno = ENOENT;
+    if (!StatForCrt(path, status))
         return -1;
-    }
     if ((mode & 2) && !S_ISDIR(status.st_mode) && platform::IsReadOnly(status)) {
         errno = EACCES;
         return -1;
@@ -107,16 +116,9 @@ int _wstat(const WCHAR* path, struct _stat* buffer)
         errno = EINVAL;
         return -1;
     }
-    auto host = platform::ResolvePath(path);
-    if (!host) {
-        errno = ErrnoOfResolveFailure();
-        return -1;
-    }
     struct stat status;
-    if (::stat(host->c_str(), &status) != 0) {
-        errno = ENOENT;
+    if (!StatForCrt(path, status))
         return -1;
-    }
     *buffer = {};
     bool folder = S_ISDIR(status.st_mode);
     unsigned mode = folder ? (_S_IFDIR | _S_IEXEC) : _S_IFREG;

@@ -45,14 +45,10 @@ BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel, LP
 
 BOOL SetFileAttributesW(LPCWSTR fileName, DWORD fileAttributes)
 {
-    auto host = platform::ResolvePath(fileName);
+    struct stat status;
+    auto host = platform::ResolveExisting(fileName, status);
     if (!host)
         return FALSE;
-    struct stat status;
-    if (lstat(host->c_str(), &status) != 0) {
-        platform::SetLastErrorFromHost(*host);
-        return FALSE;
-    }
     if (!S_ISREG(status.st_mode))
         return TRUE;
     mode_t mode = status.st_mode & 07777;

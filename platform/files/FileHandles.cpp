@@ -47,6 +47,31 @@ HANDLE Fail(DWORD error)
     return INVALID_HANDLE_VALUE;
 }
 
+// Repeats a read or write call (given the count done so far) until count bytes are through, the
+// call fails (the Windows error is set), or, when stopAtEnd, a read meets the end of the file.
+template <class Transfer>
+BOOL TransferAll(Transfer transfer, DWORD count, LPDWORD transferred, bool stopAtEnd)
+{
+    DWORD done = 0;
+    while (done < count) {
+        ssize_t n = transfer(done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            SetLastError(platform::WindowsErrorOf(errno, {}));
+            if (transferred)
+                *transferred = done;
+            return FALSE;
+        }
+        if (n == 0 && stopAtEnd)
+            break;
+        done += static_cast<DWORD>(n);
+    }
+    if (transferred)
+        *transferred = done;
+    return TRUE;
+}
+
 } // namespace
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD creationDisposition,
@@ -128,25 +153,11 @@ BOOL ReadFile(HANDLE handle, LPVOID buffer, DWORD numberOfBytesToRead, LPDWORD n
         return FALSE;
     }
     auto* bytes = static_cast<char*>(buffer);
-    DWORD done = 0;
-    while (done < numberOfBytesToRead) {
-        ssize_t n = overlapped ? pread(file->fd, bytes + done, numberOfBytesToRead - done, OffsetOf(overlapped) + done)
-                               : read(file->fd, bytes + done, numberOfBytesToRead - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            SetLastError(platform::WindowsErrorOf(errno, {}));
-            if (numberOfBytesRead)
-                *numberOfBytesRead = done;
-            return FALSE;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<DWORD>(n);
-    }
-    if (numberOfBytesRead)
-        *numberOfBytesRead = done;
-    return TRUE;
+    auto readMore = [&](DWORD done) {
+        return overlapped ? pread(file->fd, bytes + done, numberOfBytesToRead - done, OffsetOf(overlapped) + done)
+                          : read(file->fd, bytes + done, numberOfBytesToRead - done);
+    };
+    return TransferAll(readMore, numberOfBytesToRead, numberOfBytesRead, true);
 }
 
 BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD numberOfBytesToWrite, LPDWORD numberOfBytesWritten,
@@ -166,23 +177,11 @@ BOOL WriteFile(HANDLE handle, LPCVOID buffer, DWORD numberOfBytesToWrite, LPDWOR
         return FALSE;
     }
     auto* bytes = static_cast<const char*>(buffer);
-    DWORD done = 0;
-    while (done < numberOfBytesToWrite) {
-        ssize_t n = overlapped ? pwrite(file->fd, bytes + done, numberOfBytesToWrite - done, OffsetOf(overlapped) + done)
-                               : write(file->fd, bytes + done, numberOfBytesToWrite - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            SetLastError(platform::WindowsErrorOf(errno, {}));
-            if (numberOfBytesWritten)
-                *numberOfBytesWritten = done;
-            return FALSE;
-        }
-        done += static_cast<DWORD>(n);
-    }
-    if (numberOfBytesWritten)
-        *numberOfBytesWritten = done;
-    return TRUE;
+    auto writeMore = [&](DWORD done) {
+        return overlapped ? pwrite(file->fd, bytes + done, numberOfBytesToWrite - done, OffsetOf(overlapped) + done)
+                          : write(file->fd, bytes + done, numberOfBytesToWrite - done);
+    };
+    return TransferAll(writeMore, numberOfBytesToWrite, numberOfBytesWritten, false);
 }
 
 namespace {

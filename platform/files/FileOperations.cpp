@@ -14,14 +14,10 @@
 
 BOOL DeleteFileW(LPCWSTR fileName)
 {
-    auto host = platform::ResolvePath(fileName);
+    struct stat status;
+    auto host = platform::ResolveExisting(fileName, status);
     if (!host)
         return FALSE;
-    struct stat status;
-    if (lstat(host->c_str(), &status) != 0) {
-        platform::SetLastErrorFromHost(*host);
-        return FALSE;
-    }
     if (S_ISDIR(status.st_mode) || (!S_ISLNK(status.st_mode) && platform::IsReadOnly(status))) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;

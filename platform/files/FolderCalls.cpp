@@ -25,14 +25,10 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES)
 
 BOOL RemoveDirectoryW(LPCWSTR pathName)
 {
-    auto host = platform::ResolvePath(pathName);
+    struct stat status;
+    auto host = platform::ResolveExisting(pathName, status);
     if (!host)
         return FALSE;
-    struct stat status;
-    if (lstat(host->c_str(), &status) != 0) {
-        platform::SetLastErrorFromHost(*host);
-        return FALSE;
-    }
     if (S_ISLNK(status.st_mode)) {
         struct stat target;
         if (stat(host->c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {

@@ -5,6 +5,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
+#include "platform/files/PathResolver.h"
 
 namespace platform {
 
@@ -108,5 +109,17 @@ DWORD WindowsErrorOf(int hostError, const std::filesystem::path& hostPath)
 }
 
 void SetLastErrorFromHost(const std::filesystem::path& hostPath) { SetLastError(WindowsErrorOf(errno, hostPath)); }
+
+std::optional<std::filesystem::path> ResolveExisting(const WCHAR* windowsPath, struct stat& linkStatus)
+{
+    auto host = ResolvePath(windowsPath);
+    if (!host)
+        return std::nullopt;
+    if (lstat(host->c_str(), &linkStatus) != 0) {
+        SetLastErrorFromHost(*host);
+        return std::nullopt;
+    }
+    return host;
+}
 
 } // namespace platform

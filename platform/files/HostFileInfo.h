@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "platform/base/WinTypes.h"
 
@@ -36,5 +37,9 @@ timespec ToTimespec(const FILETIME& time);
 DWORD WindowsErrorOf(int hostError, const std::filesystem::path& hostPath);
 // SetLastError(WindowsErrorOf(errno, hostPath)).
 void SetLastErrorFromHost(const std::filesystem::path& hostPath);
+
+// The host path of an existing entry with its own status (a link is not followed); nullopt with
+// the last error set when the name does not resolve or nothing is there.
+std::optional<std::filesystem::path> ResolveExisting(const WCHAR* windowsPath, struct stat& linkStatus);
 
 } // namespace platform
