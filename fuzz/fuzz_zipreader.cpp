@@ -4,35 +4,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
 #include "engine/ZipReader.h"
+#include "fuzz/FuzzWorkFolder.h"
 
-namespace {
-
-std::u16string WinPath(const std::filesystem::path& path)
-{
-    std::u16string out = u"Z:";
-    for (char c : path.string())
-        out += c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c));
-    return out;
-}
-
-} // namespace
+using fuzzsupport::WinPath;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const char* prefix = std::getenv("BRIMVALE_PREFIX");
-    std::filesystem::path work = std::filesystem::path(prefix && *prefix ? prefix : "/tmp") / "fuzz-zipreader";
+    std::filesystem::path work = fuzzsupport::FreshWorkFolder("fuzz-zipreader");
+    fuzzsupport::WriteInput(work / "input.zip", data, size);
     std::error_code ec;
-    std::filesystem::remove_all(work, ec);
-    std::filesystem::create_directories(work / "out" / "inner", ec);
-    {
-        std::ofstream out(work / "input.zip", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
     std::u16string output = WinPath(work / "out" / "inner");
     {
         CZipReader reader(WinPath(work / "input.zip").c_str());
