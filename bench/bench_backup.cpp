@@ -23,18 +23,13 @@
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
 #include "engine/Synchronize.h"
+#include "bench/BenchSupport.h"
 
 namespace fs = std::filesystem;
+using benchsupport::WinPath;
+using benchsupport::Seconds;
 
 namespace {
-
-std::u16string WinPath(const fs::path& path)
-{
-    std::u16string out = u"Z:";
-    for (char c : path.string())
-        out += c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c));
-    return out;
-}
 
 // About 500 MB in 4000 files of spread sizes, in 60 folders.
 void MakeBigTree(const fs::path& root)
@@ -74,11 +69,6 @@ void MakeManyFiles(const fs::path& root, bool variant)
         struct timeval times[2] = {{1700000000, 0}, {1700000000, 0}};
         utimes((folder / ("f" + std::to_string(i) + ".txt")).c_str(), times);
     }
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 double TimeCommand(const std::string& command)

@@ -13,18 +13,13 @@
 
 #include "engine/Estimate.h"
 #include "engine/SourceItem.h"
+#include "bench/BenchSupport.h"
 
 namespace fs = std::filesystem;
+using benchsupport::WinPath;
+using benchsupport::Seconds;
 
 namespace {
-
-std::u16string WinPath(const fs::path& path)
-{
-    std::u16string out = u"Z:";
-    for (char c : path.string())
-        out += c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c));
-    return out;
-}
 
 std::uint64_t MakeTree(const fs::path& root, int files)
 {
@@ -41,11 +36,6 @@ std::uint64_t MakeTree(const fs::path& root, int files)
         total += content.size();
     }
     return total;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -18,8 +17,11 @@
 
 #include "engine/FtpLink.h"
 #include "platform/base/Utf.h"
+#include "bench/BenchSupport.h"
 
 namespace fs = std::filesystem;
+using benchsupport::TimeOf;
+using benchsupport::WinPath;
 
 namespace {
 
@@ -61,22 +63,6 @@ int StartServer(const fs::path& root)
     int port = 0;
     std::sscanf(line.c_str(), "PORT %d", &port);
     return port;
-}
-
-std::u16string WinPath(const fs::path& path)
-{
-    std::u16string text = u"Z:" + platform::ToUtf16(path.string());
-    for (auto& ch : text)
-        if (ch == u'/')
-            ch = u'\\';
-    return text;
-}
-
-double Seconds(const std::function<void()>& work)
-{
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Run(const std::string& command)
@@ -139,14 +125,14 @@ int main()
     // Best of three, taking turns, so neither side pays for a cold cache alone.
     double oursUp = 1e9, curlUp = 1e9, oursDown = 1e9, curlDown = 1e9;
     for (int round = 0; round < 3; ++round) {
-        oursUp = std::min(oursUp, Seconds([&] { link.UploadFile(WinPath(local / "big.bin").c_str(), u"big.bin"); }));
-        curlUp = std::min(curlUp, Seconds([&] {
+        oursUp = std::min(oursUp, TimeOf([&] { link.UploadFile(WinPath(local / "big.bin").c_str(), u"big.bin"); }));
+        curlUp = std::min(curlUp, TimeOf([&] {
             Run("curl -s -T " + (local / "big.bin").string() + " " + url + "/curl/big.bin");
         }));
-        oursDown = std::min(oursDown, Seconds([&] {
+        oursDown = std::min(oursDown, TimeOf([&] {
             link.DownloadFile(u"big.bin", WinPath(local / "back-ours" / "big.bin").c_str());
         }));
-        curlDown = std::min(curlDown, Seconds([&] {
+        curlDown = std::min(curlDown, TimeOf([&] {
             Run("curl -s -o " + (local / "back-curl" / "big.bin").string() + " " + url + "/curl/big.bin");
         }));
     }
@@ -167,19 +153,19 @@ int main()
     }
     std::string uploadCommand = "curl -s -K " + (work / "upload.cfg").string();
     std::string downloadCommand = "curl -s -K " + (work / "download.cfg").string();
-    double oursTreeUp = Seconds([&] {
+    double oursTreeUp = TimeOf([&] {
         for (const auto& name : names)
             link.UploadFile(WinPath(local / "tree" / name).c_str(), platform::ToUtf16("tree/" + name).c_str());
     });
-    double curlTreeUp = Seconds([&] { Run(uploadCommand); });
+    double curlTreeUp = TimeOf([&] { Run(uploadCommand); });
     Report("2,000 small files upload", oursTreeUp, curlTreeUp);
 
-    double oursTreeDown = Seconds([&] {
+    double oursTreeDown = TimeOf([&] {
         for (const auto& name : names)
             link.DownloadFile(platform::ToUtf16("tree/" + name).c_str(),
                               WinPath(local / "back-ours" / "tree" / name).c_str());
     });
-    double curlTreeDown = Seconds([&] { Run(downloadCommand); });
+    double curlTreeDown = TimeOf([&] { Run(downloadCommand); });
     Report("2,000 small files download", oursTreeDown, curlTreeDown);
 
     link.Close();

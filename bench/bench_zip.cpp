@@ -19,18 +19,13 @@
 
 #include "engine/ZipFileList.h"
 #include "engine/ZipReader.h"
+#include "bench/BenchSupport.h"
 
 namespace fs = std::filesystem;
+using benchsupport::WinPath;
+using benchsupport::Seconds;
 
 namespace {
-
-std::u16string WinPath(const fs::path& path)
-{
-    std::u16string out = u"Z:";
-    for (char c : path.string())
-        out += c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c));
-    return out;
-}
 
 // Sizes spread over five orders of magnitude; a third random, a third text, a third sparse.
 std::uint64_t MakeTree(const fs::path& root)
@@ -78,11 +73,6 @@ std::uint64_t MakeTree(const fs::path& root)
         total += size;
     }
     return total;
-}
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 double RunShell(const std::string& command)
