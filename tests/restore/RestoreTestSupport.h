@@ -1,9 +1,12 @@
 #pragma once
 // What the restore tests share: a view window on the test's own user-interface thread that
-// answers the restore's two questions as a script says, and a restore run on a worker thread
-// while the test's thread reads its messages.
+// answers the restore's two questions as a script says, a restore run on a worker thread while
+// the test's thread reads its messages, the sample registry value, and the fixture's state.
+
+#include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/BackupTask.h"
@@ -11,9 +14,11 @@
 #include "engine/RestoreRun.h"
 #include "engine/RunGlobals.h"
 #include "platform/com/ComBase.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/User.h"
 #include "shell/LogSink.h"
+#include "shell/Progress.h"
 #include "tests/backup/BackupTestSupport.h"
 
 namespace restoretest {
@@ -140,6 +145,54 @@ struct RestoreStateGuard {
         AbortRequested = 0;
     }
     HWND view = nullptr;
+};
+
+// The sample registry value that backups carry: HKCU\Software\Tool, "Colour".
+inline void SetColour(const char16_t* colour)
+{
+    HKEY key = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    std::u16string value(colour);
+    RegSetValueExW(key, u"Colour", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * 2));
+    RegCloseKey(key);
+}
+
+inline std::u16string Colour()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return u"(no key)";
+    char16_t buffer[64] = {};
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    LSTATUS status = RegQueryValueExW(key, u"Colour", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? std::u16string(buffer) : u"(no value)";
+}
+
+// The entry the review was shown whose backup path ends with backupTail, or null.
+inline const RestoreFileEntry* ShownEntry(const std::u16string& backupTail)
+{
+    for (const RestoreFileEntry& entry : Script().shown) {
+        std::u16string path(entry.backupPath.GetString());
+        if (path.size() >= backupTail.size() &&
+            path.compare(path.size() - backupTail.size(), backupTail.size(), backupTail) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The state every restore test runs in; a fixture adds its own sample files in SetUp.
+class RestoreFixture : public ::testing::Test {
+protected:
+    std::string LogText() const { return backuptest::Utf8(log.Text()); }
+
+    backuptest::RunStateGuard state;
+    RestoreStateGuard restoreState;
+    shell::LogCapture log;
+    shell::ProgressRecorder progress;
+    std::filesystem::path source, dest;
 };
 
 } // namespace restoretest

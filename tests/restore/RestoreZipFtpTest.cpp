@@ -21,29 +21,6 @@ using testsupport::FtpPeer;
 
 namespace {
 
-void SetColour(const char16_t* colour)
-{
-    HKEY key = nullptr;
-    RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    std::u16string value(colour);
-    RegSetValueExW(key, u"Colour", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * 2));
-    RegCloseKey(key);
-}
-
-std::u16string Colour()
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return u"(no key)";
-    char16_t buffer[64] = {};
-    DWORD size = sizeof buffer;
-    DWORD type = 0;
-    LSTATUS status = RegQueryValueExW(key, u"Colour", nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS ? std::u16string(buffer) : u"(no value)";
-}
-
 // Files left in the application-data folder (a restore's downloads and extracts must not stay).
 std::vector<std::string> AppDataFiles()
 {
@@ -65,18 +42,7 @@ std::vector<std::string> FilesBelow(const fs::path& folder)
     return names;
 }
 
-const RestoreFileEntry* ShownEntry(const std::u16string& backupTail)
-{
-    for (const RestoreFileEntry& entry : Script().shown) {
-        std::u16string path(entry.backupPath.GetString());
-        if (path.size() >= backupTail.size() &&
-            path.compare(path.size() - backupTail.size(), backupTail.size(), backupTail) == 0)
-            return &entry;
-    }
-    return nullptr;
-}
-
-class RestoreZipFtp : public ::testing::Test {
+class RestoreZipFtp : public RestoreFixture {
 protected:
     void SetUp() override
     {
@@ -114,14 +80,6 @@ protected:
         MakeFile(source / "docs" / "new.txt", "added later", 1700009200);
         SetColour(u"red");
     }
-
-    std::string LogText() const { return Utf8(log.Text()); }
-
-    RunStateGuard state;
-    RestoreStateGuard restoreState;
-    shell::LogCapture log;
-    shell::ProgressRecorder progress;
-    fs::path source, dest;
 };
 
 TEST_F(RestoreZipFtp, PasswordZipComesBackExceptTheUncheckedEntries)
