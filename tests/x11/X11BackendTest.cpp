@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/DeviceContext.h"
+#include "platform/ui/DibSurface.h"
+#include "platform/ui/GlobalMemory.h"
+#include "platform/ui/ImageLoading.h"
+#include "platform/ui/Shapes.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/TrayIcon.h"
+#include "platform/ui/User.h"
+#include "platform/ui/x11/X11Backend.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using platform::ui::TestDriver;
+
+namespace {
+
+// A virtual X server of our own, on a display it picks itself.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+std::atomic<int> clicks{0};
+std::atomic<UINT> trayEvent{0};
+
+LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT r{5, 5, 45, 25};
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        FillRect(dc, &r, blue);
+        DeleteObject(blue);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        ++clicks;
+        return 0;
+    case WM_USER + 3:
+        trayEvent = static_cast<UINT>(lParam);
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+HWND MakeWindow()
+{
+    static bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = TestProc;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = u"X11TestWindow";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindowExW(0, u"X11TestWindow", u"Brimvale under X", WS_OVERLAPPEDWINDOW, 60, 50, 300, 200, nullptr, nullptr,
+        nullptr, nullptr);
+}
+
+class X11Backend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (display_.Name().empty())
+            GTEST_SKIP() << "Xvfb did not start";
+        ASSERT_TRUE(platform::ui::StartX11Backend(display_.Name().c_str()));
+        peer_ = XOpenDisplay(display_.Name().c_str());
+        ASSERT_NE(peer_, nullptr);
+    }
+    void TearDown() override
+    {
+        if (peer_)
+            XCloseDisplay(peer_);
+        platform::ui::StopX11Backend();
+    }
+    // Pumps the program's messages until the condition holds.
+    bool Until(const std::function<bool()>& done) { return TestDriver::PumpUntil(done, 5000); }
+
+    VirtualDisplay display_;
+    Display* peer_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(X11Backend, WindowAppearsAndShowsItsSurface)
+{
+    HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    TestDriver::PumpUntilIdle();
+    unsigned long xw = platform::ui::X11WindowOf(hwnd);
+    ASSERT_NE(xw, 0u);
+    XWindowAttributes attributes{};
+    ASSERT_TRUE(Until([&] {
+        XGetWindowAttributes(peer_, xw, &attributes);
+        return attributes.map_state == IsViewable;
+    }));
+    EXPECT_EQ(attributes.width, 300);
+    EXPECT_EQ(attributes.height, 200);
+    auto surface = platform::ui::WindowImage(hwnd);
+    ASSERT_TRUE(surface);
+    // What the X server shows is the window's surface, pixel for pixel.
+    bool same = Until([&] {
+        XImage* image = XGetImage(peer_, xw, 0, 0, 300, 200, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        bool equal = true;
+        for (int y = 0; y < 200 && equal; ++y)
+            for (int x = 0; x < 300; ++x)
+                if ((XGetPixel(image, x, y) & 0xFFFFFF) != (surface->At(x, y) & 0xFFFFFF)) {
+                    equal = false;
+                    break;
+                }
+        XDestroyImage(image);
+        return equal;
+    });
+    EXPECT_TRUE(same);
+    char* name = nullptr;
+    XFetchName(peer_, xw, &name);
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name, "Brimvale under X");
+    XFree(name);
+    auto file = std::filesystem::temp_directory_path() / ("brimvale-x11-" + std::to_string(getpid()) + ".png");
+    EXPECT_TRUE(platform::ui::SnapshotWindow(hwnd, file));
+    std::filesystem::remove(file);
+    DestroyWindow(hwnd);
+    EXPECT_EQ(platform::ui::X11WindowOf(hwnd), 0u);
+}
+
+TEST_F(X11Backend, AClickReachesTheWindowProcedure)
+{
+    HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_SHOW);
+    TestDriver::PumpUntilIdle();
+    unsigned long xw = platform::ui::X11WindowOf(hwnd);
+    ASSERT_NE(xw, 0u);
+    POINT inside{20, 20};
+    ClientToScreen(hwnd, &inside);
+    clicks = 0;
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent e{};
+        e.xbutton.type = type;
+        e.xbutton.window = xw;
+        e.xbutton.root = DefaultRootWindow(peer_);
+        e.xbutton.x_root = inside.x;
+        e.xbutton.y_root = inside.y;
+        e.xbutton.x = inside.x - 60;
+        e.xbutton.y = inside.y - 50;
+        e.xbutton.button = Button1;
+        e.xbutton.same_screen = True;
+        XSendEvent(peer_, xw, False, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &e);
+    }
+    XFlush(peer_);
+    EXPECT_TRUE(Until([] { return clicks.load() == 1; }));
+    DestroyWindow(hwnd);
+}
+
+TEST_F(X11Backend, ClipboardTextIsOfferedAsTheClipboardSelection)
+{
+    const char16_t text[] = u"Backup of C:\\Docs — done";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    std::memcpy(GlobalLock(block), text, sizeof text);
+    SetClipboardData(CF_UNICODETEXT, block);
+    CloseClipboard();
+    Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+    Atom utf8 = XInternAtom(peer_, "UTF8_STRING", False);
+    Atom property = XInternAtom(peer_, "PEER_PROPERTY", False);
+    ::Window requestor = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(peer_, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush(peer_);
+    XEvent e{};
+    bool got = false;
+    for (int i = 0; i < 100 && !got; ++i) {
+        while (XPending(peer_)) {
+            XNextEvent(peer_, &e);
+            if (e.type == SelectionNotify)
+                got = true;
+        }
+        if (!got)
+            usleep(20000);
+    }
+    ASSERT_TRUE(got);
+    ASSERT_EQ(e.xselection.property, property);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(peer_, requestor, property, 0, 4096, True, AnyPropertyType, &type, &format, &items, &after, &data);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), items), "Backup of C:\\Docs \xE2\x80\x94 done");
+    XFree(data);
+}
+
+TEST_F(X11Backend, ClipboardReadsTextAnotherProgramOwns)
+{
+    Atom clipboard = XInternAtom(peer_, "CLIPBOARD", False);
+    Atom utf8 = XInternAtom(peer_, "UTF8_STRING", False);
+    ::Window owner = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(peer_, clipboard, owner, CurrentTime);
+    XFlush(peer_);
+    std::atomic<bool> serving{true};
+    // The other program answers conversion requests while the program asks.
+    std::thread server([&] {
+        while (serving) {
+            while (XPending(peer_)) {
+                XEvent e;
+                XNextEvent(peer_, &e);
+                if (e.type != SelectionRequest)
+                    continue;
+                XSelectionRequestEvent& r = e.xselectionrequest;
+                const char reply[] = "caf\xC3\xA9 list";
+                XChangeProperty(peer_, r.requestor, r.property, utf8, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(reply),
+                    static_cast<int>(sizeof reply - 1));
+                XEvent n{};
+                n.xselection.type = SelectionNotify;
+                n.xselection.requestor = r.requestor;
+                n.xselection.selection = r.selection;
+                n.xselection.target = r.target;
+                n.xselection.property = r.property;
+                n.xselection.time = r.time;
+                XSendEvent(peer_, r.requestor, False, NoEventMask, &n);
+                XFlush(peer_);
+            }
+            usleep(5000);
+        }
+    });
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    auto* read = static_cast<const char16_t*>(GlobalLock(GetClipboardData(CF_UNICODETEXT)));
+    std::u16string text = read ? read : u"";
+    CloseClipboard();
+    serving = false;
+    server.join();
+    EXPECT_EQ(text, u"caf\u00E9 list");
+}
+
+TEST_F(X11Backend, TrayIconDocksInTheSystemTrayAndReportsClicks)
+{
+    // The peer plays the system tray.
+    ::Window manager = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
+    Atom selection = XInternAtom(peer_, "_NET_SYSTEM_TRAY_S0", False);
+    Atom opcode = XInternAtom(peer_, "_NET_SYSTEM_TRAY_OPCODE", False);
+    XSetSelectionOwner(peer_, selection, manager, CurrentTime);
+    XFlush(peer_);
+    HWND hwnd = MakeWindow();
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = hwnd;
+    data.uID = 1;
+    data.uFlags = NIF_MESSAGE | NIF_TIP | NIF_ICON;
+    data.uCallbackMessage = WM_USER + 3;
+    data.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    std::char_traits<char16_t>::copy(data.szTip, u"Idle", 5);
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+    unsigned long docked = 0;
+    for (int i = 0; i < 100 && !docked; ++i) {
+        while (XPending(peer_)) {
+            XEvent e;
+            XNextEvent(peer_, &e);
+            if (e.type == ClientMessage && e.xclient.message_type == opcode && e.xclient.data.l[1] == 0)
+                docked = static_cast<unsigned long>(e.xclient.data.l[2]);
+        }
+        if (!docked)
+            usleep(20000);
+    }
+    ASSERT_NE(docked, 0u);
+    EXPECT_EQ(docked, platform::ui::X11TrayWindowOf(hwnd, 1));
+    XEvent click{};
+    click.xbutton.type = ButtonPress;
+    click.xbutton.window = docked;
+    click.xbutton.button = Button3;
+    XSendEvent(peer_, docked, False, ButtonPressMask, &click);
+    XFlush(peer_);
+    trayEvent = 0;
+    EXPECT_TRUE(Until([] { return trayEvent.load() == WM_RBUTTONDOWN; }));
+    Shell_NotifyIconW(NIM_DELETE, &data);
+    EXPECT_EQ(platform::ui::X11TrayWindowOf(hwnd, 1), 0u);
+    DestroyWindow(hwnd);
+}
