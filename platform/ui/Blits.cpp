@@ -73,6 +73,50 @@ void Transfer(DeviceContext& dest, RECT target, BYTE rop, const PaintSource& bru
     }
 }
 
+// A copy without stretching, row by row: plain copies move whole rows at once.
+void CopyUnstretched(DeviceContext& dest, const RECT& target, const DibSurface& src, POINT sOrigin, const SourceMapping& map,
+                     BYTE rop, const PaintSource& brush)
+{
+    DibSurface* d = dest.Surface();
+    if (!d)
+        return;
+    bool plain = rop == 0xCC && !map.toMono && !map.fromMono;
+    bool mono = d->IsMono();
+    bool usesPattern = RopUsesPattern(rop);
+    int dx = sOrigin.x - target.left;
+    int dy = sOrigin.y - target.top;
+    for (const RECT& c : dest.Clip().Rects()) {
+        int left = std::max(target.left, c.left);
+        int right = std::min(target.right, c.right);
+        int top = std::max(target.top, c.top);
+        int bottom = std::min(target.bottom, c.bottom);
+        for (int y = top; y < bottom; ++y) {
+            Pixel* row = d->Row(y);
+            int syy = y + dy;
+            bool rowInside = syy >= 0 && syy < src.Height();
+            const Pixel* srow = rowInside ? src.Row(syy) : nullptr;
+            // The part of the row the source covers.
+            int inLeft = std::max(left, -dx);
+            int inRight = std::min(right, src.Width() - dx);
+            if (plain && rowInside && inLeft < inRight && !mono) {
+                std::copy(srow + inLeft + dx, srow + inRight + dx, row + inLeft);
+                for (int x = left; x < inLeft; ++x)
+                    row[x] = 0;
+                for (int x = std::max(inRight, left); x < right; ++x)
+                    row[x] = 0;
+                continue;
+            }
+            for (int x = left; x < right; ++x) {
+                int sxx = x + dx;
+                Pixel sp = rowInside && sxx >= 0 && sxx < src.Width() ? map.Map(srow[sxx]) : map.Map(0);
+                Pixel p = usesPattern && !brush.none ? brush.At(x, y) : 0;
+                Pixel v = rop == 0xCC ? sp : Rop3(rop, p, sp, row[x] & PixelMask);
+                row[x] = mono ? MonoPixel(v) : v;
+            }
+        }
+    }
+}
+
 RECT TargetRect(DeviceContext& dc, int x, int y, int width, int height)
 {
     POINT a = dc.ToSurface(x, y);
@@ -117,6 +161,10 @@ BOOL Stretch(DeviceContext& dest, int x, int y, int width, int height, DeviceCon
     POINT sOrigin = source->ToSurface(sx, sy);
     const Region& sourceClip = source->type == DcType::Memory ? Region() : source->Clip();
     bool checkSource = source->type != DcType::Memory;
+    if (width == sw && height == sh && !flipX && !flipY && !checkSource) {
+        CopyUnstretched(dest, target, *s, sOrigin, map, code, brush);
+        return TRUE;
+    }
     Transfer(dest, target, code, brush, [&](int tx, int ty, Pixel& out) {
         int ox = tx - target.left;
         int oy = ty - target.top;
