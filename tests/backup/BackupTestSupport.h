@@ -20,15 +20,7 @@ namespace backuptest {
 
 namespace fs = std::filesystem;
 
-// The Windows path of a host path: drive Z: is the host's root.
-inline std::u16string WinPath(const fs::path& hostPath)
-{
-    std::u16string text = u"Z:" + platform::ToUtf16(hostPath.string());
-    for (auto& c : text)
-        if (c == u'/')
-            c = u'\\';
-    return text;
-}
+using testsupport::WinPath;
 
 inline std::string Utf8(const std::u16string& text) { return platform::ToUtf8(text); }
 

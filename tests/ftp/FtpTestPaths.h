@@ -6,18 +6,11 @@
 
 #include "platform/base/Utf.h"
 #include "platform/inet/WinInet.h"
+#include "tests/support/TestSupport.h"
 
 namespace ftptest {
 
-// The Windows path of a host path: drive Z: is the host's root.
-inline std::u16string WinPath(const std::filesystem::path& hostPath)
-{
-    std::u16string text = u"Z:" + platform::ToUtf16(hostPath.string());
-    for (auto& c : text)
-        if (c == u'/')
-            c = u'\\';
-    return text;
-}
+using testsupport::WinPath;
 
 inline std::u16string Wide(const std::string& text) { return platform::ToUtf16(text); }
 

@@ -22,19 +22,13 @@
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 #include "tests/schedule/ScheduleTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::u16string WinPath(const fs::path& host)
-{
-    std::u16string text = u"Z:" + platform::ToUtf16(host.string());
-    for (auto& c : text)
-        if (c == u'/')
-            c = u'\\';
-    return text;
-}
+using testsupport::WinPath;
 
 fs::path HostPath(const std::u16string& windowsPath)
 {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/base/Clock.h"
+#include "platform/base/Utf.h"
 
 namespace testsupport {
 namespace {
@@ -87,6 +88,15 @@ std::string ReadFile(const std::filesystem::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::u16string WinPath(const std::filesystem::path& hostPath)
+{
+    std::u16string text = u"Z:" + platform::ToUtf16(hostPath.string());
+    for (auto& c : text)
+        if (c == u'/')
+            c = u'\\';
+    return text;
 }
 
 } // namespace testsupport

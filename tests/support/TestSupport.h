@@ -23,5 +23,7 @@ int RunCommand(const std::string& command, std::string* output = nullptr);
 // Writes or reads a whole host file.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& path);
+// The Windows path of a host path: drive Z: is the host's root.
+std::u16string WinPath(const std::filesystem::path& hostPath);
 
 } // namespace testsupport

@@ -11,14 +11,7 @@
 
 namespace ziptest {
 
-// The Windows path of a host path, through drive Z: (the host root).
-inline std::u16string WinPath(const std::filesystem::path& path)
-{
-    std::u16string out = u"Z:";
-    for (char c : path.string())
-        out += c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c));
-    return out;
-}
+using testsupport::WinPath;
 
 inline std::string RandomBytes(std::size_t size, std::uint32_t seed)
 {
