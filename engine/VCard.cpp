@@ -173,23 +173,41 @@ void RemoveTrailing(CString& text, WCHAR ch, int times)
         text.Delete(text.GetLength() - 1);
 }
 
-void WriteAddress(VCardFile& out, Outlook::_ContactItem* contact, const WCHAR* tag, const AddressPart (&parts)[7])
+// A structured value (name, address): its parts joined by ';', with a ';' or '\' inside a part
+// written as "\;" or "\\" so the part cannot spill into the next one; empty parts at the end
+// are left out.
+CString JoinParts(const std::vector<CString>& parts)
 {
+    std::size_t used = parts.size();
+    while (used > 0 && parts[used - 1].IsEmpty())
+        --used;
     CString value;
-    bool anySet = false;
-    for (int i = 0; i < 7; ++i) {
+    for (std::size_t i = 0; i < used; ++i) {
         if (i > 0)
             value += u';';
+        for (int k = 0; k < parts[i].GetLength(); ++k) {
+            WCHAR c = parts[i][k];
+            if (c == u';' || c == u'\\')
+                value += u'\\';
+            value += c;
+        }
+    }
+    return value;
+}
+
+void WriteAddress(VCardFile& out, Outlook::_ContactItem* contact, const WCHAR* tag, const AddressPart (&parts)[7])
+{
+    std::vector<CString> values(7);
+    bool anySet = false;
+    for (int i = 0; i < 7; ++i) {
         if (parts[i].get == nullptr)
             continue;
-        CString part = Text((contact->*parts[i].get)());
-        anySet = anySet || !part.IsEmpty();
-        value += part;
+        values[i] = Text((contact->*parts[i].get)());
+        anySet = anySet || !values[i].IsEmpty();
     }
     if (!anySet)
         return;
-    RemoveTrailing(value, u';', 7);
-    out.Property(tag, value);
+    out.Property(tag, JoinParts(values));
 }
 
 void WriteDate(VCardFile& out, const WCHAR* tag, DATE date)
@@ -215,11 +233,7 @@ void WriteContactLines(VCardFile& out, Outlook::_ContactItem* contact)
     const CString displayName = MakeContactFileName(first, middle, last);
     LogPrint(u"  Get contact data <%s>...", displayName.GetString());
 
-    CString name;
-    name.Format(u"%s;%s;%s;%s;%s", last.GetString(), first.GetString(), middle.GetString(), title.GetString(),
-                suffix.GetString());
-    RemoveTrailing(name, u';', 5);
-    out.Property(u"N:", name);
+    out.Property(u"N:", JoinParts({last, first, middle, title, suffix}));
 
     CString fullName;
     fullName.Format(u"FN:%s %s %s %s", first.GetString(), middle.GetString(), last.GetString(), suffix.GetString());
@@ -351,17 +365,27 @@ VCardLine* FindTag(std::vector<VCardLine>& lines, const WCHAR* tag)
     return nullptr;
 }
 
-// The value split at ';' after one is appended when missing: "a;;b" gives a, (empty), b.
-std::vector<CString> SplitParts(CString value)
+// The parts of a structured value: "a;;b" gives a, (empty), b; "\;" and "\\" inside a part
+// stand for ';' and '\\', any other backslash stays as it is (files of other writers).
+std::vector<CString> SplitParts(const CString& value)
 {
-    std::vector<CString> parts;
-    if (value.IsEmpty() || value[value.GetLength() - 1] != u';')
-        value += u';';
-    int start = 0;
-    for (int semicolon = value.Find(u';'); semicolon >= 0; semicolon = value.Find(u';', start)) {
-        parts.push_back(value.Mid(start, semicolon - start));
-        start = semicolon + 1;
+    std::vector<CString> parts(1);
+    bool endsWithSeparator = false;
+    for (int i = 0; i < value.GetLength(); ++i) {
+        WCHAR c = value[i];
+        endsWithSeparator = false;
+        if (c == u'\\' && i + 1 < value.GetLength() && (value[i + 1] == u';' || value[i + 1] == u'\\')) {
+            parts.back() += value[++i];
+        } else if (c == u';') {
+            parts.emplace_back();
+            endsWithSeparator = true;
+        } else {
+            parts.back() += c;
+        }
     }
+    // A closing ';' ends the last part; it does not start an empty one.
+    if (endsWithSeparator)
+        parts.pop_back();
     return parts;
 }
 

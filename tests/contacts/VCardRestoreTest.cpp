@@ -56,19 +56,29 @@ TEST_F(ContactsRestore, ExportThenRestoreIntoAnEmptyBookGivesTheSameProperties)
     });
     tricky.Date(ContactProperty::Birthday) = Date(1904, 2, 29);
     tricky.gender = 1;
-    const ContactRecord originals[] = {FullContact(), tricky};
-    InstallBook({originals[0], originals[1]});
+    // Separators inside name and address parts must not shift the later parts.
+    ContactRecord separators = MakeContact({
+        {ContactProperty::FirstName, u"Ann;Marie"},
+        {ContactProperty::MiddleName, u"back\\slash"},
+        {ContactProperty::LastName, u"O;Neil\\"},
+        {ContactProperty::BusinessAddressStreet, u"Flat 2; Block C"},
+        {ContactProperty::BusinessAddressCity, u"Cork"},
+        {ContactProperty::HomeAddressStreet, u"end\\;"},
+        {ContactProperty::HomeAddressPostalCode, u"T12"},
+    });
+    const ContactRecord originals[] = {FullContact(), tricky, separators};
+    InstallBook({originals[0], originals[1], originals[2]});
     std::vector<CString> paths;
     ASSERT_EQ(ExportAll(&paths), 1);
-    ASSERT_EQ(paths.size(), 2u);
+    ASSERT_EQ(paths.size(), 3u);
 
     ContactsBook::Remove();
     InstallBook();
     for (const CString& path : paths)
         EXPECT_TRUE(contacts.RestoreOutlookContacts(path));
     ContactsBook book = LoadBook();
-    ASSERT_EQ(book.contacts.size(), 2u);
-    for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(book.contacts.size(), 3u);
+    for (int i = 0; i < 3; ++i)
         ExpectSameRestoredProperties(book.contacts[static_cast<std::size_t>(i)], originals[i]);
     EXPECT_EQ(log.Text().find(u"Warning"), std::u16string::npos) << platform::ToUtf8(log.Text());
 }
