@@ -1,7 +1,6 @@
 #include "platform/ui/DrawText.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -307,11 +306,10 @@ int DrawTextExW(HDC dc, LPWSTR text, int count, LPRECT rect, UINT format, DRAWTE
         return totalHeight;
     }
 
-    int savedAlign = static_cast<int>(c->state.textAlign);
-    std::optional<Region> savedClip = c->state.clip;
-    if (!(format & DT_NOCLIP)) {
+    // The clip to the rectangle lasts for the drawing only.
+    int saved = SaveDC(dc);
+    if (!(format & DT_NOCLIP))
         IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
-    }
     int y = top;
     for (const Line& line : lines) {
         int lineWidth = layout.Width(line.text);
@@ -323,9 +321,7 @@ int DrawTextExW(HDC dc, LPWSTR text, int count, LPRECT rect, UINT format, DRAWTE
         layout.Draw(x, y, line);
         y += lineHeight;
     }
-    c->state.clip = savedClip;
-    c->ClipChanged();
-    c->state.textAlign = static_cast<UINT>(savedAlign);
+    RestoreDC(dc, saved);
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
         return top - rect->top + totalHeight;
     return totalHeight;

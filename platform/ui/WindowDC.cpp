@@ -73,10 +73,9 @@ HDC MakeWindowDC(HWND hwnd, DWORD flags, const RECT* paintArea, HRGN extra)
 {
     InstallDrawing();
     bool whole = (flags & DCX_WINDOW) != 0;
-    if (!hwnd) {
-        HDC screen = NewScreenDC();
-        return screen;
-    }
+    // The desktop's context is the screen's: drag frames are drawn there.
+    if (!hwnd || hwnd == DesktopHandle())
+        return NewScreenDC();
     HWND top = TopLevelOf(hwnd);
     auto surface = TopLevelSurface(top);
     if (!surface) {
@@ -102,8 +101,6 @@ HDC MakeWindowDC(HWND hwnd, DWORD flags, const RECT* paintArea, HRGN extra)
         dc->origin = POINT{area.left - surfaceOrigin.x, area.top - surfaceOrigin.y};
         dc->deviceSize = SIZE{area.right - area.left, area.bottom - area.top};
         dc->visible = VisibleArea(hwnd, whole, flags, surfaceOrigin);
-        if (w->isDesktop)
-            dc->visible = {};
     }
     if (paintArea)
         dc->visible = dc->visible.Intersect(Offset(*paintArea, dc->origin.x, dc->origin.y));

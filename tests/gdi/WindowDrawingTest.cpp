@@ -7,6 +7,8 @@
 #include "platform/ui/DibSurface.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/NonClientPainter.h"
+#include "platform/ui/Blits.h"
+#include "platform/ui/Regions.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TestDriver.h"
@@ -185,4 +187,39 @@ TEST(WindowDrawing, DragImageShowsAndLeavesNoTrace)
     ImageList_Destroy(list);
     DeleteObject(red);
     DestroyWindow(hwnd);
+}
+
+TEST(WindowDrawing, AWindowRegionLimitsWhereTheWindowDraws)
+{
+    platform::ui::InstallDrawing();
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 20, 20}, [](HDC dc, const RECT&) {
+        RECT all{0, 0, 20, 20};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    });
+    TestDriver::PumpUntilIdle();
+    HDC dc = GetDC(hwnd);
+    RECT all{0, 0, 20, 20};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(hwnd, dc);
+    SetWindowRgn(hwnd, CreateEllipticRgn(0, 0, 20, 20), TRUE);
+    TestDriver::PumpUntilIdle();
+    auto image = platform::ui::WindowImage(hwnd);
+    EXPECT_EQ(PixelOf(*image, 10, 10), RGB(0, 0, 0));
+    EXPECT_EQ(PixelOf(*image, 0, 0), RGB(255, 255, 255)); // outside the ellipse nothing was painted
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetWindowRgn(hwnd, copy), COMPLEXREGION);
+    DeleteObject(copy);
+    DestroyWindow(hwnd);
+}
+
+TEST(WindowDrawing, TheDesktopsContextDrawsOnTheScreen)
+{
+    HDC dc = GetDCEx(GetDesktopWindow(), nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    ASSERT_NE(dc, nullptr);
+    COLORREF before = GetPixel(dc, 1000, 700);
+    PatBlt(dc, 1000, 700, 2, 2, DSTINVERT);
+    EXPECT_EQ(GetPixel(dc, 1000, 700), before ^ 0xFFFFFF);
+    PatBlt(dc, 1000, 700, 2, 2, DSTINVERT); // drawn twice, as drag frames are, it is gone
+    EXPECT_EQ(GetPixel(dc, 1000, 700), before);
+    ReleaseDC(GetDesktopWindow(), dc);
 }
