@@ -26,6 +26,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 using platform::ui::TestDriver;
 
@@ -72,6 +73,7 @@ private:
 LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 std::atomic<int> clicks{0};
 std::atomic<UINT> trayEvent{0};
+std::u16string typed; // read and written on the test's thread only
 
 LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -88,6 +90,9 @@ LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
         ++clicks;
+        return 0;
+    case WM_CHAR:
+        typed += static_cast<char16_t>(wParam);
         return 0;
     case WM_USER + 3:
         trayEvent = static_cast<UINT>(lParam);
@@ -331,5 +336,36 @@ TEST_F(X11Backend, TrayIconDocksInTheSystemTrayAndReportsClicks)
     EXPECT_TRUE(Until([] { return trayEvent.load() == WM_RBUTTONDOWN; }));
     Shell_NotifyIconW(NIM_DELETE, &data);
     EXPECT_EQ(platform::ui::X11TrayWindowOf(hwnd, 1), 0u);
+    DestroyWindow(hwnd);
+}
+
+TEST_F(X11Backend, KeysBecomeCharactersByTheKeyboardLayout)
+{
+    HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_SHOW);
+    SetFocus(hwnd);
+    TestDriver::PumpUntilIdle();
+    unsigned long xw = platform::ui::X11WindowOf(hwnd);
+    ASSERT_NE(xw, 0u);
+    typed.clear();
+    auto send = [&](KeySym sym, unsigned state) {
+        for (int type : {KeyPress, KeyRelease}) {
+            XEvent e{};
+            e.xkey.type = type;
+            e.xkey.window = xw;
+            e.xkey.root = DefaultRootWindow(peer_);
+            e.xkey.keycode = XKeysymToKeycode(peer_, sym);
+            e.xkey.state = state;
+            e.xkey.same_screen = True;
+            XSendEvent(peer_, xw, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &e);
+        }
+    };
+    send(XK_a, 0);
+    send(XK_b, ShiftMask);
+    send(XK_1, 0);
+    send(XK_slash, 0); // no virtual key makes this one: it arrives as the character itself
+    XFlush(peer_);
+    EXPECT_TRUE(Until([] { return typed.size() >= 4; }));
+    EXPECT_EQ(typed, u"aB1/");
     DestroyWindow(hwnd);
 }

@@ -508,8 +508,28 @@ private:
                     break;
                 }
             }
-            if (vk)
+            if (!vk)
+                break;
+            if (vk == VK_SHIFT || vk == VK_CONTROL) {
+                (vk == VK_SHIFT ? shiftDown_ : controlDown_) = down;
                 InjectKey(vk, down);
+                break;
+            }
+            // Modifiers the event carries but whose own key events never came (sent events, focus
+            // changes) are pressed around the key, so the character comes out as the layout says.
+            bool wantShift = (e.xkey.state & ShiftMask) != 0;
+            bool wantControl = control;
+            bool fixShift = wantShift != shiftDown_;
+            bool fixControl = wantControl != controlDown_;
+            if (fixShift)
+                InjectKey(VK_SHIFT, wantShift);
+            if (fixControl)
+                InjectKey(VK_CONTROL, wantControl);
+            InjectKey(vk, down);
+            if (fixControl)
+                InjectKey(VK_CONTROL, controlDown_);
+            if (fixShift)
+                InjectKey(VK_SHIFT, shiftDown_);
             break;
         }
         case ClientMessage:
@@ -591,6 +611,8 @@ private:
     std::optional<std::string> received_;
     std::condition_variable_any received_changed_;
     std::atomic<bool> running_{false};
+    bool shiftDown_ = false; // as injected; used by the event thread only
+    bool controlDown_ = false;
     std::thread events_;
 };
 
