@@ -259,7 +259,7 @@ TEST_F(X11Backend, ClipboardReadsTextAnotherProgramOwns)
     Atom utf8 = XInternAtom(peer_, "UTF8_STRING", False);
     ::Window owner = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(peer_, clipboard, owner, CurrentTime);
-    XFlush(peer_);
+    XSync(peer_, False);
     std::atomic<bool> serving{true};
     // The other program answers conversion requests while the program asks.
     std::thread server([&] {
@@ -302,7 +302,7 @@ TEST_F(X11Backend, TrayIconDocksInTheSystemTrayAndReportsClicks)
     Atom selection = XInternAtom(peer_, "_NET_SYSTEM_TRAY_S0", False);
     Atom opcode = XInternAtom(peer_, "_NET_SYSTEM_TRAY_OPCODE", False);
     XSetSelectionOwner(peer_, selection, manager, CurrentTime);
-    XFlush(peer_);
+    XSync(peer_, False); // the server knows the tray before the program looks for it
     HWND hwnd = MakeWindow();
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
