@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <mutex>
 #include <optional>
+#include <vector>
+
+#include <fstream>
+#include <string>
 
 #include "platform/base/LastError.h"
+#include "platform/base/Prefix.h"
+#include "platform/base/Utf.h"
 #include "platform/ui/EnvironmentProfile.h"
 
 namespace platform::ui {
@@ -28,6 +35,66 @@ LOGFONTW Tahoma(LONG weight)
     return lf;
 }
 
+const char* const profileKeys[] = {"CaptionFont", "SmallCaptionFont", "MenuFont", "StatusFont", "MessageFont", "IconTitleFont"};
+
+// "face,height,weight[,italic]" as the environment profile writes a font.
+bool ParseFont(const std::string& value, LOGFONTW& lf)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
+        parts.push_back(value.substr(start, comma - start));
+    parts.push_back(value.substr(start));
+    if (parts.size() < 3 || parts[0].empty())
+        return false;
+    std::u16string face = platform::ToUtf16(parts[0]);
+    if (face.size() >= LF_FACESIZE)
+        return false;
+    char* end = nullptr;
+    long height = std::strtol(parts[1].c_str(), &end, 10);
+    if (*end || height < -200 || height > 200)
+        return false;
+    long weight = std::strtol(parts[2].c_str(), &end, 10);
+    if (*end || weight < 0 || weight > 1000)
+        return false;
+    lf = LOGFONTW{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = parts.size() > 3 && parts[3] == "1";
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    return true;
+}
+
+// Lock held: the fonts the prefix's environment profile names, read again when the prefix changes.
+const std::array<std::optional<LOGFONTW>, 6>& ProfileFonts()
+{
+    static std::string cachedPrefix;
+    static std::array<std::optional<LOGFONTW>, 6> fonts;
+    static bool loaded = false;
+    std::string prefix = platform::PrefixRoot().string();
+    if (loaded && prefix == cachedPrefix)
+        return fonts;
+    loaded = true;
+    cachedPrefix = prefix;
+    fonts = {};
+    std::ifstream in(platform::PrefixRoot() / "environment.ini");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        for (size_t k = 0; k < 6; ++k) {
+            LOGFONTW lf;
+            if (line.compare(0, equals, profileKeys[k]) == 0 && equals == std::strlen(profileKeys[k]) && ParseFont(line.substr(equals + 1), lf))
+                fonts[k] = lf;
+        }
+    }
+    return fonts;
+}
+
 } // namespace
 
 LOGFONTW SystemFont(SystemFontKind kind)
@@ -36,6 +103,8 @@ LOGFONTW SystemFont(SystemFontKind kind)
         std::lock_guard guard(fontLock);
         if (auto& set = overrides[static_cast<size_t>(kind)])
             return *set;
+        if (auto& named = ProfileFonts()[static_cast<size_t>(kind)])
+            return *named;
     }
     return Tahoma(kind == SystemFontKind::Caption ? FW_BOLD : FW_NORMAL);
 }

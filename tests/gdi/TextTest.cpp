@@ -6,6 +6,7 @@
 #include "platform/ui/DrawText.h"
 #include "platform/ui/SystemFonts.h"
 #include "platform/ui/TextDrawing.h"
+#include "tests/support/TestSupport.h"
 
 using namespace gditest;
 
@@ -286,4 +287,17 @@ TEST(MarlettGlyphs, AreDrawnAsShapes)
     TextOutW(canvas.dc, 0, 0, u"r", 1); // the close cross
     EXPECT_GT(canvas.Count(RGB(0, 0, 0)), 10);
     EXPECT_EQ(GetPixel(canvas.dc, 8, 8), RGB(0, 0, 0));
+}
+
+TEST(SystemFonts, TheEnvironmentProfileNamesThem)
+{
+    testsupport::WriteFile(testsupport::Prefix() / "environment.ini",
+        "ScreenWidth=800\nMenuFont=Verdana,-13,400,1\nCaptionFont=Arial,20,700\nStatusFont=broken\n");
+    LOGFONTW menu = platform::ui::SystemFont(platform::ui::SystemFontKind::Menu);
+    EXPECT_EQ(std::u16string(menu.lfFaceName), u"Verdana");
+    EXPECT_EQ(menu.lfHeight, -13);
+    EXPECT_EQ(menu.lfItalic, 1);
+    EXPECT_EQ(platform::ui::SystemFont(platform::ui::SystemFontKind::Caption).lfHeight, 20);
+    // A line that does not read as a font leaves the default.
+    EXPECT_EQ(std::u16string(platform::ui::SystemFont(platform::ui::SystemFontKind::Status).lfFaceName), u"Tahoma");
 }
