@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/ui/DibFormats.h"
@@ -13,11 +13,41 @@ namespace platform::ui {
 
 namespace {
 
+// Slots indexed by the handle, with a generation count so a deleted handle is not taken for
+// the object that reuses its slot. Handles stay above 0xFFFF, clear of the small numbers that
+// stand for system colours.
 struct Table {
-    std::mutex lock; // guards objects and next
-    std::unordered_map<ULONG_PTR, std::shared_ptr<GdiObject>> objects;
-    ULONG_PTR next = 0x10000;
+    std::mutex lock; // guards slots and free
+    struct Slot {
+        std::shared_ptr<GdiObject> object;
+        ULONG_PTR generation = 0;
+    };
+    std::vector<Slot> slots;
+    std::vector<size_t> free;
 };
+constexpr int GenerationBits = 8;
+constexpr ULONG_PTR FirstIndex = 0x100;
+
+ULONG_PTR HandleOf(size_t index, ULONG_PTR generation)
+{
+    return ((index + FirstIndex) << GenerationBits) | (generation & ((1u << GenerationBits) - 1));
+}
+
+// The slot a handle names, or nullptr.
+Table::Slot* SlotOf(Table& t, HGDIOBJ handle)
+{
+    auto value = reinterpret_cast<ULONG_PTR>(handle);
+    ULONG_PTR high = value >> GenerationBits;
+    if (high < FirstIndex)
+        return nullptr;
+    size_t index = high - FirstIndex;
+    if (index >= t.slots.size())
+        return nullptr;
+    Table::Slot& slot = t.slots[index];
+    if (!slot.object || (slot.generation & ((1u << GenerationBits) - 1)) != (value & ((1u << GenerationBits) - 1)))
+        return nullptr;
+    return &slot;
+}
 
 Table& Objects()
 {
@@ -117,10 +147,17 @@ HGDIOBJ AddGdiObject(std::shared_ptr<GdiObject> object)
 {
     Table& t = Objects();
     std::lock_guard guard(t.lock);
-    ULONG_PTR id = t.next;
-    t.next += 4;
-    t.objects.emplace(id, std::move(object));
-    return reinterpret_cast<HGDIOBJ>(id);
+    size_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = t.slots.size();
+        t.slots.emplace_back();
+    }
+    Table::Slot& slot = t.slots[index];
+    slot.object = std::move(object);
+    return reinterpret_cast<HGDIOBJ>(HandleOf(index, slot.generation));
 }
 
 std::shared_ptr<GdiObject> LookupGdiObject(HGDIOBJ handle)
@@ -129,8 +166,8 @@ std::shared_ptr<GdiObject> LookupGdiObject(HGDIOBJ handle)
         return nullptr;
     Table& t = Objects();
     std::lock_guard guard(t.lock);
-    auto it = t.objects.find(reinterpret_cast<ULONG_PTR>(handle));
-    return it == t.objects.end() ? nullptr : it->second;
+    Table::Slot* slot = SlotOf(t, handle);
+    return slot ? slot->object : nullptr;
 }
 
 bool RemoveGdiObject(HGDIOBJ handle)
@@ -138,11 +175,13 @@ bool RemoveGdiObject(HGDIOBJ handle)
     std::shared_ptr<GdiObject> doomed; // released after the lock
     Table& t = Objects();
     std::lock_guard guard(t.lock);
-    auto it = t.objects.find(reinterpret_cast<ULONG_PTR>(handle));
-    if (it == t.objects.end() || it->second->stock)
+    Table::Slot* slot = SlotOf(t, handle);
+    if (!slot || slot->object->stock)
         return false;
-    doomed = std::move(it->second);
-    t.objects.erase(it);
+    doomed = std::move(slot->object);
+    slot->object.reset();
+    ++slot->generation;
+    t.free.push_back(static_cast<size_t>(slot - t.slots.data()));
     return true;
 }
 
@@ -150,7 +189,7 @@ size_t LiveGdiObjectCount()
 {
     Table& t = Objects();
     std::lock_guard guard(t.lock);
-    return t.objects.size();
+    return t.slots.size() - t.free.size();
 }
 
 std::shared_ptr<BitmapObject> NewBitmap(int width, int height, int bitsPerPixel)
