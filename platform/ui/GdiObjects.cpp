@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/ui/DeviceContext.h"
 #include "platform/ui/DibFormats.h"
 #include "platform/ui/EnvironmentProfile.h"
 
@@ -649,3 +650,18 @@ BOOL GetBitmapDimensionEx(HBITMAP bitmap, LPSIZE size)
 }
 
 BOOL GdiFlush() { return TRUE; }
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
+{
+    auto context = LookupGdi<DeviceContext>(dc, GdiKind::DC);
+    if (dc && !context) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    // Compatible with what the context draws on: a memory context still holding its default
+    // monochrome bitmap makes monochrome bitmaps, as on Windows.
+    bool mono = context && context->IsMono();
+    if (width == 0 || height == 0)
+        return CreateBitmap(1, 1, 1, 1, nullptr);
+    return CreateBitmap(width, height, 1, mono ? 1 : 32, nullptr);
+}

@@ -192,3 +192,20 @@ TEST(Objects, DibSectionBitsAreTheBitmapsPixels)
     DeleteDC(dc);
     DeleteObject(dib);
 }
+
+TEST(Objects, CompatibleBitmapsFollowTheirContext)
+{
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP mono = CreateCompatibleBitmap(memory, 4, 4); // the default bitmap is monochrome
+    BITMAP bm{};
+    GetObjectW(mono, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    Canvas colour(2, 2);
+    HBITMAP full = CreateCompatibleBitmap(colour.dc, 4, 4);
+    GetObjectW(full, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    EXPECT_EQ(bm.bmWidth, 4);
+    DeleteObject(mono);
+    DeleteObject(full);
+    DeleteDC(memory);
+}
