@@ -101,6 +101,26 @@ Region Region::FromSpans(int top, const std::vector<std::pair<int, int>>& rowSpa
     return region;
 }
 
+Region Region::FromRows(int top, const std::vector<std::vector<std::pair<int, int>>>& rows)
+{
+    Region region;
+    size_t last = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        // Touching or overlapping spans of a row are joined first.
+        Spans spans;
+        for (const auto& span : rows[i]) {
+            if (span.first >= span.second)
+                continue;
+            if (!spans.empty() && span.first <= spans.back().second)
+                spans.back().second = std::max(spans.back().second, span.second);
+            else
+                spans.push_back(span);
+        }
+        AppendBand(region.rects_, last, top + static_cast<int>(i), top + static_cast<int>(i) + 1, spans);
+    }
+    return region;
+}
+
 Region Region::RoundRect(const RECT& box, int ellipseWidth, int ellipseHeight)
 {
     int width = box.right - box.left;

@@ -13,6 +13,8 @@ public:
     Region() = default;
     explicit Region(const RECT& rect);
     static Region FromSpans(int top, const std::vector<std::pair<int, int>>& rowSpans); // one span a row
+    // Rows of sorted, separate spans, the first row at top.
+    static Region FromRows(int top, const std::vector<std::vector<std::pair<int, int>>>& rows);
     static Region Ellipse(const RECT& box);
     static Region RoundRect(const RECT& box, int ellipseWidth, int ellipseHeight);
 

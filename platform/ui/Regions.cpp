@@ -48,7 +48,7 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int mode)
         top = std::min(top, points[i].y);
         bottom = std::max(bottom, points[i].y);
     }
-    Region result;
+    std::vector<std::vector<std::pair<int, int>>> rows(static_cast<size_t>(std::max(0, bottom - top)));
     for (int y = top; y < bottom; ++y) {
         double cy = y + 0.5;
         std::vector<std::pair<double, int>> xs;
@@ -72,10 +72,11 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int mode)
                 continue;
             int x0 = static_cast<int>(std::ceil(xs[i].first - 0.5));
             int x1 = static_cast<int>(std::ceil(xs[i + 1].first - 0.5));
-            result = Region::Combine(result, Region(RECT{x0, y, x1, y + 1}), RGN_OR);
+            if (x0 < x1)
+                rows[static_cast<size_t>(y - top)].emplace_back(x0, x1);
         }
     }
-    return NewRegion(std::move(result));
+    return NewRegion(Region::FromRows(top, rows));
 }
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom) { return NewRegion(Region(Ordered(left, top, right, bottom))); }

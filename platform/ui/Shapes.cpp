@@ -88,10 +88,9 @@ Region PolygonRegion(const std::vector<std::vector<POINT>>& polygons, int mode)
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
-    Region result;
     if (top >= bottom)
-        return result;
-    std::vector<RECT> rects;
+        return Region();
+    std::vector<std::vector<std::pair<int, int>>> rows(static_cast<size_t>(bottom - top));
     for (int y = top; y < bottom; ++y) {
         double cy = y + 0.5;
         std::vector<std::pair<double, int>> crossings;
@@ -113,6 +112,7 @@ Region PolygonRegion(const std::vector<std::vector<POINT>>& polygons, int mode)
         }
         std::sort(crossings.begin(), crossings.end());
         int winding = 0;
+        auto& row = rows[static_cast<size_t>(y - top)];
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
             winding += crossings[i].second;
             bool in = mode == WINDING ? winding != 0 : (i % 2) == 0;
@@ -121,12 +121,10 @@ Region PolygonRegion(const std::vector<std::vector<POINT>>& polygons, int mode)
             int x0 = static_cast<int>(std::ceil(crossings[i].first - 0.5));
             int x1 = static_cast<int>(std::ceil(crossings[i + 1].first - 0.5));
             if (x0 < x1)
-                rects.push_back(RECT{x0, y, x1, y + 1});
+                row.emplace_back(x0, x1);
         }
     }
-    for (const RECT& r : rects)
-        result = Region::Combine(result, Region(r), RGN_OR);
-    return result;
+    return Region::FromRows(top, rows);
 }
 
 BOOL DrawPolygons(HDC dc, const std::vector<std::vector<POINT>>& logical)

@@ -209,3 +209,17 @@ TEST(Objects, CompatibleBitmapsFollowTheirContext)
     DeleteObject(full);
     DeleteDC(memory);
 }
+
+TEST(Regions, PolygonFillModesDecideTheStarsMiddle)
+{
+    // A five-pointed star drawn in one stroke: its middle is crossed twice.
+    POINT star[5] = {{50, 0}, {79, 90}, {2, 35}, {97, 35}, {21, 90}};
+    HRGN alternate = CreatePolygonRgn(star, 5, ALTERNATE);
+    HRGN winding = CreatePolygonRgn(star, 5, WINDING);
+    EXPECT_FALSE(PtInRegion(alternate, 50, 50));
+    EXPECT_TRUE(PtInRegion(winding, 50, 50));
+    EXPECT_TRUE(PtInRegion(alternate, 50, 10)); // a point of the star is inside either way
+    EXPECT_TRUE(PtInRegion(winding, 50, 10));
+    DeleteObject(alternate);
+    DeleteObject(winding);
+}
