@@ -138,6 +138,7 @@ public:
     {
         PaintWindowFrame(hwnd, ActiveWindowNow() == TopLevelOf(hwnd));
         PresentWindow(hwnd);
+        PresentTitle(hwnd);
     }
 };
 

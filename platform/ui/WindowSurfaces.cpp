@@ -142,4 +142,10 @@ void PresentWindow(HWND hwnd)
         p->SurfaceUpdated(top, RECT{0, 0, surface->Width(), surface->Height()});
 }
 
+void PresentTitle(HWND hwnd)
+{
+    if (SurfacePresenter* p = presenter.load())
+        p->TitleChanged(TopLevelOf(hwnd));
+}
+
 } // namespace platform::ui

@@ -18,6 +18,8 @@ public:
     virtual ~SurfacePresenter() = default;
     // The top-level window's surface changed inside rect (surface coordinates).
     virtual void SurfaceUpdated(HWND topLevel, const RECT& rect) = 0;
+    // A top-level window's caption text changed.
+    virtual void TitleChanged(HWND) {}
 };
 void SetSurfacePresenter(SurfacePresenter* presenter);
 
@@ -30,7 +32,8 @@ HDC NewScreenDC();
 // The screen as a person would see it: the screen surface with the visible top-level windows
 // over it in z-order.
 std::shared_ptr<DibSurface> ComposeScreen();
-// Tells the presenter that a window's drawing is done.
+// Tells the presenter that a window's drawing is done, or that its caption changed.
 void PresentWindow(HWND hwnd);
+void PresentTitle(HWND hwnd);
 
 } // namespace platform::ui

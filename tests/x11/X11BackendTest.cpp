@@ -180,6 +180,15 @@ TEST_F(X11Backend, WindowAppearsAndShowsItsSurface)
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "Brimvale under X");
     XFree(name);
+    SetWindowTextW(hwnd, u"Backup running");
+    EXPECT_TRUE(Until([&] {
+        char* now = nullptr;
+        XFetchName(peer_, xw, &now);
+        bool renamed = now && std::string(now) == "Backup running";
+        if (now)
+            XFree(now);
+        return renamed;
+    }));
     auto file = std::filesystem::temp_directory_path() / ("brimvale-x11-" + std::to_string(getpid()) + ".png");
     EXPECT_TRUE(platform::ui::SnapshotWindow(hwnd, file));
     std::filesystem::remove(file);

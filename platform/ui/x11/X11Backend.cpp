@@ -214,6 +214,19 @@ public:
         Put(it->second, *surface);
     }
 
+    void TitleChanged(HWND hwnd) override
+    {
+        std::u16string title(256, u'\0');
+        title.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, title.data(), 256))));
+        std::lock_guard guard(lock_);
+        auto it = windows_.find(hwnd);
+        if (it == windows_.end() || !display_)
+            return;
+        std::string name = ToUtf8(title);
+        XStoreName(display_, it->second, name.c_str());
+        XFlush(display_);
+    }
+
     // Clipboard bridge.
     void TextClaimed(const std::u16string& text) override
     {
