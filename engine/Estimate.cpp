@@ -41,16 +41,28 @@ void AddEstimate(double size)
     }
 }
 
+// What a folder's listing gathers: the number of files and their total size, and, for filters,
+// each file's full path and size.
+struct Listing {
+    bool withPaths = false;
+    std::vector<DirEntry> list;
+    std::vector<double> sizes;
+    std::size_t count = 0;
+    double total = 0;
+};
+
 // The files of the folder and its subfolders as ListFolder gives them (full paths, a folder's
 // files where the folder comes, links to folders not entered), with their sizes from the same
 // search, so no file is looked up a second time.
-void ListFilesWithSizes(const std::u16string& folder, std::vector<DirEntry>& list, std::vector<double>& sizes)
+void ListFilesWithSizes(std::u16string& folder, Listing& listing)
 {
-    std::u16string base = folder;
-    if (base.empty() || base.back() != u'\\')
-        base += u'\\';
+    if (folder.empty() || folder.back() != u'\\')
+        folder += u'\\';
+    const std::size_t baseLength = folder.size();
+    folder += u"*.*";
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((base + u"*.*").c_str(), &data);
+    HANDLE find = FindFirstFileW(folder.c_str(), &data);
+    folder.resize(baseLength);
     if (find == INVALID_HANDLE_VALUE)
         return;
     do {
@@ -58,11 +70,21 @@ void ListFilesWithSizes(const std::u16string& folder, std::vector<DirEntry>& lis
         if (name == u"." || name == u"..")
             continue;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                ListFilesWithSizes(base + data.cFileName + u'\\', list, sizes);
-        } else {
-            list.push_back({CString((base + data.cFileName).c_str()), DirEntry::File});
-            sizes.push_back(static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow));
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                folder += name;
+                ListFilesWithSizes(folder, listing);
+                folder.resize(baseLength);
+            }
+            continue;
+        }
+        double size = static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+        ++listing.count;
+        listing.total += size;
+        if (listing.withPaths) {
+            folder += name;
+            listing.list.push_back({CString(folder.c_str()), DirEntry::File});
+            listing.sizes.push_back(size);
+            folder.resize(baseLength);
         }
     } while (FindNextFileW(find, &data));
     FindClose(find);
@@ -72,32 +94,37 @@ void ListFilesWithSizes(const std::u16string& folder, std::vector<DirEntry>& lis
 
 double EstimateFilesItem(const SourceItem& item, const WCHAR* inclFilter, const WCHAR* exclFilter)
 {
-    std::vector<DirEntry> list;
-    std::vector<double> sizes; // a folder's, from its listing; a file item is looked up below
+    Listing listing;
     if (item.kind == SourceFolder) {
         MaskFilter include(true), exclude(false);
         ParseMaskList(include, inclFilter);
         ParseMaskList(exclude, exclFilter);
-        ListFilesWithSizes(item.path, list, sizes);
-        ApplyFilters(list, include, exclude);
+        // Paths matter only to filters; without them the listing only counts and sums.
+        listing.withPaths = include.isActive || exclude.isActive;
+        std::u16string folder(item.path);
+        ListFilesWithSizes(folder, listing);
+        if (listing.withPaths) {
+            ApplyFilters(listing.list, include, exclude);
+            listing.total = 0;
+            for (std::size_t i = 0; i < listing.list.size(); ++i)
+                if (!listing.list[i].name.IsEmpty())
+                    listing.total += listing.sizes[i];
+        }
     } else {
-        list.push_back({CString(item.path), DirEntry::File});
-        double size = -1;
-        FileSize(item.path, size);
-        sizes.push_back(size);
+        // A file item is never filtered; a missing file counts nothing.
+        double size = 0;
+        listing.count = 1;
+        listing.total = *item.path && FileSize(item.path, size) ? size : 0;
     }
     if (Aborted())
         return 0;
-    ProgressSetRange(0, static_cast<int>(list.size()));
-    double total = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].name.IsEmpty() && sizes[i] >= 0)
-            total += sizes[i];
+    ProgressSetRange(0, static_cast<int>(listing.count));
+    for (std::size_t i = 0; i < listing.count; ++i) {
         ProgressSetPos(static_cast<int>(i + 1));
         if (Aborted())
             return 0;
     }
-    return total;
+    return listing.total;
 }
 
 double EstimateContactsItem(const SourceItem& item)

@@ -1,12 +1,16 @@
 #include "platform/files/FindFiles.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/base/KernelObject.h"
@@ -19,50 +23,133 @@
 
 namespace {
 
+// One entry of a search. Its texts live in the search's pools, so a folder of thousands of
+// entries costs a few allocations, not several per entry.
+struct Entry {
+    std::uint32_t name = 0, length = 0; // the name and, after it, its upper-cased sort key
+    std::uint32_t hostName = 0, hostLength = 0;
+    int rank = 2; // "." first, ".." next, then the rest by key
+    platform::HostFileInfo info;
+};
+
 // A search keeps the entries found when it started; a handle may be read from any thread.
 class FindHandle : public platform::KernelObject {
 public:
     std::mutex mutex;
-    std::vector<WIN32_FIND_DATAW> entries;
+    std::u16string text;
+    std::string hostText;
+    std::vector<Entry> entries;
     std::size_t next = 0;
+
+    std::u16string_view Name(const Entry& e) const { return std::u16string_view(text).substr(e.name, e.length); }
+    std::u16string_view Key(const Entry& e) const { return std::u16string_view(text).substr(e.name + e.length, e.length); }
+    std::string_view HostName(const Entry& e) const { return std::string_view(hostText).substr(e.hostName, e.hostLength); }
+
+    // Adds the entry when its name matches the mask; the name is converted once, in place.
+    bool Add(std::string_view host, std::u16string_view mask, Entry& entry)
+    {
+        entry.name = static_cast<std::uint32_t>(text.size());
+        if (std::all_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            text.append(host.begin(), host.end());
+        else
+            text += platform::ToUtf16(host);
+        entry.length = static_cast<std::uint32_t>(text.size() - entry.name);
+        if (!mask.empty() && !platform::MatchesWindowsMask(Name(entry), mask)) {
+            text.resize(entry.name);
+            return false;
+        }
+        for (std::size_t i = entry.name; i < entry.name + entry.length; ++i)
+            text.push_back(platform::UpperCaseOf(text[i]));
+        entry.hostName = static_cast<std::uint32_t>(hostText.size());
+        entry.hostLength = static_cast<std::uint32_t>(host.size());
+        hostText += host;
+        entry.rank = host == "." ? 0 : host == ".." ? 1 : 2;
+        return true;
+    }
+
+    // Takes back the texts of the entry added last.
+    void Drop(const Entry& entry)
+    {
+        text.resize(entry.name);
+        hostText.resize(entry.hostName);
+    }
+
+    void Sort()
+    {
+        std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+            if (a.rank != b.rank)
+                return a.rank < b.rank;
+            int order = Key(a).compare(Key(b));
+            return order != 0 ? order < 0 : HostName(a) < HostName(b);
+        });
+    }
+
+    void Fill(const Entry& entry, WIN32_FIND_DATAW& data) const
+    {
+        const platform::HostFileInfo& info = entry.info;
+        data.dwFileAttributes = info.attributes;
+        data.ftCreationTime = info.creationTime;
+        data.ftLastAccessTime = info.lastAccessTime;
+        data.ftLastWriteTime = info.lastWriteTime;
+        data.nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+        data.nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFF);
+        data.dwReserved0 = info.isLink ? IO_REPARSE_TAG_SYMLINK : 0;
+        data.dwReserved1 = 0;
+        std::size_t length = std::min<std::size_t>(entry.length, MAX_PATH - 1);
+        std::memcpy(data.cFileName, text.data() + entry.name, length * sizeof(WCHAR));
+        data.cFileName[length] = 0;
+        std::memset(data.cAlternateFileName, 0, sizeof data.cAlternateFileName);
+    }
 };
 
-struct Found {
-    std::string hostName;
-    std::u16string name;
-    std::u16string sortKey; // the name upper-cased once, so sorting does not fold it again
-    platform::HostFileInfo info;
-};
-
-std::u16string UpperCased(std::u16string_view name)
+// The search's folder, opened; INVALID with the last error set as Windows reports a bad folder.
+int OpenFolder(const std::filesystem::path& folder)
 {
-    std::u16string key(name);
-    for (auto& c : key)
-        c = platform::UpperCaseOf(c);
-    return key;
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        return fd;
+    int error = errno;
+    struct stat status;
+    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+    } else {
+        errno = error;
+        platform::SetLastErrorFromHost(folder);
+    }
+    return -1;
 }
 
-WIN32_FIND_DATAW MakeFindData(const std::u16string& name, const platform::HostFileInfo& info)
+// Every entry of the open folder whose name matches the mask, with its status read relative to
+// the folder, so no entry walks the folder's path again. Takes the descriptor over.
+bool ReadFolder(int fd, bool isRoot, std::u16string_view mask, FindHandle& handle)
 {
-    WIN32_FIND_DATAW data{};
-    data.dwFileAttributes = info.attributes;
-    data.ftCreationTime = info.creationTime;
-    data.ftLastAccessTime = info.lastAccessTime;
-    data.ftLastWriteTime = info.lastWriteTime;
-    data.nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
-    data.nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFF);
-    data.dwReserved0 = info.isLink ? IO_REPARSE_TAG_SYMLINK : 0;
-    std::size_t length = std::min<std::size_t>(name.size(), MAX_PATH - 1);
-    std::memcpy(data.cFileName, name.data(), length * sizeof(WCHAR));
-    return data;
-}
-
-bool FoundLess(const Found& a, const Found& b)
-{
-    auto rank = [](const Found& f) { return f.name == u"." ? 0 : f.name == u".." ? 1 : 2; };
-    if (rank(a) != rank(b))
-        return rank(a) < rank(b);
-    return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.hostName < b.hostName;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return false;
+    }
+    // "*" and "*.*" match every name: no need to test each.
+    if (mask == u"*" || mask == u"*.*")
+        mask = {};
+    while (dirent* found = readdir(dir)) {
+        std::string_view host = found->d_name;
+        // A root has no "." and ".." entries on Windows.
+        if ((host == "." || host == "..") && isRoot)
+            continue;
+        Entry entry;
+        if (!handle.Add(host, mask, entry))
+            continue;
+        struct stat status;
+        if (fstatat(fd, found->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            handle.Drop(entry);
+            continue;
+        }
+        entry.info = platform::HostFileInfoAt(fd, found->d_name, status);
+        handle.entries.push_back(entry);
+    }
+    closedir(dir);
+    handle.Sort();
+    return true;
 }
 
 } // namespace
@@ -73,10 +160,10 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData)
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::u16string text(fileName, platform::WideLength(fileName));
+    std::u16string_view text(fileName, platform::WideLength(fileName));
     std::size_t cut = text.find_last_of(u"\\/");
-    std::u16string folderText, mask;
-    if (cut != std::u16string::npos) {
+    std::u16string_view folderText, mask;
+    if (cut != std::u16string_view::npos) {
         folderText = text.substr(0, cut + 1);
         mask = text.substr(cut + 1);
     } else if (text.size() >= 2 && text[1] == u':') {
@@ -98,55 +185,34 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData)
     auto root = platform::ResolveRoot(*parsed);
     if (!root)
         return INVALID_HANDLE_VALUE;
+    // The folder is resolved once for the whole search.
     std::filesystem::path folder = platform::MatchComponents(*root, parsed->components);
-    struct stat folderStatus;
-    if (stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode)) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
+    int fd = OpenFolder(folder);
+    if (fd < 0)
         return INVALID_HANDLE_VALUE;
-    }
-
-    std::vector<Found> found;
-    if (!platform::HasWildcards(mask)) {
-        if (auto name = platform::MatchName(folder, mask)) {
-            platform::HostFileInfo info;
-            if (platform::ReadHostFileInfo(folder / *name, info))
-                found.push_back({*name, platform::ToUtf16(*name), {}, info});
-        }
-    } else {
-        DIR* dir = opendir(folder.c_str());
-        if (!dir) {
-            platform::SetLastErrorFromHost(folder);
-            return INVALID_HANDLE_VALUE;
-        }
-        while (dirent* entry = readdir(dir)) {
-            std::string hostName = entry->d_name;
-            // A root has no "." and ".." entries on Windows.
-            if ((hostName == "." || hostName == "..") && parsed->IsRoot())
-                continue;
-            std::u16string name = platform::ToUtf16(hostName);
-            if (!platform::MatchesWindowsMask(name, mask))
-                continue;
-            // Status relative to the open folder: no walk of the whole path for every entry.
-            struct stat status;
-            if (fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            std::u16string key = UpperCased(name);
-            found.push_back({hostName, std::move(name), std::move(key), platform::HostFileInfoOf(folder / hostName, status)});
-        }
-        closedir(dir);
-        std::sort(found.begin(), found.end(), FoundLess);
-    }
 
     auto* handle = new FindHandle;
-    handle->entries.reserve(found.size());
-    for (const auto& entry : found)
-        handle->entries.push_back(MakeFindData(entry.name, entry.info));
+    if (!platform::HasWildcards(mask)) {
+        if (auto name = platform::MatchName(folder, mask)) {
+            struct stat status;
+            Entry entry;
+            if (fstatat(fd, name->c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && handle->Add(*name, {}, entry)) {
+                entry.info = platform::HostFileInfoAt(fd, name->c_str(), status);
+                handle->entries.push_back(entry);
+            }
+        }
+        close(fd);
+    } else if (!ReadFolder(fd, parsed->IsRoot(), mask, *handle)) {
+        handle->Release();
+        platform::SetLastErrorFromHost(folder);
+        return INVALID_HANDLE_VALUE;
+    }
     if (handle->entries.empty()) {
         handle->Release();
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    *findData = handle->entries[0];
+    handle->Fill(handle->entries[0], *findData);
     handle->next = 1;
     SetLastError(ERROR_SUCCESS);
     return platform::ToHandle(handle);
@@ -164,7 +230,7 @@ BOOL FindNextFileW(HANDLE findFile, LPWIN32_FIND_DATAW findData)
         SetLastError(ERROR_NO_MORE_FILES);
         return FALSE;
     }
-    *findData = handle->entries[handle->next++];
+    handle->Fill(handle->entries[handle->next++], *findData);
     return TRUE;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/files/HostFileInfo.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 
 #include "platform/base/Clock.h"
@@ -35,33 +37,52 @@ timespec ToTimespec(const FILETIME& time)
     return result;
 }
 
-HostFileInfo HostFileInfoOf(const std::filesystem::path& hostPath, const struct stat& linkStatus)
+namespace {
+
+// Attributes and times of an entry from its own status; targetIsFolder is asked only of a link.
+template <class TargetIsFolder>
+HostFileInfo InfoFromStatus(std::string_view name, const struct stat& status, TargetIsFolder targetIsFolder)
 {
     HostFileInfo info;
-    const struct stat* status = &linkStatus;
-    if (S_ISLNK(linkStatus.st_mode)) {
+    if (S_ISLNK(status.st_mode)) {
         info.isLink = true;
         info.attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
-        struct stat target;
-        if (stat(hostPath.c_str(), &target) == 0 && S_ISDIR(target.st_mode))
+        if (targetIsFolder())
             info.attributes |= FILE_ATTRIBUTE_DIRECTORY;
-    } else if (S_ISDIR(linkStatus.st_mode)) {
+    } else if (S_ISDIR(status.st_mode)) {
         info.attributes |= FILE_ATTRIBUTE_DIRECTORY;
     } else {
         info.attributes |= FILE_ATTRIBUTE_ARCHIVE;
-        info.size = static_cast<std::uint64_t>(linkStatus.st_size);
+        info.size = static_cast<std::uint64_t>(status.st_size);
     }
-    if (!info.isLink && IsReadOnly(*status))
+    if (!info.isLink && IsReadOnly(status))
         info.attributes |= FILE_ATTRIBUTE_READONLY;
-    std::string name = hostPath.filename().string();
     if (name.size() > 1 && name[0] == '.' && name != "..")
         info.attributes |= FILE_ATTRIBUTE_HIDDEN;
     if (info.attributes == 0)
         info.attributes = FILE_ATTRIBUTE_NORMAL;
-    info.lastWriteTime = ToFileTime(status->st_mtim);
-    info.lastAccessTime = ToFileTime(status->st_atim);
+    info.lastWriteTime = ToFileTime(status.st_mtim);
+    info.lastAccessTime = ToFileTime(status.st_atim);
     info.creationTime = info.lastWriteTime;
     return info;
+}
+
+} // namespace
+
+HostFileInfo HostFileInfoOf(const std::filesystem::path& hostPath, const struct stat& linkStatus)
+{
+    return InfoFromStatus(hostPath.filename().string(), linkStatus, [&] {
+        struct stat target;
+        return stat(hostPath.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+    });
+}
+
+HostFileInfo HostFileInfoAt(int folder, const char* name, const struct stat& linkStatus)
+{
+    return InfoFromStatus(name, linkStatus, [&] {
+        struct stat target;
+        return fstatat(folder, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+    });
 }
 
 bool ReadHostFileInfo(const std::filesystem::path& hostPath, HostFileInfo& info)

@@ -27,6 +27,8 @@ struct HostFileInfo {
 // False with errno set when the entry does not exist.
 bool ReadHostFileInfo(const std::filesystem::path& hostPath, HostFileInfo& info);
 HostFileInfo HostFileInfoOf(const std::filesystem::path& hostPath, const struct stat& linkStatus);
+// The same for the entry `name` of an open host folder, with no walk of the folder's path.
+HostFileInfo HostFileInfoAt(int folder, const char* name, const struct stat& linkStatus);
 bool IsReadOnly(const struct stat& status);
 
 FILETIME ToFileTime(const timespec& time);

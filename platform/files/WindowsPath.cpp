@@ -1,5 +1,6 @@
 #include "platform/files/WindowsPath.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -121,12 +122,39 @@ std::optional<std::filesystem::path> ResolveRoot(const WindowsPath& path)
     return share->hostFolder;
 }
 
-std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u16string_view name)
+namespace {
+
+// Whether a host name (UTF-8) equals a Windows name without regard to case; plain ASCII names,
+// the usual case, are compared without converting them.
+bool HostNameEqualNoCase(std::string_view host, std::u16string_view name)
 {
-    std::string exact = ToUtf8(name);
+    bool ascii = std::all_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        return EqualNoCase(ToUtf16(host), name);
+    if (host.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < host.size(); ++i)
+        if (UpperCaseOf(static_cast<WCHAR>(host[i])) != UpperCaseOf(name[i]))
+            return false;
+    return true;
+}
+
+bool Exists(const std::filesystem::path& path)
+{
     struct stat info;
-    if (lstat((folder / exact).c_str(), &info) == 0)
-        return exact;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+std::filesystem::path Joined(std::filesystem::path base, const std::vector<std::u16string>& components, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        base /= ToUtf8(components[i]);
+    return base;
+}
+
+// The name in the folder that equals `name` without regard to case (the least of several).
+std::optional<std::string> FindNameNoCase(const std::filesystem::path& folder, std::u16string_view name)
+{
     DIR* dir = opendir(folder.c_str());
     if (!dir)
         return std::nullopt;
@@ -135,15 +163,38 @@ std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u
         std::string_view candidate = entry->d_name;
         if (candidate == "." || candidate == "..")
             continue;
-        if (EqualNoCase(ToUtf16(candidate), name) && (!best || candidate < *best))
+        if (HostNameEqualNoCase(candidate, name) && (!best || candidate < *best))
             best = std::string(candidate);
     }
     closedir(dir);
     return best;
 }
 
+} // namespace
+
+std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u16string_view name)
+{
+    std::string exact = ToUtf8(name);
+    if (Exists(folder / exact))
+        return exact;
+    return FindNameNoCase(folder, name);
+}
+
 std::filesystem::path MatchComponents(std::filesystem::path base, const std::vector<std::u16string>& components)
 {
+    // A path whose names all exist as given is the usual case: one look-up answers it, and one
+    // more, with a scan of its folder, when only its last name is new. Only a longer miss walks
+    // the path name by name.
+    std::filesystem::path exact = Joined(base, components, components.size());
+    if (components.empty() || Exists(exact))
+        return exact;
+    if (components.size() > 1) {
+        std::filesystem::path parent = exact.parent_path();
+        if (Exists(parent)) {
+            auto name = FindNameNoCase(parent, components.back());
+            return name ? parent / *name : exact;
+        }
+    }
     bool matching = true;
     for (const auto& component : components) {
         std::optional<std::string> name;
