@@ -19,6 +19,7 @@
 #include "platform/base/Printf.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
+#include "platform/files/CaseFolding.h"
 #include "platform/files/Files.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
@@ -116,8 +117,8 @@ struct FileStamp {
     }
 };
 
-// The files of the folder last asked about, read with one search: a list holds the files of one
-// folder together, so an unchanged run reads each folder once instead of every file on its own.
+// The entries of the folder last asked about, read with one search: a list holds the files of one
+// folder together, so a run reads each folder once instead of asking about every file on its own.
 class FolderStamps {
 public:
     // False when the file is not found (or is a folder).
@@ -129,27 +130,52 @@ public:
         std::u16string folder(path.Left(slash).GetString());
         if (folder != current)
             Load(folder);
-        auto found = stamps.find(std::u16string(path.Mid(slash + 1).GetString()));
-        if (found != stamps.end()) {
-            out = found->second;
-            return true;
+        std::u16string name(path.Mid(slash + 1).GetString());
+        auto found = entries.find(name);
+        // A name that differs in letter case only is still the same entry to Windows.
+        if (found == entries.end())
+            found = entries.find(Folded(name));
+        if (found != entries.end()) {
+            out = found->second.stamp;
+            return found->second.isFile;
         }
-        // A name that differs in letter case only is still the same file to Windows.
-        return ReadOne(path, out);
+        // Windows drops trailing dots and spaces from a name; an unreadable folder can still hold
+        // the file. Both are asked about on their own.
+        if (!listed || name.empty() || name.back() == u'.' || name.back() == u' ')
+            return ReadOne(path, out);
+        return false;
     }
 
 private:
+    struct Entry {
+        FileStamp stamp;
+        bool isFile = false;
+    };
+
+    // The upper-cased name, marked so it never equals a real name.
+    static std::u16string Folded(std::u16string_view name)
+    {
+        std::u16string key(1, u'\\');
+        for (WCHAR c : name)
+            key += platform::UpperCaseOf(c);
+        return key;
+    }
+
     void Load(const std::u16string& folder)
     {
         current = folder;
-        stamps.clear();
+        entries.clear();
         WIN32_FIND_DATAW data;
         HANDLE find = FindFirstFileW((folder + u"\\*.*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
+        listed = find != INVALID_HANDLE_VALUE;
+        if (!listed)
             return;
+        // Entries come sorted with names equal but for case together, the one Windows picks first.
         do {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                stamps[data.cFileName] = {data.nFileSizeLow, data.nFileSizeHigh, data.ftLastWriteTime};
+            Entry entry{{data.nFileSizeLow, data.nFileSizeHigh, data.ftLastWriteTime},
+                        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)};
+            entries.emplace(data.cFileName, entry);
+            entries.emplace(Folded(data.cFileName), entry);
         } while (FindNextFileW(find, &data));
         FindClose(find);
     }
@@ -164,7 +190,8 @@ private:
     }
 
     std::u16string current;
-    std::unordered_map<std::u16string, FileStamp> stamps;
+    bool listed = false;
+    std::unordered_map<std::u16string, Entry> entries;
 };
 
 // The local folder a copy-mode item writes into, created.

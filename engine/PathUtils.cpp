@@ -316,20 +316,31 @@ void ListFolder(const WCHAR* folder, std::vector<DirEntry>& out, int flags, bool
 
 void CopyFolderStructure(const WCHAR* source, const WCHAR* target)
 {
-    std::vector<DirEntry> folders;
-    ListFolder(source, folders, LIST_FOLDERS, false, false);
-    for (const auto& folder : folders) {
-        std::u16string from = std::u16string(source) + folder.name.GetString();
-        std::u16string to = std::u16string(target) + folder.name.GetString();
+    // The subfolders as ListFolder would give them (folders only, bare names, in order), read
+    // straight from one search: whether each holds entries does not matter here, and the search
+    // already tells a link, which is re-created but never entered.
+    std::u16string from(source), to(target);
+    const std::size_t fromLength = from.size(), toLength = to.size();
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((from + u"*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (IsDots(data.cFileName) || !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        from.resize(fromLength);
+        to.resize(toLength);
+        from += data.cFileName;
+        to += data.cFileName;
         if (!FileExists(to.c_str())) {
             CreateDirectoryW(to.c_str(), nullptr);
-            CopyFileAttributes(from.c_str(), to.c_str());
+            SetFileAttributesW(to.c_str(), data.dwFileAttributes);
         }
-        DWORD attributes = GetFileAttributesW(from.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
             continue;
         CopyFolderStructure((from + u'\\').c_str(), (to + u'\\').c_str());
-    }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
 }
 
 void CopyFileAttributes(const WCHAR* from, const WCHAR* to)

@@ -65,22 +65,28 @@ bool CopyHostFile(const std::filesystem::path& from, const std::filesystem::path
         SetLastErrorFromHost(from);
         return false;
     }
+    struct stat target;
+    bool targetExists = stat(to.c_str(), &target) == 0;
+    return CopyHostFile(from, source, to, targetExists ? &target : nullptr, failIfExists);
+}
+
+bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, const std::filesystem::path& to,
+                  const struct stat* target, bool failIfExists)
+{
     if (S_ISDIR(source.st_mode)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    struct stat target;
-    bool targetExists = stat(to.c_str(), &target) == 0;
-    if (targetExists) {
+    if (target) {
         if (failIfExists) {
             SetLastError(ERROR_FILE_EXISTS);
             return false;
         }
-        if (target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
+        if (target->st_dev == source.st_dev && target->st_ino == source.st_ino) {
             SetLastError(ERROR_SHARING_VIOLATION);
             return false;
         }
-        if (S_ISDIR(target.st_mode) || IsReadOnly(target)) {
+        if (S_ISDIR(target->st_mode) || IsReadOnly(*target)) {
             SetLastError(ERROR_ACCESS_DENIED);
             return false;
         }

@@ -52,6 +52,8 @@ bool Exists(const fs::path& path)
 
 bool MakeFolders(const fs::path& folder)
 {
+    if (IsFolder(folder))
+        return true;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!IsFolder(folder)) {
@@ -61,7 +63,22 @@ bool MakeFolders(const fs::path& folder)
     return true;
 }
 
-bool CopyOne(const fs::path& from, const fs::path& to);
+// A source's own status (a link not followed); false with the last error set.
+bool ReadStatus(const fs::path& path, struct stat& status)
+{
+    if (lstat(path.c_str(), &status) == 0)
+        return true;
+    platform::SetLastErrorFromHost(path);
+    return false;
+}
+
+// Whether the entry of this status is a folder or a link to one.
+bool IsFolder(const fs::path& path, const struct stat& linkStatus)
+{
+    return S_ISDIR(linkStatus.st_mode) || (S_ISLNK(linkStatus.st_mode) && IsFolder(path));
+}
+
+bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to);
 
 bool CopyFolder(const fs::path& from, const fs::path& to)
 {
@@ -79,9 +96,11 @@ bool CopyFolder(const fs::path& from, const fs::path& to)
             names.push_back(name);
     }
     closedir(dir);
-    for (const auto& name : names)
-        if (!CopyOne(from / name, to / name))
+    for (const auto& name : names) {
+        struct stat status;
+        if (!ReadStatus(from / name, status) || !CopyOne(from / name, status, to / name))
             return false;
+    }
     // The folder's own time last: copying its entries has just changed it.
     struct stat status;
     if (stat(from.c_str(), &status) == 0) {
@@ -91,13 +110,9 @@ bool CopyFolder(const fs::path& from, const fs::path& to)
     return true;
 }
 
-bool CopyOne(const fs::path& from, const fs::path& to)
+// Copies the entry whose own status the caller has just read.
+bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to)
 {
-    struct stat status;
-    if (lstat(from.c_str(), &status) != 0) {
-        platform::SetLastErrorFromHost(from);
-        return false;
-    }
     if (S_ISLNK(status.st_mode)) {
         // A link is copied as a link, so a link to a parent folder cannot loop the copy.
         std::error_code ec;
@@ -112,13 +127,16 @@ bool CopyOne(const fs::path& from, const fs::path& to)
     }
     if (S_ISDIR(status.st_mode))
         return CopyFolder(from, to);
-    // Without confirmations the shell replaces read-only targets too.
     struct stat target;
-    if (stat(to.c_str(), &target) == 0 && S_ISREG(target.st_mode) && platform::IsReadOnly(target))
-        chmod(to.c_str(), (target.st_mode & 07777) | S_IWUSR);
-    if (!MakeFolders(to.parent_path()))
+    bool targetExists = stat(to.c_str(), &target) == 0;
+    // Without confirmations the shell replaces read-only targets too.
+    if (targetExists && S_ISREG(target.st_mode) && platform::IsReadOnly(target) &&
+        chmod(to.c_str(), (target.st_mode & 07777) | S_IWUSR) == 0)
+        target.st_mode |= S_IWUSR;
+    // An existing target has its folder; only a new one may need folders made.
+    if (!targetExists && !MakeFolders(to.parent_path()))
         return false;
-    return platform::CopyHostFile(from, to, false);
+    return platform::CopyHostFile(from, status, to, targetExists ? &target : nullptr, false);
 }
 
 bool Inside(const fs::path& inner, const fs::path& outer)
@@ -151,10 +169,11 @@ int Copy(const SHFILEOPSTRUCTW& op)
             auto to = platform::ResolvePath(targets[i].c_str());
             if (!from || !to)
                 return Fail();
-            if (!Exists(*from))
+            struct stat status;
+            if (lstat(from->c_str(), &status) != 0)
                 return ERROR_FILE_NOT_FOUND;
             // A file copied onto an existing folder goes into it.
-            if (!IsFolder(*from) && IsFolder(*to))
+            if (!IsFolder(*from, status) && IsFolder(*to))
                 *to /= from->filename();
             pairs.push_back({*from, *to});
         }
@@ -193,9 +212,13 @@ int Copy(const SHFILEOPSTRUCTW& op)
         }
     }
     for (const auto& pair : pairs) {
-        if (IsFolder(pair.from) && Inside(pair.to, pair.from))
+        // Each source's status is read when its turn comes: an earlier pair may have changed it.
+        struct stat status;
+        if (!ReadStatus(pair.from, status))
+            return Fail();
+        if (IsFolder(pair.from, status) && Inside(pair.to, pair.from))
             return DE_DESTSUBTREE;
-        if (!CopyOne(pair.from, pair.to))
+        if (!CopyOne(pair.from, status, pair.to))
             return Fail();
     }
     return 0;
