@@ -1,6 +1,7 @@
 #include "platform/files/ShellFileOperation.h"
 
 #include <algorithm>
+#include <optional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
@@ -151,6 +152,7 @@ bool Inside(const fs::path& inner, const fs::path& outer)
 struct Pair {
     fs::path from;
     fs::path to;
+    std::optional<struct stat> status; // the source's, when read while pairing
 };
 
 int Fail() { return GetLastError() ? static_cast<int>(GetLastError()) : static_cast<int>(ERROR_GEN_FAILURE); }
@@ -175,7 +177,7 @@ int Copy(const SHFILEOPSTRUCTW& op)
             // A file copied onto an existing folder goes into it.
             if (!IsFolder(*from, status) && IsFolder(*to))
                 *to /= from->filename();
-            pairs.push_back({*from, *to});
+            pairs.push_back({*from, *to, status});
         }
     } else {
         auto folder = platform::ResolvePath(targets[0].c_str());
@@ -195,7 +197,7 @@ int Copy(const SHFILEOPSTRUCTW& op)
                 while (dirent* entry = readdir(dir)) {
                     std::string name = entry->d_name;
                     if (name != "." && name != ".." && platform::MatchesWindowsMask(platform::ToUtf16(name), mask))
-                        pairs.push_back({*parent / name, *folder / name});
+                        pairs.push_back({*parent / name, *folder / name, std::nullopt});
                 }
                 closedir(dir);
                 continue;
@@ -206,15 +208,19 @@ int Copy(const SHFILEOPSTRUCTW& op)
             if (!Exists(*from))
                 return ERROR_FILE_NOT_FOUND;
             if (single && !IsFolder(*folder))
-                pairs.push_back({*from, *folder});
+                pairs.push_back({*from, *folder, std::nullopt});
             else
-                pairs.push_back({*from, *folder / from->filename()});
+                pairs.push_back({*from, *folder / from->filename(), std::nullopt});
         }
     }
-    for (const auto& pair : pairs) {
-        // Each source's status is read when its turn comes: an earlier pair may have changed it.
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const Pair& pair = pairs[i];
+        // A later source's status is read again when its turn comes: an earlier copy may have
+        // changed it. The first one's is still as read while pairing.
         struct stat status;
-        if (!ReadStatus(pair.from, status))
+        if (i == 0 && pair.status)
+            status = *pair.status;
+        else if (!ReadStatus(pair.from, status))
             return Fail();
         if (IsFolder(pair.from, status) && Inside(pair.to, pair.from))
             return DE_DESTSUBTREE;
