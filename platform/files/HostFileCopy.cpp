@@ -1,6 +1,8 @@
 #include "platform/files/HostFileCopy.h"
 
+#include <atomic>
 #include <cerrno>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,12 +98,20 @@ bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, 
         SetLastErrorFromHost(from);
         return false;
     }
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
-    int out = open(to.c_str(), flags, 0600);
+    // An existing target is replaced only once the new copy is complete: the copy goes to a
+    // temporary file beside it first, so a failed copy (a full disk, a read error) keeps the old file.
+    std::filesystem::path written = to;
+    if (target) {
+        static std::atomic<unsigned> counter{0};
+        written = to.parent_path() / ("." + to.filename().string() + "." + std::to_string(getpid()) + "." +
+                                      std::to_string(counter++) + ".cp~");
+    }
+    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists || target ? O_EXCL : 0);
+    int out = open(written.c_str(), flags, 0600);
     if (out < 0) {
         int error = errno;
         close(in);
-        SetLastError(error == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorOf(error, to));
+        SetLastError(error == EEXIST && !target ? ERROR_FILE_EXISTS : WindowsErrorOf(error, to));
         return false;
     }
     bool copied = CopyContents(in, out);
@@ -117,8 +127,12 @@ bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, 
         copied = false;
         error = errno;
     }
+    if (copied && written != to && rename(written.c_str(), to.c_str()) != 0) {
+        copied = false;
+        error = errno;
+    }
     if (!copied) {
-        unlink(to.c_str());
+        unlink(written.c_str());
         SetLastError(WindowsErrorOf(error, to));
         return false;
     }

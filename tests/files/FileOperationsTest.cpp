@@ -60,6 +60,19 @@ TEST(CopyFile, ReplacesAWritableTarget)
     EXPECT_EQ(testsupport::ReadFile(d / "old.txt"), "new");
 }
 
+TEST(CopyFile, AFailedCopyKeepsTheTargetItWouldHaveReplaced)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "backup.txt", "last good copy");
+    // The process's memory file opens but cannot be read from its start.
+    EXPECT_FALSE(CopyFileW(u"Z:\\proc\\self\\mem", u"D:\\backup.txt", FALSE));
+    EXPECT_EQ(testsupport::ReadFile(d / "backup.txt"), "last good copy");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(d))
+        ++entries;
+    EXPECT_EQ(entries, 1) << "no temporary file is left beside the target";
+}
+
 TEST(MoveFile, MovesRenamesAndReplacesOnlyWhenAsked)
 {
     auto d = filetests::MountDriveD();
