@@ -13,10 +13,17 @@ ProgressState state;
 int rangeDivisor = 1;
 ProgressRecorder* recorder = nullptr;
 
-void Record(std::u16string call)
+// Calls are formatted only while a recorder listens: the engine reports every file.
+template <typename... Args> void Record(const char16_t* format, Args... args)
 {
     if (recorder)
-        recorder->Record(std::move(call));
+        recorder->Record(platform::FormatWide(format, args...));
+}
+
+void Record(const char16_t* call, const std::u16string& text)
+{
+    if (recorder)
+        recorder->Record(call + text + u")");
 }
 
 const char16_t IdleTip[] = u"Brimvale Backup.\r\nLeft click - activate program, right click - context menu.";
@@ -27,7 +34,7 @@ void SetTrayBusyLocked(int index)
     index = std::clamp(index, 0, 10);
     state.trayIcon = index;
     state.trayTip = BusyTip;
-    Record(platform::FormatWide(u"TraySetBusy(%d)", index));
+    Record(u"TraySetBusy(%d)", index);
 }
 } // namespace
 
@@ -90,13 +97,13 @@ void ProgressSetText(const WCHAR* text)
 {
     std::lock_guard lock(stateMutex);
     state.text = text ? text : u"";
-    shell::Record(u"ProgressSetText(" + state.text + u")");
+    shell::Record(u"ProgressSetText(", state.text);
 }
 
 DWORD ProgressSetRange(int low, int high)
 {
     std::lock_guard lock(stateMutex);
-    shell::Record(platform::FormatWide(u"ProgressSetRange(%d, %d)", low, high));
+    shell::Record(u"ProgressSetRange(%d, %d)", low, high);
     if (!state.visible)
         return 0;
     DWORD previous = MAKELONG(static_cast<WORD>(state.low), static_cast<WORD>(state.high));
@@ -110,7 +117,7 @@ DWORD ProgressSetRange(int low, int high)
 void ProgressSetPos(int position)
 {
     std::lock_guard lock(stateMutex);
-    shell::Record(platform::FormatWide(u"ProgressSetPos(%d)", position));
+    shell::Record(u"ProgressSetPos(%d)", position);
     int scaled = position / shell::rangeDivisor;
     if (state.visible)
         state.position = scaled;
@@ -130,7 +137,7 @@ void SetQueueStatusText(const WCHAR* text)
 {
     std::lock_guard lock(stateMutex);
     state.queueText = text ? text : u"";
-    shell::Record(u"SetQueueStatusText(" + state.queueText + u")");
+    shell::Record(u"SetQueueStatusText(", state.queueText);
 }
 
 void TraySetIdle()
