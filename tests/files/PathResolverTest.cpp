@@ -47,6 +47,8 @@ TEST_F(PathResolution, WindowsPathsNameHostFiles)
         {u"D:\\..\\..\\Folder", data / "Folder"},
         {u"D:\\Folder\\Report.txt. . ", data / "Folder" / "Report.TXT"},
         {u"D:\\folder\\New\\Sub", data / "Folder" / "New" / "Sub"},
+        {u"D:\\Folder\\new-file.txt", data / "Folder" / "new-file.txt"},
+        {u"D:\\Folder\\REPORT.txt", data / "Folder" / "Report.TXT"},
         {u"D:\\", data},
         {u"C:\\Program Files\\Brimvale Backup Pro", driveC / "Program Files" / "Brimvale Backup Pro"},
         {u"c:\\documents and settings\\user\\my documents", driveC / "Documents and Settings" / "User" / "My Documents"},
