@@ -4,6 +4,7 @@
 // cache serves them alike.
 // Usage: bench_estimate [work folder] (default: a new folder under $TMPDIR or /tmp).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,15 +55,19 @@ int main(int argc, char** argv)
     if (std::system(du.c_str()) != 0) // warm-up
         return 1;
 
+    // The best of five alternating rounds each: the machine's other work moves single runs a lot.
     SourceItem item(WinPath(tree).c_str(), SourceFolder, u"tree");
-    auto start = std::chrono::steady_clock::now();
-    double estimated = EstimateFilesItem(item, u"", u"");
-    double ours = Seconds(start);
+    double estimated = 0, ours = 1e9, theirs = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        estimated = EstimateFilesItem(item, u"", u"");
+        ours = std::min(ours, Seconds(start));
 
-    start = std::chrono::steady_clock::now();
-    if (std::system(du.c_str()) != 0)
-        return 1;
-    double theirs = Seconds(start);
+        start = std::chrono::steady_clock::now();
+        if (std::system(du.c_str()) != 0)
+            return 1;
+        theirs = std::min(theirs, Seconds(start));
+    }
 
     std::printf("files: 100000, bytes written: %llu, estimated: %.0f\n", static_cast<unsigned long long>(bytes), estimated);
     std::printf("estimate: %.3f s, du -sb: %.3f s, ratio: %.2f\n", ours, theirs, ours / theirs);
