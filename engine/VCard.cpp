@@ -5,6 +5,7 @@
 
 #include "engine/OutlookContacts.h"
 #include "platform/base/CodePages.h"
+#include "platform/base/HexDigits.h"
 #include "platform/com/OutlookApplication.h"
 #include "platform/files/Files.h"
 #include "shell/LogSink.h"
@@ -109,17 +110,6 @@ CString EncodeQuotedPrintable(const CString& value)
     return out;
 }
 
-int HexDigit(WCHAR ch)
-{
-    if (ch >= u'0' && ch <= u'9')
-        return ch - u'0';
-    if (ch >= u'A' && ch <= u'F')
-        return ch - u'A' + 10;
-    if (ch >= u'a' && ch <= u'f')
-        return ch - u'a' + 10;
-    return -1;
-}
-
 // "=XX" is a byte of the ANSI code page; a "=" that starts no such pair stays as it is.
 CString DecodeQuotedPrintable(const CString& value)
 {
@@ -127,8 +117,8 @@ CString DecodeQuotedPrintable(const CString& value)
     const int length = value.GetLength();
     for (int i = 0; i < length; ++i) {
         WCHAR ch = value[i];
-        int high = ch == u'=' && i + 2 < length ? HexDigit(value[i + 1]) : -1;
-        int low = high >= 0 ? HexDigit(value[i + 2]) : -1;
+        int high = ch == u'=' && i + 2 < length ? platform::HexDigitValue(value[i + 1]) : -1;
+        int low = high >= 0 ? platform::HexDigitValue(value[i + 2]) : -1;
         if (high < 0 || low < 0) {
             out += ch;
             continue;

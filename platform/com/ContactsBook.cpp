@@ -6,6 +6,7 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "platform/base/HexDigits.h"
 #include "platform/base/Prefix.h"
 #include "platform/base/Utf.h"
 #include "platform/files/AtomicFile.h"
@@ -46,17 +47,6 @@ std::string Escape(const std::u16string& text)
     return out;
 }
 
-int HexValue(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return -1;
-}
-
 bool Unescape(std::string_view text, std::u16string& out)
 {
     std::string bytes;
@@ -75,8 +65,8 @@ bool Unescape(std::string_view text, std::u16string& out)
         case 'x': {
             if (i + 2 >= text.size())
                 return false;
-            int high = HexValue(text[i + 1]);
-            int low = HexValue(text[i + 2]);
+            int high = platform::HexDigitValue(text[i + 1]);
+            int low = platform::HexDigitValue(text[i + 2]);
             if (high < 0 || low < 0)
                 return false;
             bytes += static_cast<char>(high * 16 + low);

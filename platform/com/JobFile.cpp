@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/base/HexDigits.h"
 #include "platform/base/Utf.h"
 
 namespace platform {
@@ -27,17 +28,6 @@ std::string EscapeValue(const std::u16string& value)
     return out;
 }
 
-int HexValue(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return -1;
-}
-
 bool UnescapeValue(std::string_view text, std::u16string& out)
 {
     std::string bytes;
@@ -48,7 +38,7 @@ bool UnescapeValue(std::string_view text, std::u16string& out)
         }
         if (i + 2 >= text.size())
             return false;
-        int high = HexValue(text[i + 1]), low = HexValue(text[i + 2]);
+        int high = platform::HexDigitValue(text[i + 1]), low = platform::HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return false;
         bytes += static_cast<char>(high * 16 + low);
@@ -85,7 +75,7 @@ bool ParseTrigger(std::string_view text, TASK_TRIGGER& trigger)
     if (text.size() != 2 * sizeof bytes)
         return false;
     for (size_t i = 0; i < sizeof bytes; ++i) {
-        int high = HexValue(text[2 * i]), low = HexValue(text[2 * i + 1]);
+        int high = platform::HexDigitValue(text[2 * i]), low = platform::HexDigitValue(text[2 * i + 1]);
         if (high < 0 || low < 0)
             return false;
         bytes[i] = static_cast<unsigned char>(high * 16 + low);

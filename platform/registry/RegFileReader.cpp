@@ -1,6 +1,7 @@
 #include "platform/registry/RegFileReader.h"
 
 #include "platform/base/CodePages.h"
+#include "platform/base/HexDigits.h"
 
 namespace platform {
 namespace {
@@ -9,17 +10,6 @@ constexpr std::u16string_view version5Header = u"Windows Registry Editor Version
 constexpr std::u16string_view version4Header = u"REGEDIT4";
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t'; }
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 void SkipSpaces(std::u16string_view& text)
 {
@@ -244,7 +234,7 @@ private:
                 return Problem("a dword needs 1 to 8 hex digits");
             DWORD number = 0;
             for (char16_t c : line) {
-                int digit = HexDigit(c);
+                int digit = platform::HexDigitValue(c);
                 if (digit < 0)
                     return Problem("bad hex digit in a dword");
                 number = (number << 4) | static_cast<DWORD>(digit);
@@ -263,7 +253,7 @@ private:
                     return Problem("bad value type: hex(...) needs 1 to 8 hex digits");
                 DWORD type = 0;
                 for (char16_t c : line.substr(1, close - 1)) {
-                    int digit = HexDigit(c);
+                    int digit = platform::HexDigitValue(c);
                     if (digit < 0)
                         return Problem("bad value type: hex(...) needs 1 to 8 hex digits");
                     type = (type << 4) | static_cast<DWORD>(digit);
@@ -308,13 +298,13 @@ private:
                 continue;
             }
             std::size_t digits = 0;
-            while (digits < line.size() && HexDigit(line[digits]) >= 0)
+            while (digits < line.size() && platform::HexDigitValue(line[digits]) >= 0)
                 ++digits;
             if (digits == 0)
                 return Problem("bad hex byte");
             if (digits != 2)
                 return Problem("a hex byte needs exactly two digits");
-            out.push_back(static_cast<BYTE>(HexDigit(line[0]) * 16 + HexDigit(line[1])));
+            out.push_back(static_cast<BYTE>(platform::HexDigitValue(line[0]) * 16 + platform::HexDigitValue(line[1])));
             line.remove_prefix(2);
             SkipSpaces(line);
             if (line.empty())
