@@ -234,3 +234,63 @@ TEST(SystemQueries, ShiftKeyAndWindowsVersionComeFromTheSystem)
 }
 
 } // namespace
+
+#include "platform/base/CodePages.h"
+#include "platform/files/DriveTable.h"
+
+namespace {
+
+TEST(PathUtils, CdRomPathsMoveIntoTheBurningArea)
+{
+    ASSERT_TRUE(platform::AddDrive(u'E', testsupport::ScratchFolder("cd"), DRIVE_CDROM, u"DISC"));
+    EXPECT_TRUE(IsOnCdRomDrive(u"E:\\Backups\\Daily"));
+    EXPECT_FALSE(IsOnCdRomDrive(u"C:\\Backups"));
+    EXPECT_FALSE(IsOnCdRomDrive(u"\\\\server\\share"));
+    EXPECT_FALSE(IsOnCdRomDrive(u""));
+    EXPECT_FALSE(IsOnCdRomDrive(nullptr));
+
+    CString path(u"E:\\Backups\\Daily\\");
+    GetCdBurnAreaPath(path);
+    EXPECT_TRUE(std::u16string(path.GetString())
+                    .ends_with(u"\\Local Settings\\Application Data\\Microsoft\\CD Burning\\Backups\\Daily\\"))
+        << platform::ToUtf8(path.GetString());
+}
+
+TEST(PathUtils, AnsiAndOemConversions)
+{
+    char buffer[16];
+    ASSERT_EQ(WideToAnsi(buffer, u"caf\u00e9", sizeof buffer, CP_ACP), buffer);
+    EXPECT_EQ(std::string(buffer), "caf\xE9");
+    ConvertAnsiOem(buffer, 4, true);
+    EXPECT_EQ(std::string(buffer), "caf\x82");
+    ConvertAnsiOem(buffer, 4, false);
+    EXPECT_EQ(std::string(buffer), "caf\xE9");
+    EXPECT_EQ(WideToAnsi(nullptr, u"x", 4, CP_ACP), nullptr);
+    EXPECT_EQ(WideToAnsi(buffer, nullptr, 4, CP_ACP), nullptr);
+    // Too small a buffer fails and leaves an empty text, never a cut one without its end.
+    EXPECT_EQ(WideToAnsi(buffer, u"much too long for it", 4, CP_ACP), nullptr);
+    EXPECT_EQ(buffer[0], 0);
+}
+
+TEST(PathUtils, SystemErrorTextsKeepTheirLineEnd)
+{
+    CString text(u"stale");
+    GetSystemErrorText(ERROR_FILE_NOT_FOUND, text);
+    EXPECT_EQ(std::u16string(text.GetString()), u"The system cannot find the file specified.\r\n");
+    GetSystemErrorText(0xDEAD, text);
+    EXPECT_TRUE(text.IsEmpty());
+}
+
+TEST(PathUtils, CopyFileAttributesCopiesReadOnlyWhenTheSourceHasAttributes)
+{
+    MakeFile(u"C:\\from.txt");
+    MakeFile(u"C:\\to.txt");
+    SetFileAttributesW(u"C:\\from.txt", FILE_ATTRIBUTE_READONLY);
+    CopyFileAttributes(u"C:\\from.txt", u"C:\\to.txt");
+    EXPECT_TRUE(GetFileAttributesW(u"C:\\to.txt") & FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesW(u"C:\\to.txt", FILE_ATTRIBUTE_NORMAL);
+    CopyFileAttributes(u"C:\\missing.txt", u"C:\\to.txt");
+    EXPECT_FALSE(GetFileAttributesW(u"C:\\to.txt") & FILE_ATTRIBUTE_READONLY);
+}
+
+} // namespace
