@@ -120,11 +120,13 @@ bool ParseDibHeader(const BYTE* data, size_t size, DibLayout& layout, size_t& he
     if (compression == BI_BITFIELDS) {
         if (bpp != 16 && bpp != 32)
             return false;
-        if (headerSize == 40) {
-            if (offset + 12 > size)
-                return false;
+        // The three masks follow a plain 40-byte header, or sit inside a larger one.
+        if (headerSize == 40)
             offset += 12;
-        }
+        else if (headerSize < 52)
+            return false;
+        if (offset > size)
+            return false;
         for (int k = 0; k < 3; ++k)
             layout.masks[k] = Read32(data + 40 + 4 * k);
     } else if (compression == BI_RLE8 || compression == BI_RLE4) {

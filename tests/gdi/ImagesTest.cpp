@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "Canvas.h"
 #include "ImageBytes.h"
@@ -61,6 +62,15 @@ TEST(BmpFiles, DamagedFilesAreRefused)
     std::string depth = file;
     depth[28] = 3; // no such bit depth
     EXPECT_FALSE(ReadBmp(Bytes(depth), depth.size(), image));
+    // A bit-fields header too short to hold its three masks, ending the buffer: nothing past it is read.
+    std::vector<BYTE> shortMasks(44, 0);
+    shortMasks[0] = 44;  // header size
+    shortMasks[4] = 1;   // width
+    shortMasks[8] = 1;   // height
+    shortMasks[12] = 1;  // planes
+    shortMasks[14] = 32; // bits per pixel
+    shortMasks[16] = 3;  // BI_BITFIELDS
+    EXPECT_FALSE(ReadBmp(shortMasks.data(), shortMasks.size(), image));
 }
 
 TEST(BmpFiles, LoadImageFromAWindowsPathMapsSystemGreys)
