@@ -1,6 +1,9 @@
 #include "engine/Estimate.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <string_view>
 
 #include "engine/BackupRun.h"
@@ -90,6 +93,94 @@ void ListFilesWithSizes(std::u16string& folder, Listing& listing)
     FindClose(find);
 }
 
+// One place in a tree's listing: a file already found, or a subfolder whose whole listing goes
+// there.
+struct Piece {
+    std::u16string folder; // empty for a file
+    Listing files;         // the file, or the subfolder's listing
+};
+
+// A folder's own entries as pieces, in the order of its search.
+void SplitFolder(const std::u16string& folder, bool withPaths, std::vector<Piece>& pieces)
+{
+    std::u16string base = folder;
+    if (base.empty() || base.back() != u'\\')
+        base += u'\\';
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((base + u"*.*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        std::u16string_view name(data.cFileName);
+        if (name == u"." || name == u"..")
+            continue;
+        Piece piece;
+        piece.files.withPaths = withPaths;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+                continue;
+            piece.folder = base + std::u16string(name);
+        } else {
+            double size = static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+            piece.files.count = 1;
+            piece.files.total = size;
+            if (withPaths) {
+                piece.files.list.push_back({CString((base + std::u16string(name)).c_str()), DirEntry::File});
+                piece.files.sizes.push_back(size);
+            }
+        }
+        pieces.push_back(std::move(piece));
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+}
+
+// The same listing as ListFilesWithSizes, with the subfolders searched by a few threads at once:
+// a large tree spends its time waiting on the file system, one entry at a time. The top folders
+// are opened up until there are enough subfolders to share out; each subfolder's listing then
+// goes back to its own place, so the order is the one a single search gives.
+void ListTreeWithSizes(const std::u16string& root, Listing& listing)
+{
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<Piece> pieces;
+    SplitFolder(root, listing.withPaths, pieces);
+    auto countFolders = [&] {
+        return std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.folder.empty(); });
+    };
+    // A single subfolder holding everything is opened up in its place; a few rounds at most.
+    for (int round = 0; round < 3 && threads > 1 && countFolders() > 0 && countFolders() < 2 * threads; ++round) {
+        std::vector<Piece> opened;
+        for (Piece& piece : pieces) {
+            if (piece.folder.empty())
+                opened.push_back(std::move(piece));
+            else
+                SplitFolder(piece.folder, listing.withPaths, opened);
+        }
+        pieces = std::move(opened);
+    }
+
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < pieces.size(); i = next++)
+            if (!pieces[i].folder.empty() && !Aborted())
+                ListFilesWithSizes(pieces[i].folder, pieces[i].files);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && countFolders() > 1; ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    for (Piece& piece : pieces) {
+        listing.count += piece.files.count;
+        listing.total += piece.files.total;
+        if (listing.withPaths) {
+            std::move(piece.files.list.begin(), piece.files.list.end(), std::back_inserter(listing.list));
+            listing.sizes.insert(listing.sizes.end(), piece.files.sizes.begin(), piece.files.sizes.end());
+        }
+    }
+}
+
 } // namespace
 
 double EstimateFilesItem(const SourceItem& item, const WCHAR* inclFilter, const WCHAR* exclFilter)
@@ -101,8 +192,7 @@ double EstimateFilesItem(const SourceItem& item, const WCHAR* inclFilter, const 
         ParseMaskList(exclude, exclFilter);
         // Paths matter only to filters; without them the listing only counts and sums.
         listing.withPaths = include.isActive || exclude.isActive;
-        std::u16string folder(item.path);
-        ListFilesWithSizes(folder, listing);
+        ListTreeWithSizes(item.path, listing);
         if (listing.withPaths) {
             ApplyFilters(listing.list, include, exclude);
             listing.total = 0;

@@ -11,6 +11,7 @@
 #include "engine/BackupTasksList.h"
 #include "engine/Estimate.h"
 #include "engine/OutlookContacts.h"
+#include "engine/PathUtils.h"
 #include "engine/RegistryFiles.h"
 #include "engine/RunGlobals.h"
 #include "platform/base/Utf.h"
@@ -97,6 +98,41 @@ TEST_F(Estimate, FilteredFilesAreLoggedAsABackupLogsThem)
     EXPECT_TRUE(log.Contains(u"  Filter check...")) << platform::ToUtf8(log.Text());
     EXPECT_TRUE(log.Contains(u"    Warning: 'b.doc' - ignored with include filter"));
     EXPECT_TRUE(log.Contains(u"    Warning: 'd.tmp' - ignored with include filter"));
+}
+
+TEST_F(Estimate, AWideTreeIsListedInTheOrderOfASingleSearch)
+{
+    // One folder holding many, so the search opens it up and shares its subfolders out.
+    fs::path wide = testsupport::ScratchFolder("wide");
+    double expectedBytes = 0;
+    for (int i = 0; i < 24; ++i) {
+        fs::path folder = wide / "only" / ("set" + std::to_string(i));
+        testsupport::WriteFile(folder / ("keep" + std::to_string(i) + ".txt"), std::string(i + 1, 'k'));
+        testsupport::WriteFile(folder / ("skip" + std::to_string(i) + ".doc"), "x");
+        testsupport::WriteFile(folder / "inner" / ("deep" + std::to_string(i) + ".doc"), "y");
+        expectedBytes += i + 1;
+    }
+    testsupport::WriteFile(wide / "only" / "top.doc", "z");
+
+    const std::u16string root = WinPath(wide);
+    std::vector<DirEntry> list;
+    ListFolder(root.c_str(), list, LIST_FILES, true, true);
+    std::vector<std::u16string> expected;
+    for (const DirEntry& entry : list) {
+        std::u16string path(entry.name.GetString());
+        std::u16string name = path.substr(path.rfind(u'\\') + 1);
+        if (!MatchMask(name.c_str(), u"*.txt"))
+            expected.push_back(u"    Warning: '" + name + u"' - ignored with include filter");
+    }
+    ASSERT_EQ(expected.size(), 49u);
+
+    EXPECT_EQ(EstimateFilesItem(SourceItem(root.c_str(), SourceFolder, u"wide"), u"*.txt", u""), expectedBytes);
+    std::vector<std::u16string> warnings;
+    for (const std::u16string& line : log.Lines())
+        if (line.find(u"Warning:") != std::u16string::npos)
+            warnings.push_back(line);
+    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(EstimateFilesItem(SourceItem(root.c_str(), SourceFolder, u"wide"), u"", u""), expectedBytes + 49);
 }
 
 TEST_F(Estimate, AFileCountsItsSizeAndAMissingFileNothing)
