@@ -109,6 +109,14 @@ int main(int argc, char** argv)
     task->backupMode = BackupModeCopy;
     task->items.emplace_back(WinPath(tree).c_str(), SourceFolder, u"tree");
 
+    // "copy": only one first copy into an empty destination, for profiling.
+    if (argc > 2 && std::string(argv[2]) == "copy") {
+        fs::remove_all(work / "ours");
+        auto start = std::chrono::steady_clock::now();
+        bool ok = theTasksList.RunTask(0);
+        std::printf("one first copy: %.3f s\n", Seconds(start));
+        return ok ? 0 : 1;
+    }
     // "unchanged": only the run with nothing to do (the first copy must exist), for profiling.
     if (argc > 2 && std::string(argv[2]) == "unchanged") {
         auto start = std::chrono::steady_clock::now();

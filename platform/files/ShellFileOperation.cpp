@@ -79,7 +79,14 @@ bool IsFolder(const fs::path& path, const struct stat& linkStatus)
     return S_ISDIR(linkStatus.st_mode) || (S_ISLNK(linkStatus.st_mode) && IsFolder(path));
 }
 
-bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to);
+// What is known of a target before its copy: nothing yet, missing, or there with this status.
+struct TargetState {
+    bool known = false;
+    bool exists = false;
+    struct stat status {};
+};
+
+bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to, TargetState target = {});
 
 bool CopyFolder(const fs::path& from, const fs::path& to)
 {
@@ -112,7 +119,7 @@ bool CopyFolder(const fs::path& from, const fs::path& to)
 }
 
 // Copies the entry whose own status the caller has just read.
-bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to)
+bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to, TargetState target)
 {
     if (S_ISLNK(status.st_mode)) {
         // A link is copied as a link, so a link to a parent folder cannot loop the copy.
@@ -128,16 +135,19 @@ bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to
     }
     if (S_ISDIR(status.st_mode))
         return CopyFolder(from, to);
-    struct stat target;
-    bool targetExists = stat(to.c_str(), &target) == 0;
+    if (!target.known)
+        target.exists = stat(to.c_str(), &target.status) == 0;
     // Without confirmations the shell replaces read-only targets too.
-    if (targetExists && S_ISREG(target.st_mode) && platform::IsReadOnly(target) &&
-        chmod(to.c_str(), (target.st_mode & 07777) | S_IWUSR) == 0)
-        target.st_mode |= S_IWUSR;
-    // An existing target has its folder; only a new one may need folders made.
-    if (!targetExists && !MakeFolders(to.parent_path()))
+    if (target.exists && S_ISREG(target.status.st_mode) && platform::IsReadOnly(target.status) &&
+        chmod(to.c_str(), (target.status.st_mode & 07777) | S_IWUSR) == 0)
+        target.status.st_mode |= S_IWUSR;
+    if (platform::CopyHostFile(from, status, to, target.exists ? &target.status : nullptr, false))
+        return true;
+    // An existing target has its folder; a new one may need its folders made first. The usual
+    // case, a folder that is there, costs no look-up before the copy.
+    if (target.exists || IsFolder(to.parent_path()))
         return false;
-    return platform::CopyHostFile(from, status, to, targetExists ? &target : nullptr, false);
+    return MakeFolders(to.parent_path()) && platform::CopyHostFile(from, status, to, nullptr, false);
 }
 
 bool Inside(const fs::path& inner, const fs::path& outer)
@@ -153,6 +163,7 @@ struct Pair {
     fs::path from;
     fs::path to;
     std::optional<struct stat> status; // the source's, when read while pairing
+    TargetState target;                // the target's, when read while pairing
 };
 
 int Fail() { return GetLastError() ? static_cast<int>(GetLastError()) : static_cast<int>(ERROR_GEN_FAILURE); }
@@ -174,10 +185,15 @@ int Copy(const SHFILEOPSTRUCTW& op)
             struct stat status;
             if (lstat(from->c_str(), &status) != 0)
                 return ERROR_FILE_NOT_FOUND;
+            TargetState target;
+            target.exists = stat(to->c_str(), &target.status) == 0;
+            target.known = true;
             // A file copied onto an existing folder goes into it.
-            if (!IsFolder(*from, status) && IsFolder(*to))
+            if (!IsFolder(*from, status) && target.exists && S_ISDIR(target.status.st_mode)) {
                 *to /= from->filename();
-            pairs.push_back({*from, *to, status});
+                target = {};
+            }
+            pairs.push_back({*from, *to, status, target});
         }
     } else {
         auto folder = platform::ResolvePath(targets[0].c_str());
@@ -197,7 +213,7 @@ int Copy(const SHFILEOPSTRUCTW& op)
                 while (dirent* entry = readdir(dir)) {
                     std::string name = entry->d_name;
                     if (name != "." && name != ".." && platform::MatchesWindowsMask(platform::ToUtf16(name), mask))
-                        pairs.push_back({*parent / name, *folder / name, std::nullopt});
+                        pairs.push_back({*parent / name, *folder / name, std::nullopt, {}});
                 }
                 closedir(dir);
                 continue;
@@ -208,9 +224,9 @@ int Copy(const SHFILEOPSTRUCTW& op)
             if (!Exists(*from))
                 return ERROR_FILE_NOT_FOUND;
             if (single && !IsFolder(*folder))
-                pairs.push_back({*from, *folder, std::nullopt});
+                pairs.push_back({*from, *folder, std::nullopt, {}});
             else
-                pairs.push_back({*from, *folder / from->filename(), std::nullopt});
+                pairs.push_back({*from, *folder / from->filename(), std::nullopt, {}});
         }
     }
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -218,13 +234,14 @@ int Copy(const SHFILEOPSTRUCTW& op)
         // A later source's status is read again when its turn comes: an earlier copy may have
         // changed it. The first one's is still as read while pairing.
         struct stat status;
-        if (i == 0 && pair.status)
+        bool first = i == 0 && pair.status;
+        if (first)
             status = *pair.status;
         else if (!ReadStatus(pair.from, status))
             return Fail();
         if (IsFolder(pair.from, status) && Inside(pair.to, pair.from))
             return DE_DESTSUBTREE;
-        if (!CopyOne(pair.from, status, pair.to))
+        if (!CopyOne(pair.from, status, pair.to, first ? pair.target : TargetState{}))
             return Fail();
     }
     return 0;

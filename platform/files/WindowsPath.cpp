@@ -153,9 +153,13 @@ std::filesystem::path Joined(std::filesystem::path base, const std::vector<std::
 }
 
 // The name in the folder that equals `name` without regard to case (the least of several).
-std::optional<std::string> FindNameNoCase(const std::filesystem::path& folder, std::u16string_view name)
+// `opened` tells whether the folder could be read at all.
+std::optional<std::string> FindNameNoCase(const std::filesystem::path& folder, std::u16string_view name,
+                                          bool* opened = nullptr)
 {
     DIR* dir = opendir(folder.c_str());
+    if (opened)
+        *opened = dir != nullptr;
     if (!dir)
         return std::nullopt;
     std::optional<std::string> best;
@@ -190,10 +194,10 @@ std::filesystem::path MatchComponents(std::filesystem::path base, const std::vec
         return exact;
     if (components.size() > 1) {
         std::filesystem::path parent = exact.parent_path();
-        if (Exists(parent)) {
-            auto name = FindNameNoCase(parent, components.back());
+        bool opened = false;
+        auto name = FindNameNoCase(parent, components.back(), &opened);
+        if (opened)
             return name ? parent / *name : exact;
-        }
     }
     bool matching = true;
     for (const auto& component : components) {

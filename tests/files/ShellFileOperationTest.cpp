@@ -71,6 +71,11 @@ TEST(ShellFileOperation, CopiesFilesAndListsIntoAFolder)
 
     ASSERT_EQ(ShellCopy(u"D:\\a.txt", u"D:\\renamed.txt"), 0);
     EXPECT_EQ(testsupport::ReadFile(d / "renamed.txt"), "a");
+    // A file's target folders are made when missing; a file where a folder should be fails the copy.
+    ASSERT_EQ(ShellCopy(u"D:\\a.txt", u"D:\\new\\deeper\\a.txt"), 0);
+    EXPECT_EQ(testsupport::ReadFile(d / "new" / "deeper" / "a.txt"), "a");
+    EXPECT_NE(ShellCopy(u"D:\\b.doc", u"D:\\a.txt\\b.doc"), 0);
+    EXPECT_EQ(testsupport::ReadFile(d / "a.txt"), "a");
 
     std::u16string from = std::u16string(u"D:\\a.txt") + u'\0' + u"D:\\b.doc" + u'\0';
     std::u16string to = std::u16string(u"D:\\out") + u'\0';
