@@ -27,13 +27,19 @@ namespace {
 
 bool Aborted() { return AbortRequested.load() != 0; }
 
+template <class Data>
+double SizeOf(const Data& data)
+{
+    return static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
 // Nothing for a path that does not name an existing file.
 bool FileSize(const WCHAR* path, double& size)
 {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path, GetFileExInfoStandard, &data))
         return false;
-    size = static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    size = SizeOf(data);
     return true;
 }
 
@@ -80,7 +86,7 @@ void ListFilesWithSizes(std::u16string& folder, Listing& listing)
             }
             continue;
         }
-        double size = static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+        double size = SizeOf(data);
         ++listing.count;
         listing.total += size;
         if (listing.withPaths) {
@@ -121,7 +127,7 @@ void SplitFolder(const std::u16string& folder, bool withPaths, std::vector<Piece
                 continue;
             piece.folder = base + std::u16string(name);
         } else {
-            double size = static_cast<double>((static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+            double size = SizeOf(data);
             piece.files.count = 1;
             piece.files.total = size;
             if (withPaths) {
