@@ -66,6 +66,11 @@ public:
     void GetSchedulerJobName(CString& out) const;
     bool ScheduleTaskJob();
     void CreateDesktopShortcut();
+    // Fills this task from a task-parameters file (engine/TaskInfoFile.cpp): a local path, or an
+    // FTP address read in passive mode through a session of its own (sourceType: TaskInfoSource).
+    // A failed download shows "Cannot access task data" over owner. The result is a restore-only
+    // task (taskType 2) with a new identifier.
+    bool ReadTaskInfoFile(const WCHAR* source, int sourceType, HWND owner);
 
     int taskType = 0;
     int taskOID = 0;

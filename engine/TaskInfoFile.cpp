@@ -153,8 +153,9 @@ bool WriteTaskInfoFile(const BackupTask& task, CFtpLink* link, const SYSTEMTIME*
     return true;
 }
 
-bool ReadTaskInfoFile(BackupTask& task, const WCHAR* source, int sourceType, HWND owner)
+bool BackupTask::ReadTaskInfoFile(const WCHAR* source, int sourceType, HWND owner)
 {
+    BackupTask& task = *this;
     task.items.clear();
     XmlPropertyBag bag;
     if (sourceType == TaskInfoFtp) {

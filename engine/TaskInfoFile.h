@@ -10,17 +10,12 @@
 class BackupTask;
 class CFtpLink;
 
-// Where ReadTaskInfoFile finds the file.
+// Where BackupTask::ReadTaskInfoFile finds the file.
 enum TaskInfoSource : int { TaskInfoLocal = 1, TaskInfoFtp = 2 };
 
 // Writes the file of a run that has just succeeded: into the destination folder for the run
 // time, or uploaded through the link below its base folder. Logs and returns false on failure.
 bool WriteTaskInfoFile(const BackupTask& task, CFtpLink* link, const SYSTEMTIME* runTime);
-
-// Fills task from a task-parameters file: a local path, or an FTP address read in passive mode
-// through a session of its own. A failed download shows "Cannot access task data" over owner.
-// The result is a restore-only task (taskType 2) with a new identifier.
-bool ReadTaskInfoFile(BackupTask& task, const WCHAR* source, int sourceType, HWND owner);
 
 // The "taskName" of a local task-parameters file; empty when the file or the key is missing.
 // A buffer of this thread's that the next call overwrites.

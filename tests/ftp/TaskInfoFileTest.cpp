@@ -96,7 +96,7 @@ TEST_F(TaskInfoFileTest, ReadingBackGivesARestoreOnlyTaskWithTheStoredFacts)
     BackupTask task;
     task.items.emplace_back(u"C:\\old", SourceFolder, u"old");
     auto path = WinPath(dest / "2026_01_15" / "Daily.TSK");
-    ASSERT_TRUE(ReadTaskInfoFile(task, path.c_str(), TaskInfoLocal, nullptr));
+    ASSERT_TRUE(task.ReadTaskInfoFile(path.c_str(), TaskInfoLocal, nullptr));
     EXPECT_EQ(task.taskType, TaskRestore);
     EXPECT_EQ(task.taskName, u"Daily");
     EXPECT_EQ(task.backupMode, BackupModeZip);
@@ -153,7 +153,7 @@ TEST_F(TaskInfoFileTest, HistoryHoldsOneEntryWithoutAndOnePerDayWithADatePattern
         }
         BackupTask read;
         std::u16string last = WinPath(dest / (dated ? "2026_02_10" : "plain") / "Daily.TSK");
-        ASSERT_TRUE(ReadTaskInfoFile(read, last.c_str(), TaskInfoLocal, nullptr));
+        ASSERT_TRUE(read.ReadTaskInfoFile(last.c_str(), TaskInfoLocal, nullptr));
         EXPECT_EQ(read.prevBackups.size(), dated ? 10u : 1u);
     }
 }
@@ -176,10 +176,10 @@ TEST_F(TaskInfoFileTest, IncompleteOrForeignFilesAreRefused)
     for (const auto& c : cases) {
         testsupport::WriteFile(folder / "t.tsk", c.content);
         BackupTask task;
-        EXPECT_FALSE(ReadTaskInfoFile(task, WinPath(folder / "t.tsk").c_str(), TaskInfoLocal, nullptr)) << c.name;
+        EXPECT_FALSE(task.ReadTaskInfoFile(WinPath(folder / "t.tsk").c_str(), TaskInfoLocal, nullptr)) << c.name;
     }
     BackupTask task;
-    EXPECT_FALSE(ReadTaskInfoFile(task, WinPath(folder / "missing.tsk").c_str(), TaskInfoLocal, nullptr));
+    EXPECT_FALSE(task.ReadTaskInfoFile(WinPath(folder / "missing.tsk").c_str(), TaskInfoLocal, nullptr));
     EXPECT_EQ(std::u16string(ReadTaskNameFromInfoFile(WinPath(folder / "missing.tsk").c_str())), u"");
 
     // A huge count with few keys reads what is there instead of running away; unknown kinds drop.
@@ -188,7 +188,7 @@ TEST_F(TaskInfoFileTest, IncompleteOrForeignFilesAreRefused)
                            R"(SrcDataType1="1" SrcFolder1="C:\x" DstFolderName1="x" SrcDataType2="9" )"
                            R"(backupDestType="7" PrevBackupsNmb="2" PrevBackup1DestFld="D:\" PrevBackup1TimeLo="1" )"
                            R"(PrevBackup2DestFld="E:\" PrevBackup2TimeLo="-5" PrevBackup2TimeHi="30000000" taskName="T"/></programSettings>)");
-    ASSERT_TRUE(ReadTaskInfoFile(task, WinPath(folder / "t.tsk").c_str(), TaskInfoLocal, nullptr));
+    ASSERT_TRUE(task.ReadTaskInfoFile(WinPath(folder / "t.tsk").c_str(), TaskInfoLocal, nullptr));
     ASSERT_EQ(task.items.size(), 1u);
     EXPECT_TRUE(task.archiveName.IsEmpty());
     EXPECT_EQ(task.destination.destType, DestFolder);
@@ -218,7 +218,7 @@ TEST_F(TaskInfoFileTest, FtpWriteUploadsBelowTheBaseAndFtpReadFetchesItInPassive
     std::filesystem::copy_file(peer.HostPath("/home/u/bk/Daily.TSK"), readPeer.HostPath("/home/u/bk/Daily.TSK"));
     BackupTask read;
     std::u16string address = u"ftp://u:secret@127.0.0.1:" + Wide(std::to_string(readPeer.Port())) + u"/bk/Daily.TSK";
-    ASSERT_TRUE(ReadTaskInfoFile(read, address.c_str(), TaskInfoFtp, nullptr));
+    ASSERT_TRUE(read.ReadTaskInfoFile(address.c_str(), TaskInfoFtp, nullptr));
     EXPECT_EQ(read.taskName, u"Daily");
     EXPECT_EQ(read.destination.destType, DestFtp); // the file's own "backupDestType"
     EXPECT_EQ(read.items.size(), 5u);
@@ -230,7 +230,7 @@ TEST_F(TaskInfoFileTest, FtpWriteUploadsBelowTheBaseAndFtpReadFetchesItInPassive
     platform::ui::TestDriver::QueueMessageBoxAnswer(IDOK);
     BackupTask missing;
     std::u16string wrong = u"ftp://u:secret@127.0.0.1:" + Wide(std::to_string(readPeer.Port())) + u"/bk/None.TSK";
-    EXPECT_FALSE(ReadTaskInfoFile(missing, wrong.c_str(), TaskInfoFtp, nullptr));
+    EXPECT_FALSE(missing.ReadTaskInfoFile(wrong.c_str(), TaskInfoFtp, nullptr));
     EXPECT_FALSE(FileExists(GetAppDataPath(u"temp.tsk")));
     auto boxes = platform::ui::TestDriver::MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);

@@ -385,7 +385,7 @@ TEST_F(RestoreFromFolder, RestoreOnlyTaskFromTheParametersFileRestoresIntoARedir
     // sent somewhere else, as the restore wizard lets the user do.
     BackupTask restoreOnly;
     std::u16string parameters = WinPath(dest / Utf8(std::u16string(TaskInfoFileName(u"Docs"))));
-    ASSERT_TRUE(ReadTaskInfoFile(restoreOnly, parameters.c_str(), TaskInfoLocal, nullptr));
+    ASSERT_TRUE(restoreOnly.ReadTaskInfoFile(parameters.c_str(), TaskInfoLocal, nullptr));
     EXPECT_EQ(restoreOnly.taskType, TaskRestore);
     fs::path elsewhere = testsupport::ScratchFolder("elsewhere");
     ASSERT_EQ(restoreOnly.items.size(), 3u);
