@@ -1,8 +1,7 @@
 #pragma once
-// The listening side of an active-mode (PORT) data connection, on the host's sockets. The
-// accepted connection is a non-blocking descriptor that the sockets layer's host calls
+// The listening side of an active-mode (PORT) data connection, on the sockets layer's host
+// calls. The accepted connection is a non-blocking descriptor that those calls
 // (platform::hostnet::SendAll, ReceiveSome, CloseSocket) serve like any other.
-// Plain types only: this header must not bring in the host's socket headers.
 
 #include <cstdint>
 

@@ -170,6 +170,73 @@ long ReceiveSome(int fd, char* data, std::size_t length, bool peek, int timeoutM
 
 void CloseSocket(int fd) { ::close(fd); }
 
+namespace {
+
+// The local address the system would use to reach the server: a datagram socket "connected"
+// to it sends nothing but gets its source address chosen.
+bool LocalAddressTowards(std::uint32_t server, std::uint32_t& local, int& error)
+{
+    int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        error = ErrorFromErrno(errno);
+        return false;
+    }
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(9);
+    target.sin_addr.s_addr = server;
+    sockaddr_in chosen{};
+    socklen_t size = sizeof chosen;
+    bool ok = ::connect(probe, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0 &&
+              ::getsockname(probe, reinterpret_cast<sockaddr*>(&chosen), &size) == 0;
+    if (!ok)
+        error = ErrorFromErrno(errno);
+    ::close(probe);
+    local = chosen.sin_addr.s_addr;
+    return ok;
+}
+
+} // namespace
+
+int ListenTcp(std::uint32_t towards, std::uint32_t& address, std::uint16_t& port, int& error)
+{
+    std::uint32_t local = 0;
+    if (!LocalAddressTowards(towards, local, error))
+        return -1;
+    int fd = OpenTcpSocket(error);
+    if (fd < 0)
+        return -1;
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = local;
+    socklen_t size = sizeof bound;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0 || ::listen(fd, 1) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) != 0) {
+        error = ErrorFromErrno(errno);
+        ::close(fd);
+        return -1;
+    }
+    address = bound.sin_addr.s_addr;
+    port = bound.sin_port;
+    return fd;
+}
+
+int AcceptTcp(int listening, int timeoutMs, int& error)
+{
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int accepted = ::accept4(listening, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (accepted >= 0)
+            return accepted;
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && errno != ECONNABORTED) {
+            error = ErrorFromErrno(errno);
+            return -1;
+        }
+        if (!WaitReady(listening, POLLIN, deadline, error))
+            return -1;
+    }
+}
+
 bool HostName(std::string& name, int& error)
 {
     char buffer[256] = {};

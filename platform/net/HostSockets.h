@@ -19,6 +19,13 @@ long SendAll(int fd, const char* data, std::size_t length, int timeoutMs, int& e
 long ReceiveSome(int fd, char* data, std::size_t length, bool peek, int timeoutMs, int& error);
 void CloseSocket(int fd);
 
+// A listening socket on a free port of the local address that routes to `towards` (an active-mode
+// data connection's side); its address and port come back in network order. -1 on failure.
+int ListenTcp(std::uint32_t towards, std::uint32_t& address, std::uint16_t& port, int& error);
+// The next connection to a listening socket, non-blocking like the others; -1 on failure or
+// with WSAETIMEDOUT when none came in time.
+int AcceptTcp(int listening, int timeoutMs, int& error);
+
 bool HostName(std::string& name, int& error);
 bool ResolveName(const char* name, std::string& canonicalName, std::vector<std::uint32_t>& addresses, int& error);
 bool ReverseLookup(std::uint32_t address, std::string& name, int& error);
