@@ -9,6 +9,7 @@
 #include "engine/RunGlobals.h"
 #include "engine/ZipFileList.h"
 #include "engine/ZipReader.h"
+#include "platform/base/Utf.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 #include "tests/zip/ZipTestSupport.h"
@@ -171,6 +172,21 @@ TEST_F(ZipWriter, SourceReadErrorDiscardsTheArchiveAndLogs)
         EXPECT_TRUE(log.Contains(u"  Error: cannot add Z:\\proc\\self\\mem to zip"));
         log.Clear();
     }
+}
+
+// An encrypted entry reads its file twice (the header needs the CRC first). This file's text counts
+// the bytes the process has read, so the second pass never sees the first one's bytes.
+TEST_F(ZipWriter, SourceChangingBetweenTheTwoPassesOfAnEncryptedEntryFailsTheArchive)
+{
+    std::string old = PlaceOldArchive();
+    list.Add(WinPath("/proc/self/io").c_str(), u"Data\\io", 0);
+    EXPECT_FALSE(list.AddFilesToZip(WinPath(output / "backup.zip").c_str(), 6, u"pw"));
+    EXPECT_EQ(testsupport::ReadFile(output / "backup.zip"), old);
+    EXPECT_FALSE(fs::exists(output / "backup.zi~"));
+    EXPECT_TRUE(log.Contains(u"  Error: Z:\\proc\\self\\io changed while it was added to zip")) << platform::ToUtf8(log.Text());
+    // Without a password the file is read once, and the entry holds what was read.
+    log.Clear();
+    EXPECT_TRUE(list.AddFilesToZip(WinPath(output / "backup.zip").c_str(), 6, u""));
 }
 
 TEST_F(ZipWriter, SourceOfFourGigabytesIsRefused)
