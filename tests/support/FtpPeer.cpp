@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,14 +17,65 @@ namespace testsupport {
 namespace {
 
 const char* const pyftpdlibScript = R"PY(
-import sys, os
+import sys, os, errno
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 import logging
 logging.basicConfig(level=logging.CRITICAL)
 
-root, user, password, anonymous, login, mode = sys.argv[1:7]
+root, user, password, anonymous, login, mode, drop_rule = sys.argv[1:8]
+
+def dropped_name_and_style():
+    # The test may change the rule while the server runs, so it is read at every download.
+    try:
+        with open(drop_rule) as f:
+            lines = f.read().split("\n")
+    except OSError:
+        return "", ""
+    return lines[0], lines[1] if len(lines) > 1 else ""
+
+class HalfFile:
+    # Hands out the first half of a file, then drops the transfer. It has no fileno(), so the
+    # server sends it chunk by chunk instead of by sendfile().
+    def __init__(self, file, style):
+        self.file = file
+        self.style = style
+        self.name = file.name
+        self.left = os.fstat(file.fileno()).st_size // 2
+
+    @property
+    def closed(self):
+        return self.file.closed
+
+    def seek(self, *args):
+        return self.file.seek(*args)
+
+    def tell(self):
+        return self.file.tell()
+
+    def close(self):
+        self.file.close()
+
+    def read(self, size=-1):
+        # Asked again only once the chunks before have gone to the socket.
+        if self.left <= 0:
+            if self.style == "exit":
+                os._exit(0)
+            # The server closes the data connection and answers 426.
+            raise OSError(errno.ECONNABORTED, "download dropped by the test")
+        data = self.file.read(self.left if size is None or size < 0 else min(size, self.left))
+        self.left -= len(data)
+        return data
+
+class DroppingFS(AbstractedFS):
+    def open(self, filename, mode):
+        file = super().open(filename, mode)
+        name, style = dropped_name_and_style()
+        if name and "r" in mode and os.path.basename(filename) == name:
+            return HalfFile(file, style)
+        return file
 auth = DummyAuthorizer()
 auth.add_user(user, password, root, perm="elradfmwMT")
 if anonymous == "1":
@@ -31,6 +83,7 @@ if anonymous == "1":
 
 class Handler(FTPHandler):
     authorizer = auth
+    abstracted_fs = DroppingFS
     passive_ports = None
     permit_foreign_addresses = False
     timeout = 120
@@ -175,14 +228,16 @@ FtpPeer::FtpPeer(const Options& options) : options(options)
 {
     static int counter = 0;
     root = ScratchFolder("ftp-root-" + std::to_string(++counter));
+    dropRule = root.parent_path() / (root.filename().string() + ".drop");
     if (!options.loginFolder.empty())
         std::filesystem::create_directories(HostPath(options.loginFolder));
+    DropDownloadsOf(options.dropDownloadsOf, options.dropStyle);
     const char* mode = options.dataMode == DataMode::PassiveOnly  ? "passive"
                        : options.dataMode == DataMode::ActiveOnly ? "active"
                                                                   : "both";
     if (!StartPython(pyftpdlibScript,
                      {root.string(), options.user, options.password, options.anonymous ? "1" : "0",
-                      options.loginFolder, mode},
+                      options.loginFolder, mode, dropRule.string()},
                      pid, port))
         Stop(pid);
 }
@@ -195,6 +250,18 @@ std::filesystem::path FtpPeer::HostPath(const std::string& serverPath) const
     while (!relative.empty() && relative.front() == '/')
         relative.erase(0, 1);
     return relative.empty() ? root : root / relative;
+}
+
+void FtpPeer::DropDownloadsOf(const std::string& name, DropStyle style)
+{
+    // Written beside and renamed into place, so the server never reads half a rule.
+    std::filesystem::path next = dropRule.string() + ".next";
+    {
+        std::ofstream out(next, std::ios::binary | std::ios::trunc);
+        out << name << '\n' << (style == DropStyle::ExitServer ? "exit" : "abort") << '\n';
+    }
+    std::error_code ignored;
+    std::filesystem::rename(next, dropRule, ignored);
 }
 
 FaultyFtpServer::FaultyFtpServer(Fault fault)

@@ -12,12 +12,20 @@ class FtpPeer {
 public:
     enum class DataMode { Both, PassiveOnly, ActiveOnly };
 
+    // How a dropped download ends, once about half of the file has been sent.
+    enum class DropStyle {
+        AbortTransfer, // the data connection closes and the reply is 426; the session goes on
+        ExitServer,    // the server process exits, dropping the control and data connections
+    };
+
     struct Options {
         std::string user = "u";
         std::string password = "secret";
         bool anonymous = false;     // also let "anonymous" log in (read and write)
         std::string loginFolder;    // server path the session starts in, e.g. "/home/u"; empty: "/"
         DataMode dataMode = DataMode::Both;
+        std::string dropDownloadsOf; // a file name (any folder) whose downloads stop halfway
+        DropStyle dropStyle = DropStyle::AbortTransfer;
     };
 
     FtpPeer();
@@ -34,10 +42,14 @@ public:
     const std::filesystem::path& Root() const { return root; }
     // The host path of a server path ("/home/u/a.txt").
     std::filesystem::path HostPath(const std::string& serverPath) const;
+    // From the next download on, downloads of files named name stop halfway as style says; an
+    // empty name lets every download through again.
+    void DropDownloadsOf(const std::string& name, DropStyle style = DropStyle::AbortTransfer);
 
 private:
     Options options;
     std::filesystem::path root;
+    std::filesystem::path dropRule; // read by the server at every download
     int pid = 0;
     int port = 0;
 };
