@@ -264,22 +264,64 @@ TEST_F(RestoreFromFolder, StopDuringTheReviewEndsInFailure)
     EXPECT_EQ(testsupport::ReadFile(source / "sub" / "b.txt"), "BETA changed");
 }
 
-TEST_F(RestoreFromFolder, AFailedCopyFailsTheRestoreButLaterItemsGoOn)
+TEST_F(RestoreFromFolder, ACopyFailingPartwayStopsOnlyItsItemAndKeepsTheFilesNotReached)
 {
-    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(SampleTask(WinPath(dest))))) << LogText();
-    ChangeThings();
-    // The folder item's file cannot be written: a folder stands in its place.
-    fs::remove(source / "sub" / "b.txt");
-    fs::create_directories(source / "sub" / "b.txt" / "blocker");
+    fs::path docs = source / "docs";
+    fs::path photos = source / "photos";
+    MakeFile(docs / "a.txt", "alpha", 1700000000);
+    MakeFile(docs / "b.txt", "beta", 1700000100);
+    MakeFile(docs / "c.txt", "gamma", 1700000200);
+    MakeFile(photos / "p1.jpg", "first photo", 1700000300);
+    MakeFile(photos / "p2.jpg", "second photo", 1700000400);
+    BackupTask task = MakeTask(WinPath(dest));
+    task.items.emplace_back(WinPath(docs).c_str(), SourceFolder, u"Docs");
+    task.items.emplace_back(WinPath(photos).c_str(), SourceFolder, u"Photos");
+    task.items.emplace_back(WinPath(source / "single.txt").c_str(), SourceFile, u"single-copy.txt");
+    task.items.emplace_back(u"HKEY_CURRENT_USER\\Software\\Tool", u"Tool");
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+
+    // Everything changes here; b.txt, the second of its folder's three, cannot be written since a
+    // folder now stands in its place.
+    MakeFile(docs / "a.txt", "ALPHA", 1700009000);
+    fs::remove(docs / "b.txt");
+    MakeFile(docs / "b.txt" / "keep.txt", "inside", 1700009100);
+    MakeFile(docs / "c.txt", "GAMMA", 1700009200);
+    MakeFile(photos / "p1.jpg", "FIRST", 1700009300);
+    fs::remove(photos / "p2.jpg");
+    fs::remove(source / "single.txt");
+    SetColour(u"red");
     log.Clear();
 
+    // The restore goes on past the failed item, but does not report a restore it did not make.
     EXPECT_FALSE(RunRestore(0)) << LogText();
-    EXPECT_TRUE(log.Contains(u"  Error: cannot save file " + WinPath(source / "sub" / "b.txt"))) << LogText();
+    std::u16string text = log.Text();
+    std::u16string error = u"  Error: cannot save file " + WinPath(docs / "b.txt");
+    EXPECT_TRUE(log.Contains(error)) << LogText();
+    // The item stops at its first failed copy: the file after it is not tried.
+    EXPECT_EQ(text.find(u"Error: cannot save file"), text.rfind(u"Error: cannot save file")) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(docs / "a.txt"), "alpha");
+    EXPECT_EQ(testsupport::ReadFile(docs / "b.txt" / "keep.txt"), "inside");
+    EXPECT_EQ(testsupport::ReadFile(docs / "c.txt"), "GAMMA");
+    EXPECT_EQ(ModTime(docs / "c.txt"), 1700009200);
+
+    // The items after it come back in full, the failure before them notwithstanding.
+    EXPECT_EQ(testsupport::ReadFile(photos / "p1.jpg"), "first photo");
+    EXPECT_EQ(testsupport::ReadFile(photos / "p2.jpg"), "second photo");
+    EXPECT_EQ(ModTime(photos / "p2.jpg"), 1700000400);
     EXPECT_EQ(testsupport::ReadFile(source / "single.txt"), "one");
     EXPECT_EQ(Colour(), u"blue");
-    // No half-made copy is left beside the target.
-    for (const auto& entry : fs::directory_iterator(source / "sub"))
+    for (const std::u16string& line : {
+             u"  Restore 3 items to " + WinPath(docs) + u"...",
+             u"  Restore 2 items to " + WinPath(photos) + u"...",
+             std::u16string(u"  Registry data imported"),
+         })
+        EXPECT_TRUE(log.Contains(line)) << Utf8(line) << "\n" << LogText();
+    EXPECT_LT(text.find(error), text.find(u"  Restore 2 items to ")) << LogText();
+
+    // No half-made copy is left beside any target.
+    for (const auto& entry : fs::recursive_directory_iterator(source))
         EXPECT_EQ(entry.path().string().find(".rst~"), std::string::npos) << entry.path();
+    EXPECT_FALSE(shell::CurrentProgress().visible);
 }
 
 TEST_F(RestoreFromFolder, EarlyEndsGiveFailure)

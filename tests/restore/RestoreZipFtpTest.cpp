@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/BackupRun.h"
@@ -349,6 +350,124 @@ TEST_F(RestoreZipFtp, FtpCopyWithADatePatternUsesTheChosenFolder)
     ASSERT_TRUE(RunRestore(index)) << LogText();
     EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "beta");
     EXPECT_EQ(ModTime(source / "docs" / "sub" / "b.txt"), 1700000101);
+}
+
+// A download that the server drops halfway, either way it can happen.
+struct DropCase {
+    const char* name;
+    FtpPeer::DropStyle style;
+    bool serverGoesOn;
+};
+const DropCase dropCases[] = {
+    {"transfer aborted", FtpPeer::DropStyle::AbortTransfer, true},
+    {"server gone", FtpPeer::DropStyle::ExitServer, false},
+};
+
+// A file large enough to be sent in several chunks, so a drop cuts it in the middle.
+std::string Bulk(char seed)
+{
+    std::string bytes(300000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(seed + i * 7 % 251);
+    return bytes;
+}
+
+// Files a download left in a host folder: temporary downloads start with a dot.
+std::vector<std::string> DotFilesBelow(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("."))
+            names.push_back(entry.path().string());
+    return names;
+}
+
+TEST_F(RestoreZipFtp, DroppedFtpDownloadKeepsTheFileHereWholeAndIsNotCounted)
+{
+    for (const DropCase& c : dropCases) {
+        SCOPED_TRACE(c.name);
+        SetUp(); // every case starts from the sample as it was
+        FtpPeer::Options options;
+        options.dropDownloadsOf = "big.bin";
+        options.dropStyle = c.style;
+        FtpPeer peer(options);
+        ASSERT_TRUE(peer.Running());
+        MakeFile(source / "docs" / "big.bin", Bulk('b'), 1700000400);
+        ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(FtpTask(peer, BackupModeCopy)))) << LogText();
+        ChangeThings();
+        MakeFile(source / "docs" / "a.txt", "ALPHA changed", 1700009300);
+        std::string here = Bulk('h');
+        MakeFile(source / "docs" / "big.bin", here, 1700009400);
+        Script() = ViewScript{};
+        log.Clear();
+
+        EXPECT_FALSE(RunRestore(0)) << LogText();
+        EXPECT_TRUE(log.Contains(u"  Download Docs/big.bin from FTP...")) << LogText();
+        EXPECT_TRUE(log.Contains(u"  Error: cannot download file Docs/big.bin")) << LogText();
+        EXPECT_EQ(testsupport::ReadFile(source / "docs" / "big.bin"), here);
+        EXPECT_EQ(ModTime(source / "docs" / "big.bin"), 1700009400);
+        EXPECT_TRUE(DotFilesBelow(source).empty()) << testing::PrintToString(DotFilesBelow(source));
+        EXPECT_TRUE(AppDataFiles().empty()) << testing::PrintToString(AppDataFiles());
+        EXPECT_TRUE(log.Contains(u"  Disconnect")) << LogText();
+
+        // Only the files that arrived whole are counted, and they take their times back.
+        int arrived = 0;
+        for (const auto& [name, content, time] : {std::tuple{"a.txt", "alpha", 1700000000},
+                                                  std::tuple{"sub/b.txt", "beta", 1700000101},
+                                                  std::tuple{"c.txt", "gamma", 1700000202}}) {
+            if (testsupport::ReadFile(source / "docs" / name) != content)
+                continue;
+            ++arrived;
+            if (c.serverGoesOn) {
+                EXPECT_EQ(ModTime(source / "docs" / name), time) << name;
+            }
+        }
+        EXPECT_TRUE(log.Contains(u"  " + platform::ToUtf16(std::to_string(arrived)) + u" files restored"))
+            << arrived << "\n" << LogText();
+        if (c.serverGoesOn) {
+            // The session survives the aborted transfer: the rest of the restore goes on.
+            EXPECT_EQ(arrived, 3);
+            EXPECT_EQ(testsupport::ReadFile(source / "single.txt"), "one");
+            EXPECT_EQ(Colour(), u"blue");
+        } else {
+            EXPECT_FALSE(fs::exists(source / "single.txt"));
+            // Every later download fails at once on the lost session, the registry file's too.
+            EXPECT_TRUE(log.Contains(u"  Error: cannot download file single-copy.txt")) << LogText();
+            EXPECT_TRUE(log.Contains(u"  Error: cannot download file")) << LogText();
+            EXPECT_EQ(Colour(), u"red");
+        }
+    }
+}
+
+TEST_F(RestoreZipFtp, DroppedArchiveDownloadExtractsNothingAndLeavesNoArchive)
+{
+    for (const DropCase& c : dropCases) {
+        SCOPED_TRACE(c.name);
+        SetUp(); // every case starts from the sample as it was
+        FtpPeer peer;
+        ASSERT_TRUE(peer.Running());
+        ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(FtpTask(peer, BackupModeZip)))) << LogText();
+        ChangeThings();
+        std::vector<std::string> before = FilesBelow(source);
+        // The list is built from whole downloads; the restore's own downloads drop.
+        Script() = ViewScript{};
+        Script().review = [&peer, &c](std::vector<RestoreFileEntry>&) {
+            peer.DropDownloadsOf("backup.zip", c.style);
+        };
+        log.Clear();
+
+        EXPECT_FALSE(RunRestore(0)) << LogText();
+        EXPECT_FALSE(Script().shown.empty());
+        EXPECT_TRUE(log.Contains(u"  Download backup.zip from FTP...")) << LogText();
+        EXPECT_TRUE(log.Contains(u"  Error: cannot download file")) << LogText();
+        EXPECT_FALSE(log.Text().find(u"Unpacking") != std::u16string::npos) << LogText();
+        EXPECT_FALSE(log.Text().find(u"unpacked") != std::u16string::npos) << LogText();
+        EXPECT_EQ(FilesBelow(source), before);
+        EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "BETA changed");
+        EXPECT_EQ(testsupport::ReadFile(source / "docs" / "c.txt"), "GAMMA changed");
+        EXPECT_EQ(Colour(), u"red");
+        EXPECT_TRUE(AppDataFiles().empty()) << testing::PrintToString(AppDataFiles());
+    }
 }
 
 TEST_F(RestoreZipFtp, FailedFtpConnectionEndsTheRestore)
