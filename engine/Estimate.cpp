@@ -60,13 +60,22 @@ struct Listing {
     double total = 0;
 };
 
-// The files of the folder and its subfolders as ListFolder gives them (full paths, a folder's
-// files where the folder comes, links to folders not entered), with their sizes from the same
-// search, so no file is looked up a second time.
-void ListFilesWithSizes(std::u16string& folder, Listing& listing)
+void AddFile(Listing& listing, const std::u16string& path, double size)
 {
-    if (folder.empty() || folder.back() != u'\\')
-        folder += u'\\';
+    ++listing.count;
+    listing.total += size;
+    if (listing.withPaths) {
+        listing.list.push_back({CString(path.c_str()), DirEntry::File});
+        listing.sizes.push_back(size);
+    }
+}
+
+// Hands each file (with its size from the search) and each subfolder of the folder over in the
+// order of its search; links to folders are passed over. `folder` ends in a backslash; the path
+// handed over is `folder` with the name appended, good until the call returns.
+template <class OnFile, class OnFolder>
+void SearchFolder(std::u16string& folder, OnFile onFile, OnFolder onFolder)
+{
     const std::size_t baseLength = folder.size();
     folder += u"*.*";
     WIN32_FIND_DATAW data;
@@ -78,25 +87,34 @@ void ListFilesWithSizes(std::u16string& folder, Listing& listing)
         std::u16string_view name(data.cFileName);
         if (name == u"." || name == u"..")
             continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-                folder += name;
-                ListFilesWithSizes(folder, listing);
-                folder.resize(baseLength);
-            }
+        bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (isFolder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
-        }
-        double size = SizeOf(data);
-        ++listing.count;
-        listing.total += size;
-        if (listing.withPaths) {
-            folder += name;
-            listing.list.push_back({CString(folder.c_str()), DirEntry::File});
-            listing.sizes.push_back(size);
-            folder.resize(baseLength);
-        }
+        folder += name;
+        if (isFolder)
+            onFolder(folder);
+        else
+            onFile(folder, SizeOf(data));
+        folder.resize(baseLength);
     } while (FindNextFileW(find, &data));
     FindClose(find);
+}
+
+void EndWithBackslash(std::u16string& folder)
+{
+    if (folder.empty() || folder.back() != u'\\')
+        folder += u'\\';
+}
+
+// The files of the folder and its subfolders as ListFolder gives them (full paths, a folder's
+// files where the folder comes, links to folders not entered), with their sizes from the same
+// search, so no file is looked up a second time.
+void ListFilesWithSizes(std::u16string& folder, Listing& listing)
+{
+    EndWithBackslash(folder);
+    SearchFolder(
+        folder, [&](const std::u16string& path, double size) { AddFile(listing, path, size); },
+        [&](std::u16string& path) { ListFilesWithSizes(path, listing); });
 }
 
 // One place in a tree's listing: a file already found, or a subfolder whose whole listing goes
@@ -110,34 +128,16 @@ struct Piece {
 void SplitFolder(const std::u16string& folder, bool withPaths, std::vector<Piece>& pieces)
 {
     std::u16string base = folder;
-    if (base.empty() || base.back() != u'\\')
-        base += u'\\';
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((base + u"*.*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        std::u16string_view name(data.cFileName);
-        if (name == u"." || name == u"..")
-            continue;
-        Piece piece;
+    EndWithBackslash(base);
+    auto add = [&](const std::u16string& subfolder) -> Piece& {
+        Piece& piece = pieces.emplace_back();
+        piece.folder = subfolder;
         piece.files.withPaths = withPaths;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-                continue;
-            piece.folder = base + std::u16string(name);
-        } else {
-            double size = SizeOf(data);
-            piece.files.count = 1;
-            piece.files.total = size;
-            if (withPaths) {
-                piece.files.list.push_back({CString((base + std::u16string(name)).c_str()), DirEntry::File});
-                piece.files.sizes.push_back(size);
-            }
-        }
-        pieces.push_back(std::move(piece));
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
+        return piece;
+    };
+    SearchFolder(
+        base, [&](const std::u16string& path, double size) { AddFile(add(u"").files, path, size); },
+        [&](const std::u16string& path) { add(path); });
 }
 
 // The same listing as ListFilesWithSizes, with the subfolders searched by a few threads at once:
@@ -150,10 +150,12 @@ void ListTreeWithSizes(const std::u16string& root, Listing& listing)
     std::vector<Piece> pieces;
     SplitFolder(root, listing.withPaths, pieces);
     auto countFolders = [&] {
-        return std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.folder.empty(); });
+        return static_cast<unsigned>(
+            std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.folder.empty(); }));
     };
     // A single subfolder holding everything is opened up in its place; a few rounds at most.
-    for (int round = 0; round < 3 && threads > 1 && countFolders() > 0 && countFolders() < 2 * threads; ++round) {
+    unsigned folders = countFolders();
+    for (int round = 0; round < 3 && threads > 1 && folders > 0 && folders < 2 * threads; ++round) {
         std::vector<Piece> opened;
         for (Piece& piece : pieces) {
             if (piece.folder.empty())
@@ -162,6 +164,7 @@ void ListTreeWithSizes(const std::u16string& root, Listing& listing)
                 SplitFolder(piece.folder, listing.withPaths, opened);
         }
         pieces = std::move(opened);
+        folders = countFolders();
     }
 
     std::atomic<std::size_t> next{0};
@@ -171,7 +174,7 @@ void ListTreeWithSizes(const std::u16string& root, Listing& listing)
                 ListFilesWithSizes(pieces[i].folder, pieces[i].files);
     };
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < threads && countFolders() > 1; ++t)
+    for (unsigned t = 1; t < threads && folders > 1; ++t)
         helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers)
