@@ -387,11 +387,9 @@ TEST_F(RestoreZipFtp, DroppedFtpDownloadKeepsTheFileHereWholeAndIsNotCounted)
     for (const DropCase& c : dropCases) {
         SCOPED_TRACE(c.name);
         SetUp(); // every case starts from the sample as it was
-        FtpPeer::Options options;
-        options.dropDownloadsOf = "big.bin";
-        options.dropStyle = c.style;
-        FtpPeer peer(options);
+        FtpPeer peer;
         ASSERT_TRUE(peer.Running());
+        peer.DropDownloadsOf("big.bin", c.style);
         MakeFile(source / "docs" / "big.bin", Bulk('b'), 1700000400);
         ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(FtpTask(peer, BackupModeCopy)))) << LogText();
         ChangeThings();
@@ -460,8 +458,8 @@ TEST_F(RestoreZipFtp, DroppedArchiveDownloadExtractsNothingAndLeavesNoArchive)
         EXPECT_FALSE(Script().shown.empty());
         EXPECT_TRUE(log.Contains(u"  Download backup.zip from FTP...")) << LogText();
         EXPECT_TRUE(log.Contains(u"  Error: cannot download file")) << LogText();
-        EXPECT_FALSE(log.Text().find(u"Unpacking") != std::u16string::npos) << LogText();
-        EXPECT_FALSE(log.Text().find(u"unpacked") != std::u16string::npos) << LogText();
+        EXPECT_EQ(log.Text().find(u"Unpacking"), std::u16string::npos) << LogText();
+        EXPECT_EQ(log.Text().find(u"unpacked"), std::u16string::npos) << LogText();
         EXPECT_EQ(FilesBelow(source), before);
         EXPECT_EQ(testsupport::ReadFile(source / "docs" / "sub" / "b.txt"), "BETA changed");
         EXPECT_EQ(testsupport::ReadFile(source / "docs" / "c.txt"), "GAMMA changed");

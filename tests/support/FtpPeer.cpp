@@ -231,7 +231,6 @@ FtpPeer::FtpPeer(const Options& options) : options(options)
     dropRule = root.parent_path() / (root.filename().string() + ".drop");
     if (!options.loginFolder.empty())
         std::filesystem::create_directories(HostPath(options.loginFolder));
-    DropDownloadsOf(options.dropDownloadsOf, options.dropStyle);
     const char* mode = options.dataMode == DataMode::PassiveOnly  ? "passive"
                        : options.dataMode == DataMode::ActiveOnly ? "active"
                                                                   : "both";

@@ -24,8 +24,6 @@ public:
         bool anonymous = false;     // also let "anonymous" log in (read and write)
         std::string loginFolder;    // server path the session starts in, e.g. "/home/u"; empty: "/"
         DataMode dataMode = DataMode::Both;
-        std::string dropDownloadsOf; // a file name (any folder) whose downloads stop halfway
-        DropStyle dropStyle = DropStyle::AbortTransfer;
     };
 
     FtpPeer();
