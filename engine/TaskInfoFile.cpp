@@ -155,6 +155,7 @@ bool WriteTaskInfoFile(const BackupTask& task, CFtpLink* link, const SYSTEMTIME*
 
 bool BackupTask::ReadTaskInfoFile(const WCHAR* source, int sourceType, HWND owner)
 {
+    // `task` names the record being filled, apart from the file's values that share its fields' names.
     BackupTask& task = *this;
     task.items.clear();
     XmlPropertyBag bag;

@@ -92,6 +92,30 @@ bool WaitReady(int fd, short events, Clock::time_point deadline, int& error)
     }
 }
 
+// The local address the system would use to reach the server: a datagram socket "connected"
+// to it sends nothing but gets its source address chosen.
+bool LocalAddressTowards(std::uint32_t server, std::uint32_t& local, int& error)
+{
+    int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        error = ErrorFromErrno(errno);
+        return false;
+    }
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(9);
+    target.sin_addr.s_addr = server;
+    sockaddr_in chosen{};
+    socklen_t size = sizeof chosen;
+    bool ok = ::connect(probe, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0 &&
+              ::getsockname(probe, reinterpret_cast<sockaddr*>(&chosen), &size) == 0;
+    if (!ok)
+        error = ErrorFromErrno(errno);
+    ::close(probe);
+    local = chosen.sin_addr.s_addr;
+    return ok;
+}
+
 } // namespace
 
 int OpenTcpSocket(int& error)
@@ -169,34 +193,6 @@ long ReceiveSome(int fd, char* data, std::size_t length, bool peek, int timeoutM
 }
 
 void CloseSocket(int fd) { ::close(fd); }
-
-namespace {
-
-// The local address the system would use to reach the server: a datagram socket "connected"
-// to it sends nothing but gets its source address chosen.
-bool LocalAddressTowards(std::uint32_t server, std::uint32_t& local, int& error)
-{
-    int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) {
-        error = ErrorFromErrno(errno);
-        return false;
-    }
-    sockaddr_in target{};
-    target.sin_family = AF_INET;
-    target.sin_port = htons(9);
-    target.sin_addr.s_addr = server;
-    sockaddr_in chosen{};
-    socklen_t size = sizeof chosen;
-    bool ok = ::connect(probe, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0 &&
-              ::getsockname(probe, reinterpret_cast<sockaddr*>(&chosen), &size) == 0;
-    if (!ok)
-        error = ErrorFromErrno(errno);
-    ::close(probe);
-    local = chosen.sin_addr.s_addr;
-    return ok;
-}
-
-} // namespace
 
 int ListenTcp(std::uint32_t towards, std::uint32_t& address, std::uint16_t& port, int& error)
 {

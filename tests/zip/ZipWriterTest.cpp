@@ -184,7 +184,7 @@ TEST_F(ZipWriter, SourceChangingBetweenTheTwoPassesOfAnEncryptedEntryFailsTheArc
     EXPECT_EQ(testsupport::ReadFile(output / "backup.zip"), old);
     EXPECT_FALSE(fs::exists(output / "backup.zi~"));
     EXPECT_TRUE(log.Contains(u"  Error: Z:\\proc\\self\\io changed while it was added to zip")) << platform::ToUtf8(log.Text());
-    // Without a password the file is read once, and the entry holds what was read.
+    // Without a password the file is read only once, so nothing can differ.
     log.Clear();
     EXPECT_TRUE(list.AddFilesToZip(WinPath(output / "backup.zip").c_str(), 6, u""));
 }
