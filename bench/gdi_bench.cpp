@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Blits.h"
-#include "platform/ui/DeviceContext.h"
-#include "platform/ui/Edges.h"
-#include "platform/ui/Shapes.h"
-#include "platform/ui/TextDrawing.h"
+#include "platform/gdi/Blits.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Edges.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/gdi/TextDrawing.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/CdBurn.h"
 
 #include "platform/com/CDBurn.h"
-#include "platform/ui/UserTypes.h"
-#include "platform/ui/WindowTree.h"
+#include "platform/user/UserTypes.h"
+#include "platform/user/WindowTree.h"
 
 bool StartCdBurning(HWND owner)
 {

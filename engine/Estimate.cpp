@@ -15,8 +15,8 @@
 #include "engine/SourceItem.h"
 #include "platform/base/Printf.h"
 #include "platform/files/Files.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/UserTypes.h"
+#include "platform/user/Messages.h"
+#include "platform/user/UserTypes.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 

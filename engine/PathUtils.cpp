@@ -8,16 +8,16 @@
 #include <string>
 
 #include "platform/base/CodePages.h"
+#include "platform/base/EnvironmentProfile.h"
 #include "platform/base/FormatMessage.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LocalMemory.h"
-#include "platform/base/Utf.h"
 #include "platform/base/Printf.h"
 #include "platform/base/Time.h"
+#include "platform/base/Utf.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/Files.h"
-#include "platform/ui/EnvironmentProfile.h"
-#include "platform/ui/Input.h"
+#include "platform/user/Input.h"
 #include "shell/LogSink.h"
 
 namespace {

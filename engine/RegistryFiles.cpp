@@ -6,7 +6,7 @@
 #include "platform/base/Printf.h"
 #include "platform/com/ShellExecute.h"
 #include "platform/net/NetConnections.h"
-#include "platform/ui/UserTypes.h"
+#include "platform/user/UserTypes.h"
 #include "shell/LogSink.h"
 
 namespace {

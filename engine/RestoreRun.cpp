@@ -18,8 +18,8 @@
 #include "platform/base/Printf.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/Files.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/UserTypes.h"
+#include "platform/user/Messages.h"
+#include "platform/user/UserTypes.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 

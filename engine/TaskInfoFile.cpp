@@ -10,6 +10,7 @@
 #include "engine/UrlComponents.h"
 #include "engine/XmlPropertyBag.h"
 #include "platform/base/CrtRandom.h"
+#include "platform/base/EnvironmentProfile.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/FileOperations.h"
@@ -17,8 +18,7 @@
 #include "platform/inet/FtpConnection.h"
 #include "platform/inet/InternetException.h"
 #include "platform/inet/InternetSession.h"
-#include "platform/ui/EnvironmentProfile.h"
-#include "platform/ui/MessageBox.h"
+#include "platform/user/MessageBox.h"
 #include "shell/LogSink.h"
 
 namespace {

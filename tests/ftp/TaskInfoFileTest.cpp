@@ -6,7 +6,7 @@
 #include "engine/TaskInfoFile.h"
 #include "engine/XmlPropertyBag.h"
 #include "platform/base/Time.h"
-#include "platform/ui/TestDriver.h"
+#include "platform/display/TestDriver.h"
 #include "shell/LogSink.h"
 #include "tests/ftp/FtpTestPaths.h"
 #include "tests/support/FtpPeer.h"

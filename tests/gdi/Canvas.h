@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "platform/ui/Blits.h"
-#include "platform/ui/DeviceContext.h"
-#include "platform/ui/Shapes.h"
+#include "platform/gdi/Blits.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Shapes.h"
 
 namespace gditest {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
-#include "platform/ui/EnvironmentProfile.h"
-#include "platform/ui/Regions.h"
+#include "platform/base/EnvironmentProfile.h"
+#include "platform/gdi/Regions.h"
 
 using namespace gditest;
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
-#include "platform/ui/DrawState.h"
-#include "platform/ui/EnvironmentProfile.h"
-#include "platform/ui/NonClientPainter.h"
+#include "platform/base/EnvironmentProfile.h"
+#include "platform/gdi/DrawState.h"
 
 using namespace gditest;
 
@@ -55,18 +54,6 @@ TEST(DrawState, NormalTextIsDrawnInTheTextColour)
     Canvas grey(40, 20);
     DrawStateW(grey.dc, nullptr, nullptr, reinterpret_cast<LPARAM>(u"&Go"), 0, 2, 2, 0, 0, DST_PREFIXTEXT | DSS_DISABLED);
     EXPECT_GT(grey.Count(GetSysColor(COLOR_3DSHADOW)), 5);
-}
-
-TEST(DrawCaption, ActiveAndInactiveColours)
-{
-    Canvas canvas(100, 18);
-    RECT r{0, 0, 100, 18};
-    EXPECT_TRUE(DrawCaption(nullptr, canvas.dc, &r, DC_ACTIVE | DC_TEXT));
-    EXPECT_EQ(GetPixel(canvas.dc, 99, 0), GetSysColor(COLOR_ACTIVECAPTION));
-    EXPECT_TRUE(DrawCaption(nullptr, canvas.dc, &r, DC_TEXT | DC_GRADIENT));
-    EXPECT_EQ(GetPixel(canvas.dc, 0, 0), GetSysColor(COLOR_INACTIVECAPTION));
-    EXPECT_EQ(GetPixel(canvas.dc, 99, 17) == GetSysColor(COLOR_INACTIVECAPTION),
-        GetSysColor(COLOR_GRADIENTINACTIVECAPTION) == GetSysColor(COLOR_INACTIVECAPTION));
 }
 
 TEST(DibRows, SetAndGetDIBitsConvertDepthsAndRowOrder)

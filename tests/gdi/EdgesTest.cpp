@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
-#include "platform/ui/Edges.h"
-#include "platform/ui/EnvironmentProfile.h"
-#include "platform/ui/FrameControls.h"
+#include "platform/base/EnvironmentProfile.h"
+#include "platform/gdi/Edges.h"
+#include "platform/gdi/FrameControls.h"
 
 using namespace gditest;
 

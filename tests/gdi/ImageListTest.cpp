@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
-#include "platform/ui/ImageList.h"
+#include "platform/gdi/ImageList.h"
 
 using namespace gditest;
 

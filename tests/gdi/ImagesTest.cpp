@@ -5,12 +5,12 @@
 
 #include "Canvas.h"
 #include "ImageBytes.h"
+#include "platform/base/EnvironmentProfile.h"
 #include "platform/files/PathResolver.h"
-#include "platform/ui/EnvironmentProfile.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/ImageFiles.h"
-#include "platform/ui/ImageLoading.h"
-#include "platform/ui/Snapshot.h"
+#include "platform/gdi/Icons.h"
+#include "platform/gdi/ImageFiles.h"
+#include "platform/gdi/ImageLoading.h"
+#include "platform/gdi/PngFiles.h"
 #include "tests/support/TestSupport.h"
 
 using namespace gditest;

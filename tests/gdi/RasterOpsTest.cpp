@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
-#include "platform/ui/Gradients.h"
+#include "platform/gdi/Gradients.h"
 
 using namespace gditest;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Canvas.h"
-#include "platform/ui/Lines.h"
+#include "platform/gdi/Lines.h"
 
 using namespace gditest;
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Canvas.h"
-#include "platform/ui/DrawText.h"
-#include "platform/ui/SystemFonts.h"
-#include "platform/ui/TextDrawing.h"
+#include "platform/gdi/DrawText.h"
+#include "platform/gdi/SystemFonts.h"
+#include "platform/gdi/TextDrawing.h"
 #include "tests/support/TestSupport.h"
 
 using namespace gditest;

@@ -211,8 +211,8 @@ TEST(PathUtils, DayOfMonthBitsAndPowers)
 
 } // namespace
 
-#include "platform/ui/EnvironmentProfile.h"
-#include "platform/ui/TestDriver.h"
+#include "platform/base/EnvironmentProfile.h"
+#include "platform/display/TestDriver.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/files/PathResolver.h"
 #include "platform/files/PrefixLayout.h"
 #include "platform/registry/Registry.h"
-#include "platform/ui/User.h"
+#include "platform/user/User.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 #include "tests/schedule/ScheduleTestSupport.h"

@@ -11,7 +11,7 @@
 #include "engine/Synchronize.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/ShareTable.h"
-#include "platform/ui/User.h"
+#include "platform/user/User.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 #include "tests/backup/BackupTestSupport.h"

@@ -11,17 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/ui/Clipboard.h"
-#include "platform/ui/DeviceContext.h"
-#include "platform/ui/DibSurface.h"
-#include "platform/ui/GlobalMemory.h"
-#include "platform/ui/ImageLoading.h"
-#include "platform/ui/Shapes.h"
-#include "platform/ui/Snapshot.h"
-#include "platform/ui/TestDriver.h"
-#include "platform/ui/TrayIcon.h"
-#include "platform/ui/User.h"
-#include "platform/ui/x11/X11Backend.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/display/TestDriver.h"
+#include "platform/display/x11/X11Backend.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DibSurface.h"
+#include "platform/gdi/ImageLoading.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/user/Clipboard.h"
+#include "platform/user/Snapshot.h"
+#include "platform/user/TrayIcon.h"
+#include "platform/user/User.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,0 +1,50 @@
+#pragma once
+// What the program asks the system about itself: the Windows version, the common-controls
+// version, themes and optional libraries, system colours and metrics, the user and computer
+// names and the screen size. Defaults are a Windows XP machine with the classic look; the
+// prefix file "environment.ini" (key=value lines) overrides them, and tests set them directly.
+
+#include <array>
+#include <string>
+
+#include "platform/base/SystemMetrics.h"
+#include "platform/base/WinTypes.h"
+
+namespace platform::ui {
+
+struct EnvironmentProfile {
+    DWORD majorVersion = 5;
+    DWORD minorVersion = 1;
+    DWORD buildNumber = 2600;
+    std::u16string servicePack = u"Service Pack 3";
+    DWORD commonControlsMajor = 6;
+    DWORD commonControlsMinor = 0;
+    bool themesActive = false;
+    bool uxThemePresent = true;
+    bool msimg32Present = true;
+    std::u16string userName; // default: BRIMVALE_USER, else "User"
+    std::u16string computerName = u"BRIMVALE-PC";
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    std::array<COLORREF, COLOR_COUNT> colors{};
+    std::array<int, SM_METRIC_COUNT> metrics{};
+};
+
+// The classic defaults, before the prefix file is read.
+EnvironmentProfile DefaultEnvironment();
+// The current profile: the one a test set, else the prefix file over the defaults (read again
+// when the prefix changes).
+EnvironmentProfile CurrentEnvironment();
+void SetEnvironment(const EnvironmentProfile& profile);
+// Back to the prefix file and the defaults.
+void ResetEnvironment();
+SIZE ScreenSize();
+
+} // namespace platform::ui
+
+BOOL GetVersionExW(OSVERSIONINFOW* info);
+BOOL GetVersionExW(OSVERSIONINFOEXW* info);
+int GetSystemMetrics(int index);
+DWORD GetSysColor(int index);
+BOOL GetUserNameW(LPWSTR buffer, LPDWORD size);
+BOOL GetComputerNameW(LPWSTR buffer, LPDWORD size);

@@ -1,0 +1,189 @@
+#include "platform/display/TestDriver.h"
+
+#include <mutex>
+
+#include "platform/user/AnswerScript.h"
+#include "platform/user/InputInjection.h"
+#include "platform/user/Messages.h"
+#include "platform/user/Threads.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowData.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowSystem.h"
+#include "platform/user/WindowTable.h"
+#include "platform/user/WindowTree.h"
+
+namespace platform::ui {
+namespace {
+UINT UpFor(UINT down) { return down + 1; }
+} // namespace
+
+void TestDriver::MoveMouse(POINT screen) { InjectMouseMove(screen); }
+
+void TestDriver::Press(UINT buttonDown, POINT screen) { InjectMouseButton(buttonDown, screen); }
+
+void TestDriver::Release(UINT buttonDown, POINT screen) { InjectMouseButton(UpFor(buttonDown), screen); }
+
+void TestDriver::Click(POINT screen, UINT buttonDown)
+{
+    Press(buttonDown, screen);
+    Release(buttonDown, screen);
+}
+
+void TestDriver::DoubleClick(POINT screen)
+{
+    Click(screen);
+    Click(screen);
+}
+
+void TestDriver::Drag(POINT from, POINT to)
+{
+    Press(WM_LBUTTONDOWN, from);
+    MoveMouse(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+    MoveMouse(to);
+    Release(WM_LBUTTONDOWN, to);
+}
+
+POINT TestDriver::ScreenPoint(HWND hwnd, POINT client)
+{
+    ClientToScreen(hwnd, &client);
+    return client;
+}
+
+void TestDriver::KeyDown(int virtualKey) { InjectKey(virtualKey, true); }
+
+void TestDriver::KeyUp(int virtualKey) { InjectKey(virtualKey, false); }
+
+void TestDriver::PressKey(int virtualKey)
+{
+    KeyDown(virtualKey);
+    KeyUp(virtualKey);
+}
+
+void TestDriver::TypeText(std::u16string_view text)
+{
+    for (char16_t c : text)
+        InjectCharacter(c);
+}
+
+int TestDriver::PumpUntilIdle(int limit)
+{
+    int count = 0;
+    MSG msg;
+    while (count < limit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // Left for the loop that owns the thread.
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+        ++count;
+    }
+    return count;
+}
+
+bool TestDriver::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        PumpUntilIdle();
+        if (done())
+            return true;
+        if (SteadyClock::now() >= deadline)
+            return false;
+        MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, 0);
+    }
+}
+
+void TestDriver::QueueMessageBoxAnswer(int result)
+{
+    auto& script = TheAnswerScript();
+    std::lock_guard guard(script.lock);
+    script.answers.push_back(result);
+}
+
+void TestDriver::SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler)
+{
+    auto& script = TheAnswerScript();
+    std::lock_guard guard(script.lock);
+    script.handler = std::move(handler);
+}
+
+std::vector<MessageBoxRecord> TestDriver::MessageBoxes()
+{
+    auto& script = TheAnswerScript();
+    std::lock_guard guard(script.lock);
+    return script.records;
+}
+
+void TestDriver::QueueModalStep(std::function<void(HWND)> step)
+{
+    auto& script = TheAnswerScript();
+    std::lock_guard guard(script.lock);
+    script.modalSteps.push_back(std::move(step));
+}
+
+std::u16string TestDriver::Text(HWND hwnd)
+{
+    StateGuard guard(StateLock());
+    Window* window = LookupWindow(hwnd);
+    return window ? window->text : std::u16string();
+}
+
+std::u16string TestDriver::ClassName(HWND hwnd)
+{
+    StateGuard guard(StateLock());
+    Window* window = LookupWindow(hwnd);
+    return window && window->cls ? window->cls->name : std::u16string();
+}
+
+bool TestDriver::Visible(HWND hwnd) { return IsWindowVisible(hwnd) != FALSE; }
+
+RECT TestDriver::ScreenRect(HWND hwnd)
+{
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    return rect;
+}
+
+HWND TestDriver::ChildById(HWND parent, int id)
+{
+    StateGuard guard(StateLock());
+    std::vector<HWND> pending{parent};
+    while (!pending.empty()) {
+        Window* window = LookupWindow(pending.back());
+        pending.pop_back();
+        if (!window)
+            continue;
+        for (HWND child : window->children) {
+            Window* w = LookupWindow(child);
+            if (w && (w->style & WS_CHILD) && static_cast<int>(w->menuOrId) == id)
+                return child;
+            pending.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+std::vector<HWND> TestDriver::TopLevelWindows()
+{
+    StateGuard guard(StateLock());
+    std::vector<HWND> result;
+    for (HWND hwnd : DesktopWindow().children)
+        if (Window* w = LookupWindow(hwnd); w && !w->foreign)
+            result.push_back(hwnd);
+    return result;
+}
+
+void TestDriver::Reset()
+{
+    auto& script = TheAnswerScript();
+    std::lock_guard guard(script.lock);
+    script.answers.clear();
+    script.handler = nullptr;
+    script.records.clear();
+    script.modalSteps.clear();
+}
+
+} // namespace platform::ui

@@ -1,0 +1,55 @@
+#pragma once
+// Drives the window system in tests on the offscreen backend: input at screen points, running a
+// thread's loop until idle, scripted answers to message boxes and steps for modal loops, and
+// reading windows and their state.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/user/AnswerScript.h"
+#include "platform/user/MessageBox.h"
+
+namespace platform::ui {
+
+class TestDriver {
+public:
+    // Input. Buttons are WM_LBUTTONDOWN, WM_RBUTTONDOWN or WM_MBUTTONDOWN.
+    static void MoveMouse(POINT screen);
+    static void Press(UINT buttonDown, POINT screen);
+    static void Release(UINT buttonDown, POINT screen);
+    static void Click(POINT screen, UINT buttonDown = WM_LBUTTONDOWN);
+    static void DoubleClick(POINT screen);
+    static void Drag(POINT from, POINT to);
+    static POINT ScreenPoint(HWND hwnd, POINT client);
+    static void KeyDown(int virtualKey);
+    static void KeyUp(int virtualKey);
+    static void PressKey(int virtualKey);
+    static void TypeText(std::u16string_view text);
+
+    // Reads and dispatches the calling thread's messages (WM_PAINT and due timers too) until
+    // none is ready; returns how many were dispatched.
+    static int PumpUntilIdle(int limit = 100000);
+    // Pumps until done() holds or the time-out passes (for answers from other threads).
+    static bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs = 10000);
+
+    // Message boxes: each answer is used once, in order; a handler answers those that remain.
+    static void QueueMessageBoxAnswer(int result);
+    static void SetMessageBoxHandler(std::function<int(const MessageBoxRecord&)> handler);
+    static std::vector<MessageBoxRecord> MessageBoxes();
+    // Modal loops: each step runs once, when a modal loop has nothing else to do.
+    static void QueueModalStep(std::function<void(HWND modal)> step);
+
+    // Reading windows.
+    static std::u16string Text(HWND hwnd);
+    static std::u16string ClassName(HWND hwnd);
+    static bool Visible(HWND hwnd);
+    static RECT ScreenRect(HWND hwnd);
+    static HWND ChildById(HWND parent, int id);
+    static std::vector<HWND> TopLevelWindows();
+
+    // Forgets scripts and records.
+    static void Reset();
+};
+
+} // namespace platform::ui

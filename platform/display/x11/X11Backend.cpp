@@ -1,0 +1,672 @@
+#include "platform/display/x11/X11Backend.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <poll.h>
+
+#include "platform/base/EnvironmentProfile.h"
+#include "platform/base/Utf.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Icons.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/user/Backend.h"
+#include "platform/user/Clipboard.h"
+#include "platform/user/Input.h"
+#include "platform/user/InputInjection.h"
+#include "platform/user/Messages.h"
+#include "platform/user/TrayIcon.h"
+#include "platform/user/WindowDC.h"
+#include "platform/user/WindowData.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowSurfaces.h"
+
+// Xlib last: its macros (None, Bool, Status, ...) must not meet the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+namespace platform::ui {
+
+namespace {
+
+using XWindow = ::Window;
+
+int VirtualKeyOf(KeySym sym)
+{
+    if (sym >= XK_a && sym <= XK_z)
+        return static_cast<int>('A' + (sym - XK_a));
+    if (sym >= XK_A && sym <= XK_Z)
+        return static_cast<int>('A' + (sym - XK_A));
+    if (sym >= XK_0 && sym <= XK_9)
+        return static_cast<int>('0' + (sym - XK_0));
+    if (sym >= XK_F1 && sym <= XK_F12)
+        return VK_F1 + static_cast<int>(sym - XK_F1);
+    switch (sym) {
+    case XK_Return: case XK_KP_Enter: return VK_RETURN;
+    case XK_Escape: return VK_ESCAPE;
+    case XK_Tab: case XK_ISO_Left_Tab: return VK_TAB;
+    case XK_BackSpace: return VK_BACK;
+    case XK_Delete: return VK_DELETE;
+    case XK_Insert: return VK_INSERT;
+    case XK_Home: return VK_HOME;
+    case XK_End: return VK_END;
+    case XK_Prior: return VK_PRIOR;
+    case XK_Next: return VK_NEXT;
+    case XK_Left: return VK_LEFT;
+    case XK_Right: return VK_RIGHT;
+    case XK_Up: return VK_UP;
+    case XK_Down: return VK_DOWN;
+    case XK_space: return VK_SPACE;
+    case XK_Shift_L: case XK_Shift_R: return VK_SHIFT;
+    case XK_Control_L: case XK_Control_R: return VK_CONTROL;
+    case XK_Alt_L: case XK_Alt_R: return VK_MENU;
+    case XK_Menu: return VK_APPS;
+    case XK_Pause: return VK_PAUSE;
+    case XK_Caps_Lock: return VK_CAPITAL;
+    default: return 0;
+    }
+}
+
+struct TrayEntry {
+    HWND window = nullptr;
+    UINT id = 0;
+    XWindow xwindow = 0;
+    HICON icon = nullptr;
+};
+
+} // namespace
+
+class X11Backend final : public Backend, public SurfacePresenter, public ClipboardBridge, public TrayHost {
+public:
+    bool Open(const char* name)
+    {
+        XInitThreads();
+        display_ = XOpenDisplay(name);
+        if (!display_)
+            return false;
+        screen_ = DefaultScreen(display_);
+        root_ = RootWindow(display_, screen_);
+        visual_ = DefaultVisual(display_, screen_);
+        depth_ = DefaultDepth(display_, screen_);
+        clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+        utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+        targets_ = XInternAtom(display_, "TARGETS", False);
+        property_ = XInternAtom(display_, "BRIMVALE_SELECTION", False);
+        deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+        protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+        motifHints_ = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+        trayOpcode_ = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
+        xembedInfo_ = XInternAtom(display_, "_XEMBED_INFO", False);
+        std::string traySelection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen_);
+        tray_ = XInternAtom(display_, traySelection.c_str(), False);
+        XSetWindowAttributes attributes{};
+        helper_ = XCreateWindow(display_, root_, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+        XSelectInput(display_, helper_, PropertyChangeMask);
+        XFlush(display_);
+        running_ = true;
+        events_ = std::thread([this] { EventLoop(); });
+        return true;
+    }
+
+    void Close()
+    {
+        running_ = false;
+        if (events_.joinable())
+            events_.join();
+        std::lock_guard guard(lock_);
+        if (display_) {
+            XCloseDisplay(display_);
+            display_ = nullptr;
+        }
+        windows_.clear();
+        tray_entries_.clear();
+    }
+
+    const char* Name() const override { return "x11"; }
+
+    void WindowChanged(HWND hwnd, const RECT& screen, bool visible) override
+    {
+        std::u16string title(256, u'\0');
+        title.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, title.data(), 256))));
+        int width = std::max<int>(1, screen.right - screen.left);
+        int height = std::max<int>(1, screen.bottom - screen.top);
+        bool show = false;
+        {
+            std::lock_guard guard(lock_);
+            if (!display_)
+                return;
+            XWindow& xw = windows_[hwnd];
+            if (!xw) {
+                XSetWindowAttributes attributes{};
+                attributes.background_pixel = BlackPixel(display_, screen_);
+                attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask
+                                      | PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+                xw = XCreateWindow(display_, root_, screen.left, screen.top, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                    depth_, InputOutput, visual_, CWBackPixel | CWEventMask, &attributes);
+                // The window draws its own frame: ask the window manager for none.
+                long hints[5] = {2, 0, 0, 0, 0};
+                XChangeProperty(display_, xw, motifHints_, motifHints_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(hints), 5);
+                XSetWMProtocols(display_, xw, &deleteWindow_, 1);
+                XSizeHints size{};
+                size.flags = USPosition | USSize;
+                size.x = screen.left;
+                size.y = screen.top;
+                size.width = width;
+                size.height = height;
+                XSetWMNormalHints(display_, xw, &size);
+                byX_[xw] = hwnd;
+            }
+            std::string name = ToUtf8(title);
+            XStoreName(display_, xw, name.c_str());
+            XMoveResizeWindow(display_, xw, screen.left, screen.top, static_cast<unsigned>(width), static_cast<unsigned>(height));
+            places_[hwnd] = screen;
+            if (visible)
+                XMapRaised(display_, xw);
+            else
+                XUnmapWindow(display_, xw);
+            XFlush(display_);
+            show = visible;
+        }
+        if (show)
+            PresentWindow(hwnd);
+    }
+
+    void WindowDestroyed(HWND hwnd) override
+    {
+        std::lock_guard guard(lock_);
+        auto it = windows_.find(hwnd);
+        if (it == windows_.end() || !display_)
+            return;
+        byX_.erase(it->second);
+        XDestroyWindow(display_, it->second);
+        XFlush(display_);
+        windows_.erase(it);
+        places_.erase(hwnd);
+    }
+
+    void Beep(UINT) override
+    {
+        std::lock_guard guard(lock_);
+        if (display_) {
+            XBell(display_, 0);
+            XFlush(display_);
+        }
+    }
+
+    void SurfaceUpdated(HWND topLevel, const RECT&) override
+    {
+        auto surface = TopLevelSurface(topLevel);
+        if (!surface || surface->Width() == 0 || surface->Height() == 0 || surface->Stride() <= 0)
+            return;
+        std::lock_guard guard(lock_);
+        auto it = windows_.find(topLevel);
+        if (it == windows_.end() || !display_)
+            return;
+        Put(it->second, *surface);
+    }
+
+    void TitleChanged(HWND hwnd) override
+    {
+        std::u16string title(256, u'\0');
+        title.resize(static_cast<size_t>(std::max(0, GetWindowTextW(hwnd, title.data(), 256))));
+        std::lock_guard guard(lock_);
+        auto it = windows_.find(hwnd);
+        if (it == windows_.end() || !display_)
+            return;
+        std::string name = ToUtf8(title);
+        XStoreName(display_, it->second, name.c_str());
+        XFlush(display_);
+    }
+
+    // Clipboard bridge.
+    void TextClaimed(const std::u16string& text) override
+    {
+        std::lock_guard guard(lock_);
+        if (!display_)
+            return;
+        offered_ = ToUtf8(text);
+        XSetSelectionOwner(display_, clipboard_, helper_, CurrentTime);
+        owned_ = XGetSelectionOwner(display_, clipboard_) == helper_;
+        XFlush(display_);
+    }
+
+    std::optional<std::u16string> HostText() override
+    {
+        std::unique_lock guard(lock_);
+        if (!display_ || owned_)
+            return std::nullopt;
+        XWindow owner = XGetSelectionOwner(display_, clipboard_);
+        if (owner == 0)
+            return std::nullopt;
+        received_.reset();
+        waiting_ = true;
+        XConvertSelection(display_, clipboard_, utf8_, property_, helper_, CurrentTime);
+        XFlush(display_);
+        received_changed_.wait_for(guard, std::chrono::milliseconds(1000), [this] { return !waiting_; });
+        waiting_ = false;
+        if (!received_)
+            return std::nullopt;
+        return ToUtf16(*received_);
+    }
+
+    // Tray host.
+    void IconAdded(const TrayIconState& icon) override
+    {
+        std::lock_guard guard(lock_);
+        if (!display_)
+            return;
+        XWindow manager = XGetSelectionOwner(display_, tray_);
+        if (manager == 0)
+            return; // no tray runs: the icon is kept as state only
+        TrayEntry entry{icon.window, icon.id, 0, icon.icon};
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = BlackPixel(display_, screen_);
+        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+        int size = GetSystemMetrics(SM_CXSMICON) + 6;
+        entry.xwindow = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(size), static_cast<unsigned>(size), 0, depth_,
+            InputOutput, visual_, CWBackPixel | CWEventMask, &attributes);
+        unsigned long info[2] = {0, 1}; // protocol version 0, mapped
+        XChangeProperty(display_, entry.xwindow, xembedInfo_, xembedInfo_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(info), 2);
+        std::string tip = ToUtf8(icon.tip);
+        XStoreName(display_, entry.xwindow, tip.c_str());
+        XEvent dock{};
+        dock.xclient.type = ClientMessage;
+        dock.xclient.window = manager;
+        dock.xclient.message_type = trayOpcode_;
+        dock.xclient.format = 32;
+        dock.xclient.data.l[0] = CurrentTime;
+        dock.xclient.data.l[1] = 0; // request dock
+        dock.xclient.data.l[2] = static_cast<long>(entry.xwindow);
+        XSendEvent(display_, manager, False, NoEventMask, &dock);
+        XFlush(display_);
+        tray_entries_.push_back(entry);
+    }
+
+    void IconChanged(const TrayIconState& icon) override
+    {
+        XWindow target = 0;
+        {
+            std::lock_guard guard(lock_);
+            for (TrayEntry& entry : tray_entries_)
+                if (entry.window == icon.window && entry.id == icon.id) {
+                    entry.icon = icon.icon;
+                    target = entry.xwindow;
+                    std::string tip = ToUtf8(icon.tip);
+                    XStoreName(display_, entry.xwindow, tip.c_str());
+                    if (icon.hidden)
+                        XUnmapWindow(display_, entry.xwindow);
+                }
+        }
+        if (target)
+            PaintTray(target);
+    }
+
+    void IconRemoved(const TrayIconState& icon) override
+    {
+        std::lock_guard guard(lock_);
+        for (auto it = tray_entries_.begin(); it != tray_entries_.end(); ++it)
+            if (it->window == icon.window && it->id == icon.id) {
+                XDestroyWindow(display_, it->xwindow);
+                XFlush(display_);
+                tray_entries_.erase(it);
+                return;
+            }
+    }
+
+    unsigned long WindowOf(HWND hwnd)
+    {
+        std::lock_guard guard(lock_);
+        auto it = windows_.find(hwnd);
+        return it == windows_.end() ? 0 : it->second;
+    }
+
+    unsigned long TrayWindowOf(HWND hwnd, UINT id)
+    {
+        std::lock_guard guard(lock_);
+        for (const TrayEntry& entry : tray_entries_)
+            if (entry.window == hwnd && entry.id == id)
+                return entry.xwindow;
+        return 0;
+    }
+
+private:
+    // Lock held.
+    void Put(XWindow target, const DibSurface& surface)
+    {
+        // The surface's rows are 0x00RRGGBB words in host order, a 24-bit visual's 32-bit pixels.
+        XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+            reinterpret_cast<char*>(const_cast<Pixel*>(surface.Row(0))), static_cast<unsigned>(surface.Width()),
+            static_cast<unsigned>(surface.Height()), 32, static_cast<int>(surface.Stride() * 4));
+        if (!image)
+            return;
+        image->byte_order = LSBFirst;
+        GC gc = XCreateGC(display_, target, 0, nullptr);
+        XPutImage(display_, target, gc, image, 0, 0, 0, 0, static_cast<unsigned>(surface.Width()), static_cast<unsigned>(surface.Height()));
+        XFreeGC(display_, gc);
+        image->data = nullptr; // the surface keeps its memory
+        XDestroyImage(image);
+        XFlush(display_);
+    }
+
+    void PaintTray(XWindow target)
+    {
+        HICON icon = nullptr;
+        {
+            std::lock_guard guard(lock_);
+            for (const TrayEntry& entry : tray_entries_)
+                if (entry.xwindow == target)
+                    icon = entry.icon;
+        }
+        int size = GetSystemMetrics(SM_CXSMICON) + 6;
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(size, size, 1, 32, nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all{0, 0, size, size};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_3DFACE));
+        if (icon)
+            DrawIconEx(dc, 3, 3, icon, size - 6, size - 6, 0, nullptr, DI_NORMAL);
+        if (auto object = LookupBitmap(bitmap)) {
+            std::lock_guard guard(lock_);
+            if (display_)
+                Put(target, *object->surface);
+        }
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+
+    HWND WindowFor(XWindow xw)
+    {
+        std::lock_guard guard(lock_);
+        auto it = byX_.find(xw);
+        return it == byX_.end() ? nullptr : it->second;
+    }
+
+    bool TrayFor(XWindow xw, TrayEntry& out)
+    {
+        std::lock_guard guard(lock_);
+        for (const TrayEntry& entry : tray_entries_)
+            if (entry.xwindow == xw) {
+                out = entry;
+                return true;
+            }
+        return false;
+    }
+
+    void EventLoop()
+    {
+        int fd;
+        {
+            std::lock_guard guard(lock_);
+            fd = ConnectionNumber(display_);
+        }
+        while (running_) {
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, 50);
+            std::vector<XEvent> events;
+            {
+                std::lock_guard guard(lock_);
+                while (display_ && XPending(display_)) {
+                    XEvent e;
+                    XNextEvent(display_, &e);
+                    events.push_back(e);
+                }
+            }
+            // Events are handled without the lock: they call into the window system.
+            for (XEvent& e : events)
+                Handle(e);
+        }
+    }
+
+    void Handle(XEvent& e)
+    {
+        switch (e.type) {
+        case Expose:
+            if (e.xexpose.count == 0) {
+                if (HWND hwnd = WindowFor(e.xexpose.window))
+                    PresentWindow(hwnd);
+                else
+                    PaintTray(e.xexpose.window);
+            }
+            break;
+        case ConfigureNotify: {
+            HWND hwnd = WindowFor(e.xconfigure.window);
+            if (!hwnd)
+                break;
+            int x = e.xconfigure.x;
+            int y = e.xconfigure.y;
+            if (!e.xconfigure.send_event) {
+                std::lock_guard guard(lock_);
+                XWindow child;
+                XTranslateCoordinates(display_, e.xconfigure.window, root_, 0, 0, &x, &y, &child);
+            }
+            RECT known{};
+            {
+                std::lock_guard guard(lock_);
+                known = places_[hwnd];
+            }
+            // A move made by the window manager or the user moves the window too.
+            if (x != known.left || y != known.top)
+                SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease: {
+            bool down = e.type == ButtonPress;
+            TrayEntry tray;
+            if (TrayFor(e.xbutton.window, tray)) {
+                UINT message = e.xbutton.button == 3 ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+                TrayIconClicked(tray.window, tray.id, message);
+                break;
+            }
+            POINT at{e.xbutton.x_root, e.xbutton.y_root};
+            switch (e.xbutton.button) {
+            case 1: InjectMouseButton(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, at); break;
+            case 2: InjectMouseButton(down ? WM_MBUTTONDOWN : WM_MBUTTONUP, at); break;
+            case 3: InjectMouseButton(down ? WM_RBUTTONDOWN : WM_RBUTTONUP, at); break;
+            case 4: if (down) InjectMouseWheel(at, WHEEL_DELTA); break;
+            case 5: if (down) InjectMouseWheel(at, -WHEEL_DELTA); break;
+            default: break;
+            }
+            break;
+        }
+        case MotionNotify:
+            InjectMouseMove(POINT{e.xmotion.x_root, e.xmotion.y_root});
+            break;
+        case KeyPress:
+        case KeyRelease: {
+            bool down = e.type == KeyPress;
+            char buffer[16] = {};
+            KeySym sym = 0;
+            int n;
+            {
+                std::lock_guard guard(lock_);
+                n = XLookupString(&e.xkey, buffer, sizeof buffer - 1, &sym, nullptr);
+            }
+            int vk = VirtualKeyOf(sym);
+            KeySym plain = 0;
+            {
+                std::lock_guard guard(lock_);
+                plain = XLookupKeysym(&e.xkey, 0);
+            }
+            if (!vk)
+                vk = VirtualKeyOf(plain);
+            // The layout's character: keys whose character the window system would make the same
+            // way go in as keys; others as the character itself.
+            std::u16string typed = n > 0 ? ToUtf16(std::string(buffer, static_cast<size_t>(n))) : std::u16string();
+            bool printable = typed.size() == 1 && typed[0] >= 0x20 && typed[0] != 0x7F;
+            bool control = (e.xkey.state & ControlMask) != 0;
+            if (printable && !control) {
+                int expected = VirtualKeyOf(plain);
+                bool shift = (e.xkey.state & ShiftMask) != 0;
+                char16_t same = 0;
+                if (expected >= 'A' && expected <= 'Z')
+                    same = shift ? static_cast<char16_t>(expected) : static_cast<char16_t>(expected - 'A' + 'a');
+                else if (expected >= '0' && expected <= '9' && !shift)
+                    same = static_cast<char16_t>(expected);
+                else if (expected == VK_SPACE)
+                    same = u' ';
+                if (same != typed[0]) {
+                    if (down)
+                        InjectCharacter(typed[0]);
+                    break;
+                }
+            }
+            if (!vk)
+                break;
+            if (vk == VK_SHIFT || vk == VK_CONTROL) {
+                (vk == VK_SHIFT ? shiftDown_ : controlDown_) = down;
+                InjectKey(vk, down);
+                break;
+            }
+            // Modifiers the event carries but whose own key events never came (sent events, focus
+            // changes) are pressed around the key, so the character comes out as the layout says.
+            bool wantShift = (e.xkey.state & ShiftMask) != 0;
+            bool wantControl = control;
+            bool fixShift = wantShift != shiftDown_;
+            bool fixControl = wantControl != controlDown_;
+            if (fixShift)
+                InjectKey(VK_SHIFT, wantShift);
+            if (fixControl)
+                InjectKey(VK_CONTROL, wantControl);
+            InjectKey(vk, down);
+            if (fixControl)
+                InjectKey(VK_CONTROL, controlDown_);
+            if (fixShift)
+                InjectKey(VK_SHIFT, shiftDown_);
+            break;
+        }
+        case ClientMessage:
+            if (static_cast<Atom>(e.xclient.data.l[0]) == deleteWindow_)
+                if (HWND hwnd = WindowFor(e.xclient.window))
+                    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SelectionRequest: {
+            std::lock_guard guard(lock_);
+            XSelectionRequestEvent& r = e.xselectionrequest;
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = r.requestor;
+            reply.xselection.selection = r.selection;
+            reply.xselection.target = r.target;
+            reply.xselection.time = r.time;
+            reply.xselection.property = 0;
+            if (r.selection == clipboard_ && owned_) {
+                Atom property = r.property ? r.property : r.target;
+                if (r.target == targets_) {
+                    Atom offered[3] = {targets_, utf8_, XA_STRING};
+                    XChangeProperty(display_, r.requestor, property, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(offered), 3);
+                    reply.xselection.property = property;
+                } else if (r.target == utf8_ || r.target == XA_STRING) {
+                    XChangeProperty(display_, r.requestor, property, r.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(offered_.data()), static_cast<int>(offered_.size()));
+                    reply.xselection.property = property;
+                }
+            }
+            XSendEvent(display_, r.requestor, False, NoEventMask, &reply);
+            XFlush(display_);
+            break;
+        }
+        case SelectionClear: {
+            std::lock_guard guard(lock_);
+            if (e.xselectionclear.selection == clipboard_)
+                owned_ = false;
+            break;
+        }
+        case SelectionNotify: {
+            std::lock_guard guard(lock_);
+            if (e.xselection.property) {
+                Atom type;
+                int format;
+                unsigned long items;
+                unsigned long after;
+                unsigned char* data = nullptr;
+                if (XGetWindowProperty(display_, helper_, property_, 0, 1 << 20, True, AnyPropertyType, &type, &format, &items, &after, &data) == Success
+                    && data) {
+                    received_ = std::string(reinterpret_cast<char*>(data), items);
+                    XFree(data);
+                }
+            }
+            waiting_ = false;
+            received_changed_.notify_all();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    std::mutex lock_; // guards the display connection and every field below
+    Display* display_ = nullptr;
+    int screen_ = 0;
+    XWindow root_ = 0;
+    Visual* visual_ = nullptr;
+    int depth_ = 24;
+    XWindow helper_ = 0;
+    Atom clipboard_ = 0, utf8_ = 0, targets_ = 0, property_ = 0, deleteWindow_ = 0, protocols_ = 0, motifHints_ = 0;
+    Atom tray_ = 0, trayOpcode_ = 0, xembedInfo_ = 0;
+    std::map<HWND, XWindow> windows_;
+    std::map<XWindow, HWND> byX_;
+    std::map<HWND, RECT> places_;
+    std::vector<TrayEntry> tray_entries_;
+    std::string offered_;
+    bool owned_ = false;
+    bool waiting_ = false;
+    std::optional<std::string> received_;
+    std::condition_variable_any received_changed_;
+    std::atomic<bool> running_{false};
+    bool shiftDown_ = false; // as injected; used by the event thread only
+    bool controlDown_ = false;
+    std::thread events_;
+};
+
+namespace {
+X11Backend* active = nullptr; // set and cleared by the thread that starts the program
+} // namespace
+
+bool StartX11Backend(const char* display)
+{
+    if (active)
+        return true;
+    auto* backend = new X11Backend;
+    if (!backend->Open(display)) {
+        delete backend;
+        return false;
+    }
+    active = backend;
+    InstallDrawing();
+    SetBackend(backend);
+    SetSurfacePresenter(backend);
+    SetClipboardBridge(backend);
+    SetTrayHost(backend);
+    return true;
+}
+
+void StopX11Backend()
+{
+    if (!active)
+        return;
+    SetTrayHost(nullptr);
+    SetClipboardBridge(nullptr);
+    SetSurfacePresenter(nullptr);
+    SetBackend(nullptr);
+    active->Close();
+    // Kept: another thread may still be inside a call of the backend.
+    static auto* retired = new std::vector<X11Backend*>;
+    retired->push_back(active);
+    active = nullptr;
+}
+
+unsigned long X11WindowOf(HWND hwnd) { return active ? active->WindowOf(hwnd) : 0; }
+unsigned long X11TrayWindowOf(HWND hwnd, UINT id) { return active ? active->TrayWindowOf(hwnd, id) : 0; }
+
+} // namespace platform::ui

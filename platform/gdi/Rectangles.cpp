@@ -1,0 +1,86 @@
+#include "platform/gdi/Rectangles.h"
+
+#include <algorithm>
+
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom)
+{
+    if (!rect)
+        return FALSE;
+    *rect = RECT{left, top, right, bottom};
+    return TRUE;
+}
+
+BOOL SetRectEmpty(LPRECT rect) { return SetRect(rect, 0, 0, 0, 0); }
+
+BOOL CopyRect(LPRECT to, const RECT* from)
+{
+    if (!to || !from)
+        return FALSE;
+    *to = *from;
+    return TRUE;
+}
+
+BOOL IsRectEmpty(const RECT* rect) { return !rect || rect->right <= rect->left || rect->bottom <= rect->top; }
+
+BOOL EqualRect(const RECT* a, const RECT* b)
+{
+    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
+}
+
+BOOL PtInRect(const RECT* rect, POINT point)
+{
+    return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
+}
+
+BOOL OffsetRect(LPRECT rect, int dx, int dy)
+{
+    if (!rect)
+        return FALSE;
+    platform::ui::OffsetRectBy(*rect, dx, dy);
+    return TRUE;
+}
+
+BOOL InflateRect(LPRECT rect, int dx, int dy)
+{
+    if (!rect)
+        return FALSE;
+    rect->left -= dx;
+    rect->right += dx;
+    rect->top -= dy;
+    rect->bottom += dy;
+    return TRUE;
+}
+
+BOOL IntersectRect(LPRECT result, const RECT* a, const RECT* b)
+{
+    if (!result || !a || !b)
+        return FALSE;
+    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+    if (IsRectEmpty(&r)) {
+        *result = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    *result = r;
+    return TRUE;
+}
+
+BOOL UnionRect(LPRECT result, const RECT* a, const RECT* b)
+{
+    if (!result || !a || !b)
+        return FALSE;
+    bool emptyA = IsRectEmpty(a), emptyB = IsRectEmpty(b);
+    if (emptyA && emptyB) {
+        *result = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    if (emptyA) {
+        *result = *b;
+        return TRUE;
+    }
+    if (emptyB) {
+        *result = *a;
+        return TRUE;
+    }
+    *result = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+    return TRUE;
+}
