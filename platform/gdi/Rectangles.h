@@ -1,5 +1,5 @@
 #pragma once
-// The rectangle and point helpers of the window system. Rectangles exclude their right and
+// The rectangle and point helpers. Rectangles exclude their right and
 // bottom edges.
 
 #include "platform/base/WinTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The standard non-client area: borders, caption, menu bar, client edge and scroll bars, as
 // the default window procedure measures them (WM_NCCALCSIZE) and hit-tests them (WM_NCHITTEST).
-// The drawing layer paints the frame at the places these functions give.
+// NonClientPainter paints the frame at the places these functions give.
 
 #include "platform/user/UserTypes.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Invalid areas and WM_PAINT. A window's update area is kept as its bounding rectangle; WM_PAINT
 // comes out of the queue only when nothing else waits (timers excepted), and stays until the
-// window validates (BeginPaint does). PaintHooks is where the drawing layer plugs in: it hands out
-// the paint record's device context, erases backgrounds and paints the non-client frame.
+// window validates (BeginPaint does). PaintHooks is where the window DCs plug in: they hand out
+// the paint record's device context, erase backgrounds and paint the non-client frame.
 
 #include "platform/user/UserTypes.h"
 
@@ -16,7 +16,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 
 namespace platform::ui {
 
-// Without a drawing layer every call is a no-op and BeginPaint's device context is a
+// Without the window DCs every call is a no-op and BeginPaint's device context is a
 // placeholder that must not be drawn on.
 class PaintHooks {
 public:
@@ -30,7 +30,7 @@ public:
     virtual void CaptionChanged(HWND hwnd);
 };
 PaintHooks& CurrentPaintHooks();
-// The drawing layer installs its hooks once at start; null puts the placeholders back.
+// The window DCs install their hooks once at start; null puts the placeholders back.
 void SetPaintHooks(PaintHooks* hooks);
 HDC PlaceholderDC();
 

@@ -1,7 +1,7 @@
 #pragma once
 // Device contexts of windows: the client area or the whole window, drawn on the top-level
 // window's surface inside the window's visible area; paint contexts from BeginPaint are also
-// limited to the area being painted. The drawing layer's paint hooks hand these out to the
+// limited to the area being painted. Their paint hooks hand these out to the
 // window system; InstallDrawing puts them in place (done on first use as well).
 
 #include "platform/gdi/GdiTypes.h"
