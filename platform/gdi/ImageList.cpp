@@ -1,7 +1,6 @@
 #include "platform/gdi/ImageList.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 
 #include "platform/base/EnvironmentProfile.h"

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 #include "platform/base/LastError.h"
 #include "platform/gdi/GdiObjects.h"
