@@ -62,3 +62,34 @@ function(brimvale_fuzzer name source)
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
   endif()
 endfunction()
+
+# brimvale_resources(TARGET RC_FILE SYMBOL NAME [HEADERS resource.h...])
+# Compiles RC_FILE (with the resource.h and the bitmap, icon and cursor files it names; they are
+# tracked through the compiler's depfile) into a generated .cpp added to TARGET. The function NAME()
+# returns the set's module handle, declared in the generated NAME.h on TARGET's include path.
+function(brimvale_resources target rc_file)
+  cmake_parse_arguments(ARG "" "SYMBOL" "HEADERS" ${ARGN})
+  if(NOT ARG_SYMBOL)
+    message(FATAL_ERROR "brimvale_resources(${target} ${rc_file}): SYMBOL is required")
+  endif()
+  get_filename_component(rc_path ${rc_file} ABSOLUTE)
+  set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/resources-${ARG_SYMBOL})
+  set(source ${out_dir}/${ARG_SYMBOL}.cpp)
+  set(header ${out_dir}/${ARG_SYMBOL}.h)
+  set(headers)
+  foreach(h IN LISTS ARG_HEADERS)
+    get_filename_component(h_path ${h} ABSOLUTE)
+    list(APPEND headers ${h_path})
+  endforeach()
+  file(MAKE_DIRECTORY ${out_dir})
+  add_custom_command(
+    OUTPUT ${source} ${header}
+    COMMAND brimvale-rc ${rc_path} ${source} ${header} ${ARG_SYMBOL} ${out_dir}/${ARG_SYMBOL}.d
+    DEPENDS brimvale-rc ${rc_path} ${headers}
+    DEPFILE ${out_dir}/${ARG_SYMBOL}.d
+    COMMENT "Compiling resources ${rc_file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${source} ${header})
+  target_include_directories(${target} PUBLIC ${out_dir})
+  target_link_libraries(${target} PRIVATE platform_base)
+endfunction()
