@@ -1,0 +1,160 @@
+// Looking resources up by module, type and name; strings by id; images back as their files.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TestResources.h"
+#include "platform/base/LastError.h"
+#include "platform/base/Utf.h"
+#include "tests/resources/ResourceBytes.h"
+#include "tests/support/TestSupport.h"
+
+using namespace resourcetest;
+
+namespace {
+
+constexpr DWORD NameNotFound = 1814;
+
+// A set whose string block claims more characters than it holds, and one whose block is cut
+// inside a count.
+alignas(4) const BYTE overlongBlock[] = {0, 0, 50, 0, 'A', 0};
+alignas(4) const BYTE cutBlock[] = {1, 0, 'B'};
+const platform::ResourceEntry damagedEntries[] = {
+    {6, nullptr, 1, nullptr, 1033, overlongBlock, sizeof overlongBlock},
+    {6, nullptr, 2, nullptr, 1033, cutBlock, sizeof cutBlock},
+};
+
+HINSTANCE DamagedStrings() { return platform::RegisterResourceSet(damagedEntries, 2); }
+
+} // namespace
+
+TEST(ResourceLookup, FindsByIdByNameAndByNumberText)
+{
+    HINSTANCE module = TestResources();
+    std::vector<BYTE> byId = Load(module, BitmapType, Id(141));
+    ASSERT_FALSE(byId.empty());
+    struct Case {
+        const char16_t* name;
+    } cases[] = {{u"NamedPicture"}, {u"namedpicture"}, {u"NAMEDPICTURE"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Load(module, BitmapType, c.name), byId) << platform::ToUtf8(c.name);
+    EXPECT_EQ(Load(module, BitmapType, u"#141"), byId);
+    // A type given as text matches only types compiled with that name.
+    EXPECT_EQ(FindResourceW(module, Id(141), u"BITMAP"), nullptr);
+}
+
+TEST(ResourceLookup, MissingResourcesFailWithTheirReason)
+{
+    HINSTANCE module = TestResources();
+    struct Case {
+        HMODULE module;
+        LPCWSTR name;
+        LPCWSTR type;
+        DWORD error;
+    } cases[] = {
+        {module, Id(999), RT_DIALOG, NameNotFound},
+        {module, Id(101), RT_MENU, NameNotFound},
+        {module, u"#", BitmapType, NameNotFound},
+        {module, u"#70000", BitmapType, NameNotFound},
+        {module, Id(1), RT_RCDATA, ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {reinterpret_cast<HMODULE>(0x1234), Id(101), RT_DIALOG, ERROR_MOD_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_EQ(FindResourceW(c.module, c.name, c.type), nullptr);
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+}
+
+TEST(ResourceLookup, NullModuleIsTheProgramsResources)
+{
+    platform::SetProgramResourceModule(nullptr);
+    EXPECT_EQ(FindResourceW(nullptr, Id(128), RT_MENU), nullptr);
+    platform::SetProgramResourceModule(TestResources());
+    HRSRC menu = FindResourceW(nullptr, Id(128), RT_MENU);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(SizeofResource(nullptr, menu), SizeofResource(TestResources(), menu));
+    platform::SetProgramResourceModule(nullptr);
+}
+
+TEST(ResourceLookup, HandlesFromAnotherModuleOrNowhereAreRefused)
+{
+    HRSRC menu = FindResourceW(TestResources(), Id(128), RT_MENU);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(SizeofResource(DamagedStrings(), menu), 0u);
+    EXPECT_EQ(LoadResource(DamagedStrings(), menu), nullptr);
+    auto stray = reinterpret_cast<HRSRC>(const_cast<BYTE*>(overlongBlock));
+    EXPECT_EQ(SizeofResource(nullptr, stray), 0u);
+    EXPECT_EQ(LoadResource(TestResources(), stray), nullptr);
+    EXPECT_EQ(LoadResource(TestResources(), nullptr), nullptr);
+    // The same table registered twice is one module.
+    EXPECT_EQ(DamagedStrings(), DamagedStrings());
+}
+
+TEST(LoadString, CopiesWithinTheCallersCount)
+{
+    struct Case {
+        UINT id;
+        int bufferMax;
+        std::u16string text;
+        int result;
+    } cases[] = {
+        {100, 64, u"Hello", 5},
+        {101, 64, u"Stop backup process\nStop", 24},
+        {101, 5, u"Stop", 4},                 // cut to bufferMax - 1 and terminated
+        {101, 1, u"", 0},
+        {65535, 64, u"Last \"quoted\"", 13},  // the last slot of the last block
+        {102, 64, u"", 0},                    // an empty slot of an existing block
+        {200, 64, u"", 0},                    // no block at all
+        {0x10064, 64, u"", 0},                // ids are 16-bit; no wrapping onto 100
+    };
+    for (const Case& c : cases) {
+        WCHAR buffer[80];
+        std::fill(std::begin(buffer), std::end(buffer), u'#');
+        EXPECT_EQ(LoadStringW(TestResources(), c.id, buffer, c.bufferMax), c.result) << c.id;
+        EXPECT_EQ(std::u16string(buffer), c.text) << c.id;
+        EXPECT_EQ(buffer[c.bufferMax], u'#') << "wrote past the count for " << c.id;
+    }
+}
+
+TEST(LoadString, ZeroCountHandsOutTheReadOnlyText)
+{
+    const WCHAR* text = nullptr;
+    int length = LoadStringW(TestResources(), 100, reinterpret_cast<LPWSTR>(&text), 0);
+    ASSERT_EQ(length, 5);
+    EXPECT_EQ(std::u16string(text, length), u"Hello");
+    EXPECT_EQ(LoadStringW(TestResources(), 102, reinterpret_cast<LPWSTR>(&text), 0), 0);
+    EXPECT_EQ(text, nullptr);
+}
+
+TEST(LoadString, DamagedBlocksAreReadOnlyWithinTheirSize)
+{
+    WCHAR buffer[80] = {};
+    SetLastError(0);
+    EXPECT_EQ(LoadStringW(DamagedStrings(), 1, buffer, 80), 0);   // count 50, one character there
+    EXPECT_EQ(GetLastError(), NameNotFound);
+    EXPECT_EQ(LoadStringW(DamagedStrings(), 15, buffer, 80), 0);  // walking past the end
+    EXPECT_EQ(LoadStringW(DamagedStrings(), 16, buffer, 80), 0);  // block cut inside the text
+    EXPECT_EQ(LoadStringW(DamagedStrings(), 17, buffer, 80), 0);
+    EXPECT_EQ(LoadStringW(TestResources(), 100, nullptr, 80), 0);
+    EXPECT_EQ(LoadStringW(TestResources(), 100, buffer, -1), 0);
+}
+
+TEST(ResourceFiles, ImagesComeBackAsTheFilesTheyWereCompiledFrom)
+{
+    struct Case {
+        ULONG_PTR type;
+        ULONG_PTR id;
+        const char* file;
+    } cases[] = {{2, 141, "tiny.bmp"}, {14, 150, "tiny.ico"}, {12, 151, "tiny.cur"}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes;
+        ASSERT_TRUE(platform::ResourceAsFile(TestResources(), Id(c.type), Id(c.id), bytes)) << c.file;
+        std::string file = testsupport::ReadFile(std::string(BRIMVALE_TEST_DATA) + "/" + c.file);
+        EXPECT_EQ(bytes, std::vector<BYTE>(file.begin(), file.end())) << c.file;
+    }
+    std::vector<BYTE> bytes;
+    EXPECT_FALSE(platform::ResourceAsFile(TestResources(), RT_MENU, Id(128), bytes));
+    EXPECT_FALSE(platform::ResourceAsFile(TestResources(), Id(2), Id(999), bytes));
+}

@@ -1,0 +1,26 @@
+// Ids of the test resources.
+#define IDD_SMALL 101
+#define IDD_EXTENDED 102
+#define IDD_DEFAULTS 103
+#define IDR_MAINMENU 128
+#define IDR_ACCEL 129
+#define IDR_TOOLBAR 130
+#define IDB_PICTURE 141
+#define IDI_APP 150
+#define IDC_HAND 151
+#define IDC_NAME 1001
+#define IDC_TREE 1002
+#define IDC_ONE 1003
+#define IDC_GO 1004
+#define IDC_PICTURE 1108
+#define ID_FILE_OPENTASK 32771
+#define ID_VIEW_LOG 32772
+#define ID_RECENT_NONE 32773
+#define ID_TASK_START 32774
+#define ID_TASK_ABOUT 32775
+#define IDS_HELLO 100
+#define IDS_STOP (IDS_HELLO + 1)
+
+#ifdef APSTUDIO_INVOKED
+#define _APS_NEXT_RESOURCE_VALUE 160
+#endif
