@@ -15,6 +15,16 @@ struct Outcome {
     bool wroteSource;
 };
 
+// Runs the compiler on `rc`, writing out.cpp, out.h and out.d beside it.
+int RunCompiler(const std::filesystem::path& rc, std::string& output)
+{
+    std::filesystem::path folder = rc.parent_path();
+    std::string command = BRIMVALE_RC_TOOL;
+    for (const std::filesystem::path& argument : {rc, folder / "out.cpp", folder / "out.h", std::filesystem::path("Out"), folder / "out.d"})
+        command += " '" + argument.string() + "'";
+    return testsupport::RunCommand(command, &output);
+}
+
 // Compiles `rc` written as test.rc in a fresh folder, beside the given extra files.
 Outcome Compile(const std::string& rc, const std::vector<std::pair<std::string, std::string>>& files = {})
 {
@@ -22,16 +32,13 @@ Outcome Compile(const std::string& rc, const std::vector<std::pair<std::string, 
     testsupport::WriteFile(folder / "test.rc", rc);
     for (const auto& [name, bytes] : files)
         testsupport::WriteFile(folder / name, bytes);
-    std::filesystem::path source = folder / "out.cpp";
     std::string output;
-    int status = testsupport::RunCommand(std::string(BRIMVALE_RC_TOOL) + " '" + (folder / "test.rc").string() + "' '" +
-                                             source.string() + "' '" + (folder / "out.h").string() + "' Out",
-                                         &output);
+    int status = RunCompiler(folder / "test.rc", output);
     // Messages name files by the path given; the tests compare the name only.
     std::string prefix = (folder / "").string();
     for (std::size_t at; (at = output.find(prefix)) != std::string::npos;)
         output.erase(at, prefix.size());
-    return {status, output, std::filesystem::exists(source)};
+    return {status, output, std::filesystem::exists(folder / "out.cpp")};
 }
 
 const std::string bmp = std::string("BM") + std::string(12, '\0') + std::string("\x28\0\0\0", 4) + std::string(36, '\0');
@@ -116,13 +123,10 @@ TEST(CompilerErrors, SoundFilesCompileAndNameTheirInputsInTheDepfile)
                            "IDB_X BITMAP \"pictures\\\\x.bmp\"\n#else\n#error wrong branch\n#endif\n"
                            "/* a comment\n   over lines */ STRINGTABLE BEGIN IDS_X \"ten\" END // trailing\n");
     std::string output;
-    int status = testsupport::RunCommand(std::string(BRIMVALE_RC_TOOL) + " '" + (folder / "ok.rc").string() + "' '" +
-                                             (folder / "ok.cpp").string() + "' '" + (folder / "ok.h").string() +
-                                             "' OkResources '" + (folder / "ok.d").string() + "'",
-                                         &output);
+    int status = RunCompiler(folder / "ok.rc", output);
     ASSERT_EQ(status, 0) << output;
-    std::string depfile = testsupport::ReadFile(folder / "ok.d");
+    std::string depfile = testsupport::ReadFile(folder / "out.d");
     for (const char* input : {"ok.rc", "resource.h", "x.bmp"})
         EXPECT_NE(depfile.find(input), std::string::npos) << input << " in " << depfile;
-    EXPECT_NE(testsupport::ReadFile(folder / "ok.h").find("HINSTANCE OkResources();"), std::string::npos);
+    EXPECT_NE(testsupport::ReadFile(folder / "out.h").find("HINSTANCE Out();"), std::string::npos);
 }

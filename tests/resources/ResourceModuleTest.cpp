@@ -20,12 +20,24 @@ constexpr DWORD NameNotFound = 1814;
 // inside a count.
 alignas(4) const BYTE overlongBlock[] = {0, 0, 50, 0, 'A', 0};
 alignas(4) const BYTE cutBlock[] = {1, 0, 'B'};
+// Images that do not hold together: a group listing more entries than it has, a group naming an
+// image that is not there, a bitmap header cut short, a palette reaching past the bitmap.
+alignas(4) const BYTE shortGroup[] = {0, 0, 1, 0, 3, 0, 2, 2, 0, 0, 1, 0, 32, 0, 4, 0, 0, 0, 1, 0};
+alignas(4) const BYTE orphanGroup[] = {0, 0, 1, 0, 1, 0, 2, 2, 0, 0, 1, 0, 32, 0, 4, 0, 0, 0, 77, 0};
+alignas(4) const BYTE iconImage[] = {1, 2, 3, 4};
+alignas(4) const BYTE shortHeader[] = {40, 0, 0, 0, 2, 0, 0, 0, 2, 0};
+alignas(4) const BYTE bigPalette[40] = {40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0};
 const platform::ResourceEntry damagedEntries[] = {
     {6, nullptr, 1, nullptr, 1033, overlongBlock, sizeof overlongBlock},
     {6, nullptr, 2, nullptr, 1033, cutBlock, sizeof cutBlock},
+    {14, nullptr, 1, nullptr, 1033, shortGroup, sizeof shortGroup},
+    {14, nullptr, 2, nullptr, 1033, orphanGroup, sizeof orphanGroup},
+    {3, nullptr, 1, nullptr, 1033, iconImage, sizeof iconImage},
+    {2, nullptr, 1, nullptr, 1033, shortHeader, sizeof shortHeader},
+    {2, nullptr, 2, nullptr, 1033, bigPalette, sizeof bigPalette},
 };
 
-HINSTANCE DamagedStrings() { return platform::RegisterResourceSet(damagedEntries, 2); }
+HINSTANCE DamagedResources() { return platform::RegisterResourceSet(damagedEntries, std::size(damagedEntries)); }
 
 } // namespace
 
@@ -82,14 +94,14 @@ TEST(ResourceLookup, HandlesFromAnotherModuleOrNowhereAreRefused)
 {
     HRSRC menu = FindResourceW(TestResources(), Id(128), RT_MENU);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(SizeofResource(DamagedStrings(), menu), 0u);
-    EXPECT_EQ(LoadResource(DamagedStrings(), menu), nullptr);
+    EXPECT_EQ(SizeofResource(DamagedResources(), menu), 0u);
+    EXPECT_EQ(LoadResource(DamagedResources(), menu), nullptr);
     auto stray = reinterpret_cast<HRSRC>(const_cast<BYTE*>(overlongBlock));
     EXPECT_EQ(SizeofResource(nullptr, stray), 0u);
     EXPECT_EQ(LoadResource(TestResources(), stray), nullptr);
     EXPECT_EQ(LoadResource(TestResources(), nullptr), nullptr);
     // The same table registered twice is one module.
-    EXPECT_EQ(DamagedStrings(), DamagedStrings());
+    EXPECT_EQ(DamagedResources(), DamagedResources());
 }
 
 TEST(LoadString, CopiesWithinTheCallersCount)
@@ -132,11 +144,11 @@ TEST(LoadString, DamagedBlocksAreReadOnlyWithinTheirSize)
 {
     WCHAR buffer[80] = {};
     SetLastError(0);
-    EXPECT_EQ(LoadStringW(DamagedStrings(), 1, buffer, 80), 0);   // count 50, one character there
+    EXPECT_EQ(LoadStringW(DamagedResources(), 1, buffer, 80), 0);   // count 50, one character there
     EXPECT_EQ(GetLastError(), NameNotFound);
-    EXPECT_EQ(LoadStringW(DamagedStrings(), 15, buffer, 80), 0);  // walking past the end
-    EXPECT_EQ(LoadStringW(DamagedStrings(), 16, buffer, 80), 0);  // block cut inside the text
-    EXPECT_EQ(LoadStringW(DamagedStrings(), 17, buffer, 80), 0);
+    EXPECT_EQ(LoadStringW(DamagedResources(), 15, buffer, 80), 0);  // walking past the end
+    EXPECT_EQ(LoadStringW(DamagedResources(), 16, buffer, 80), 0);  // block cut inside the text
+    EXPECT_EQ(LoadStringW(DamagedResources(), 17, buffer, 80), 0);
     EXPECT_EQ(LoadStringW(TestResources(), 100, nullptr, 80), 0);
     EXPECT_EQ(LoadStringW(TestResources(), 100, buffer, -1), 0);
 }
@@ -156,5 +168,17 @@ TEST(ResourceFiles, ImagesComeBackAsTheFilesTheyWereCompiledFrom)
     }
     std::vector<BYTE> bytes;
     EXPECT_FALSE(platform::ResourceAsFile(TestResources(), RT_MENU, Id(128), bytes));
-    EXPECT_FALSE(platform::ResourceAsFile(TestResources(), Id(2), Id(999), bytes));
+    EXPECT_FALSE(platform::ResourceAsFile(TestResources(), BitmapType, Id(999), bytes));
+}
+
+TEST(ResourceFiles, DamagedImagesAreRefusedWithoutReadingPastThem)
+{
+    struct Case {
+        LPCWSTR type;
+        ULONG_PTR id;
+    } cases[] = {{IconGroupType, 1}, {IconGroupType, 2}, {BitmapType, 1}, {BitmapType, 2}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes;
+        EXPECT_FALSE(platform::ResourceAsFile(DamagedResources(), c.type, Id(c.id), bytes)) << c.id;
+    }
 }

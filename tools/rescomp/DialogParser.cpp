@@ -50,6 +50,19 @@ const ControlKind controlKinds[] = {
     {"SCROLLBAR", false, 0x84, 0x00000000},
 };
 
+// The style fields: DLGTEMPLATEEX and its items put the help id and the extended style first.
+void WriteStyles(BinaryWriter& writer, bool extended, std::uint32_t helpId, std::uint32_t exStyle, std::uint32_t style)
+{
+    if (extended) {
+        writer.Dword(helpId);
+        writer.Dword(exStyle);
+        writer.Dword(style);
+    } else {
+        writer.Dword(style);
+        writer.Dword(exStyle);
+    }
+}
+
 // The predefined classes travel as atoms.
 TextOrOrdinal ClassOf(const std::u16string& name)
 {
@@ -122,13 +135,7 @@ void ResourceParser::Dialog(const ResourceName& name, const Token& place, bool e
                 windowClass = TextOrOrdinal{false, 0, reader.Next().string};
             else
                 windowClass = TextOrOrdinal{true, static_cast<std::uint16_t>(reader.Number("class atom", 1, 0xFFFF)), {}};
-        } else if (reader.AcceptKeyword("LANGUAGE")) {
-            std::int64_t primary = reader.Number("language", 0, 0x3FF);
-            reader.ExpectPunct(",");
-            language = static_cast<std::uint16_t>(primary | (reader.Number("sub-language", 0, 0x3F) << 10));
-        } else if (reader.AcceptKeyword("CHARACTERISTICS") || reader.AcceptKeyword("VERSION")) {
-            reader.Number("value", 0, 0xFFFFFFFF);
-        } else {
+        } else if (!AcceptCommonOption(language)) {
             reader.Fail("unknown statement '" + reader.Peek().text + "' in " + (extended ? "DIALOGEX" : "DIALOG"));
         }
     }
@@ -143,13 +150,8 @@ void ResourceParser::Dialog(const ResourceName& name, const Token& place, bool e
     if (extended) {
         writer.Word(1);
         writer.Word(0xFFFF);
-        writer.Dword(helpId);
-        writer.Dword(exStyle);
-        writer.Dword(style);
-    } else {
-        writer.Dword(style);
-        writer.Dword(exStyle);
     }
+    WriteStyles(writer, extended, helpId, exStyle, style);
     std::size_t countOffset = writer.Size();
     writer.Word(0);
     for (std::int64_t value : box)
@@ -259,14 +261,7 @@ void ResourceParser::DialogControl(BinaryWriter& writer, bool extended)
     }
 
     writer.Align4();
-    if (extended) {
-        writer.Dword(helpId);
-        writer.Dword(exStyle);
-        writer.Dword(style);
-    } else {
-        writer.Dword(style);
-        writer.Dword(exStyle);
-    }
+    WriteStyles(writer, extended, helpId, exStyle, style);
     for (std::int64_t value : {x, y, cx, cy})
         writer.Word(static_cast<std::uint32_t>(value));
     if (extended)

@@ -57,10 +57,7 @@ void ResourceParser::Run()
 {
     while (!reader.AtEnd()) {
         if (reader.AcceptKeyword("LANGUAGE")) {
-            std::int64_t primary = reader.Number("language", 0, 0x3FF);
-            reader.ExpectPunct(",");
-            std::int64_t sub = reader.Number("sub-language", 0, 0x3F);
-            language = static_cast<std::uint16_t>(primary | (sub << 10));
+            language = Language();
             continue;
         }
         if (reader.IsKeyword("STRINGTABLE")) {
@@ -131,6 +128,35 @@ void ResourceParser::SkipMemoryOptions()
     }
 }
 
+// LANGUAGE primary, sub: the language id MAKELANGID gives.
+std::uint16_t ResourceParser::Language()
+{
+    std::int64_t primary = reader.Number("language", 0, 0x3FF);
+    reader.ExpectPunct(",");
+    return static_cast<std::uint16_t>(primary | (reader.Number("sub-language", 0, 0x3F) << 10));
+}
+
+bool ResourceParser::AcceptCommonOption(std::uint16_t& resourceLanguage)
+{
+    if (reader.AcceptKeyword("LANGUAGE")) {
+        resourceLanguage = Language();
+        return true;
+    }
+    if (reader.AcceptKeyword("CHARACTERISTICS") || reader.AcceptKeyword("VERSION")) {
+        reader.Number("value", 0, 0xFFFFFFFF);
+        return true;
+    }
+    return false;
+}
+
+void ResourceParser::OptionsBeforeBegin(const char* statement, std::uint16_t& resourceLanguage)
+{
+    SkipMemoryOptions();
+    while (!reader.IsBegin())
+        if (!AcceptCommonOption(resourceLanguage))
+            reader.Fail("unknown statement '" + reader.Peek().text + "' in " + statement);
+}
+
 void ResourceParser::Add(std::uint16_t type, ResourceName name, const Token& place, std::vector<std::uint8_t> data)
 {
     out.Add(CompiledResource{type, std::move(name), language, std::move(data), place});
@@ -155,19 +181,8 @@ std::vector<std::uint8_t> ResourceParser::ReadFile(const Token& fileToken)
 void ResourceParser::StringTable()
 {
     reader.Next();
-    SkipMemoryOptions();
     std::uint16_t tableLanguage = language;
-    while (!reader.IsBegin()) {
-        if (reader.AcceptKeyword("LANGUAGE")) {
-            std::int64_t primary = reader.Number("language", 0, 0x3FF);
-            reader.ExpectPunct(",");
-            tableLanguage = static_cast<std::uint16_t>(primary | (reader.Number("sub-language", 0, 0x3F) << 10));
-        } else if (reader.AcceptKeyword("CHARACTERISTICS") || reader.AcceptKeyword("VERSION")) {
-            reader.Number("value", 0, 0xFFFFFFFF);
-        } else {
-            reader.Fail("unknown statement '" + reader.Peek().text + "' in STRINGTABLE");
-        }
-    }
+    OptionsBeforeBegin("STRINGTABLE", tableLanguage);
     reader.ExpectBegin();
     while (!reader.AcceptEnd()) {
         const Token& place = reader.Peek();
@@ -213,18 +228,14 @@ void ResourceParser::EmitStringTables()
 // text; MF_END (0x80) marks the last item of every level.
 void ResourceParser::Menu(const ResourceName& name, const Token& place)
 {
-    SkipMemoryOptions();
-    while (!reader.IsBegin()) {
-        if (reader.AcceptKeyword("CHARACTERISTICS") || reader.AcceptKeyword("VERSION"))
-            reader.Number("value", 0, 0xFFFFFFFF);
-        else
-            reader.Fail("unknown statement '" + reader.Peek().text + "' in MENU");
-    }
+    std::uint16_t saved = language;
+    OptionsBeforeBegin("MENU", language);
     BinaryWriter writer;
     writer.Word(0);
     writer.Word(0);
     MenuLevel(writer);
     Add(TypeMenu, name, place, std::move(writer.bytes));
+    language = saved;
 }
 
 void ResourceParser::MenuLevel(BinaryWriter& writer)
@@ -281,13 +292,8 @@ void ResourceParser::MenuLevel(BinaryWriter& writer)
 // ACCELERATORS: 8-byte entries of flags, key, command id and padding; 0x80 marks the last.
 void ResourceParser::Accelerators(const ResourceName& name, const Token& place)
 {
-    SkipMemoryOptions();
-    while (!reader.IsBegin()) {
-        if (reader.AcceptKeyword("CHARACTERISTICS") || reader.AcceptKeyword("VERSION"))
-            reader.Number("value", 0, 0xFFFFFFFF);
-        else
-            reader.Fail("unknown statement '" + reader.Peek().text + "' in ACCELERATORS");
-    }
+    std::uint16_t saved = language;
+    OptionsBeforeBegin("ACCELERATORS", language);
     reader.ExpectBegin();
     BinaryWriter writer;
     while (!reader.AcceptEnd()) {
@@ -349,6 +355,7 @@ void ResourceParser::Accelerators(const ResourceName& name, const Token& place)
         TokenReader::Fail(place, "an ACCELERATORS table needs at least one entry");
     writer.bytes[writer.Size() - 8] |= 0x80;
     Add(TypeAccelerator, name, place, std::move(writer.bytes));
+    language = saved;
 }
 
 // TOOLBAR width, height: version 1, the button size, the count and the command ids, 0 for a separator.

@@ -30,6 +30,10 @@ private:
 
     ResourceName Name();
     void SkipMemoryOptions();
+    std::uint16_t Language();
+    // LANGUAGE (for this resource only), CHARACTERISTICS and VERSION, between a statement and its BEGIN.
+    bool AcceptCommonOption(std::uint16_t& resourceLanguage);
+    void OptionsBeforeBegin(const char* statement, std::uint16_t& resourceLanguage);
     void Add(std::uint16_t type, ResourceName name, const Token& place, std::vector<std::uint8_t> data);
 
     void StringTable();
