@@ -227,8 +227,9 @@ void ResourceParser::DialogControl(BinaryWriter& writer, bool extended)
             // The predefined classes may be written as bare words.
             reader.Next();
             windowClass = bare;
-        } else
+        } else {
             windowClass = TextOrOrdinal{true, static_cast<std::uint16_t>(reader.Number("class atom", 1, 0xFFFF)), {}};
+        }
         reader.ExpectPunct(",");
         style = reader.Style(ChildVisible);
     } else {
