@@ -110,8 +110,7 @@ bool GroupFile(HINSTANCE instance, const Bytes& group, bool cursor, std::vector<
         std::size_t entry = 6 + i * 14;
         WORD id = static_cast<WORD>(group.Word(entry + 12));
         Bytes image;
-        if (!Resource(instance, cursor ? RT_CURSOR : reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(3)),
-                      reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id)), image))
+        if (!Resource(instance, cursor ? RT_CURSOR : MAKEINTRESOURCEW(3), MAKEINTRESOURCEW(id), image))
             return false;
         BYTE* record = out.data() + 6 + i * 16;
         std::size_t skip = 0;

@@ -41,14 +41,12 @@ bool Contains(const ResourceSet& set, const platform::ResourceEntry* entry)
     return set.count && !before(entry, set.entries) && before(entry, set.entries + set.count);
 }
 
-bool IsId(LPCWSTR text) { return (reinterpret_cast<ULONG_PTR>(text) >> 16) == 0; }
-
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
 // Whether an entry's id or text matches the caller's id or text; "#123" asks for the id 123.
 bool Matches(WORD entryId, const char16_t* entryName, LPCWSTR wanted)
 {
-    if (IsId(wanted))
+    if (IS_INTRESOURCE(wanted))
         return !entryName && entryId == static_cast<WORD>(reinterpret_cast<ULONG_PTR>(wanted));
     if (wanted[0] == u'#') {
         unsigned long value = 0;

@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ResourceIds.h"
 #include "platform/base/WinTypes.h"
 
 struct HRSRC__;
 using HRSRC = HRSRC__*;
 
 // Resource types not declared with the image calls (RT_BITMAP, RT_ICON and the groups are there).
-inline LPCWSTR const RT_CURSOR = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(1));
-inline LPCWSTR const RT_MENU = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(4));
-inline LPCWSTR const RT_DIALOG = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(5));
-inline LPCWSTR const RT_STRING = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(6));
-inline LPCWSTR const RT_ACCELERATOR = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(9));
-inline LPCWSTR const RT_RCDATA = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(10));
-inline LPCWSTR const RT_VERSION = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(16));
+inline LPCWSTR const RT_CURSOR = MAKEINTRESOURCEW(1);
+inline LPCWSTR const RT_MENU = MAKEINTRESOURCEW(4);
+inline LPCWSTR const RT_DIALOG = MAKEINTRESOURCEW(5);
+inline LPCWSTR const RT_STRING = MAKEINTRESOURCEW(6);
+inline LPCWSTR const RT_ACCELERATOR = MAKEINTRESOURCEW(9);
+inline LPCWSTR const RT_RCDATA = MAKEINTRESOURCEW(10);
+inline LPCWSTR const RT_VERSION = MAKEINTRESOURCEW(16);
 // The framework's toolbar record: version 1, button width and height, count, command ids.
-inline LPCWSTR const RT_TOOLBAR = reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(241));
+inline LPCWSTR const RT_TOOLBAR = MAKEINTRESOURCEW(241);
 
 constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 constexpr DWORD ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;

@@ -23,7 +23,7 @@ const WCHAR* FindString(HINSTANCE instance, UINT id, std::size_t& length)
 {
     if (id > 0xFFFF)
         return nullptr;
-    HRSRC block = FindResourceW(instance, reinterpret_cast<LPCWSTR>(static_cast<ULONG_PTR>(id / 16 + 1)), RT_STRING);
+    HRSRC block = FindResourceW(instance, MAKEINTRESOURCEW(static_cast<WORD>(id / 16 + 1)), RT_STRING);
     if (!block)
         return nullptr;
     auto* data = static_cast<const BYTE*>(LockResource(LoadResource(instance, block)));

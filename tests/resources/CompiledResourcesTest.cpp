@@ -17,7 +17,7 @@ std::vector<BYTE> DataFile(const char* name)
     return std::vector<BYTE>(bytes.begin(), bytes.end());
 }
 
-std::vector<BYTE> Compiled(LPCWSTR type, ULONG_PTR id) { return Load(TestResources(), type, Id(id)); }
+std::vector<BYTE> Compiled(LPCWSTR type, WORD id) { return Load(TestResources(), type, MAKEINTRESOURCEW(id)); }
 
 } // namespace
 

@@ -10,13 +10,11 @@
 
 namespace resourcetest {
 
-inline LPCWSTR Id(ULONG_PTR id) { return reinterpret_cast<LPCWSTR>(id); }
-
 // The image types are declared with the image calls, which these tests do not link.
-inline LPCWSTR const BitmapType = Id(2);
-inline LPCWSTR const IconImageType = Id(3);
-inline LPCWSTR const CursorGroupType = Id(12);
-inline LPCWSTR const IconGroupType = Id(14);
+inline LPCWSTR const BitmapType = MAKEINTRESOURCEW(2);
+inline LPCWSTR const IconImageType = MAKEINTRESOURCEW(3);
+inline LPCWSTR const CursorGroupType = MAKEINTRESOURCEW(12);
+inline LPCWSTR const IconGroupType = MAKEINTRESOURCEW(14);
 
 // The bytes of a resource, empty when it is missing.
 inline std::vector<BYTE> Load(HINSTANCE module, LPCWSTR type, LPCWSTR name)

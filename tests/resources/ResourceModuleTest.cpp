@@ -44,7 +44,7 @@ HINSTANCE DamagedResources() { return platform::RegisterResourceSet(damagedEntri
 TEST(ResourceLookup, FindsByIdByNameAndByNumberText)
 {
     HINSTANCE module = TestResources();
-    std::vector<BYTE> byId = Load(module, BitmapType, Id(141));
+    std::vector<BYTE> byId = Load(module, BitmapType, MAKEINTRESOURCEW(141));
     ASSERT_FALSE(byId.empty());
     struct Case {
         const char16_t* name;
@@ -53,7 +53,7 @@ TEST(ResourceLookup, FindsByIdByNameAndByNumberText)
         EXPECT_EQ(Load(module, BitmapType, c.name), byId) << platform::ToUtf8(c.name);
     EXPECT_EQ(Load(module, BitmapType, u"#141"), byId);
     // A type given as text matches only types compiled with that name.
-    EXPECT_EQ(FindResourceW(module, Id(141), u"BITMAP"), nullptr);
+    EXPECT_EQ(FindResourceW(module, MAKEINTRESOURCEW(141), u"BITMAP"), nullptr);
 }
 
 TEST(ResourceLookup, MissingResourcesFailWithTheirReason)
@@ -65,12 +65,12 @@ TEST(ResourceLookup, MissingResourcesFailWithTheirReason)
         LPCWSTR type;
         DWORD error;
     } cases[] = {
-        {module, Id(999), RT_DIALOG, NameNotFound},
-        {module, Id(101), RT_MENU, NameNotFound},
+        {module, MAKEINTRESOURCEW(999), RT_DIALOG, NameNotFound},
+        {module, MAKEINTRESOURCEW(101), RT_MENU, NameNotFound},
         {module, u"#", BitmapType, NameNotFound},
         {module, u"#70000", BitmapType, NameNotFound},
-        {module, Id(1), RT_RCDATA, ERROR_RESOURCE_TYPE_NOT_FOUND},
-        {reinterpret_cast<HMODULE>(0x1234), Id(101), RT_DIALOG, ERROR_MOD_NOT_FOUND},
+        {module, MAKEINTRESOURCEW(1), RT_RCDATA, ERROR_RESOURCE_TYPE_NOT_FOUND},
+        {reinterpret_cast<HMODULE>(0x1234), MAKEINTRESOURCEW(101), RT_DIALOG, ERROR_MOD_NOT_FOUND},
     };
     for (const Case& c : cases) {
         SetLastError(0);
@@ -82,9 +82,9 @@ TEST(ResourceLookup, MissingResourcesFailWithTheirReason)
 TEST(ResourceLookup, NullModuleIsTheProgramsResources)
 {
     platform::SetProgramResourceModule(nullptr);
-    EXPECT_EQ(FindResourceW(nullptr, Id(128), RT_MENU), nullptr);
+    EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(128), RT_MENU), nullptr);
     platform::SetProgramResourceModule(TestResources());
-    HRSRC menu = FindResourceW(nullptr, Id(128), RT_MENU);
+    HRSRC menu = FindResourceW(nullptr, MAKEINTRESOURCEW(128), RT_MENU);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(SizeofResource(nullptr, menu), SizeofResource(TestResources(), menu));
     platform::SetProgramResourceModule(nullptr);
@@ -92,7 +92,7 @@ TEST(ResourceLookup, NullModuleIsTheProgramsResources)
 
 TEST(ResourceLookup, HandlesFromAnotherModuleOrNowhereAreRefused)
 {
-    HRSRC menu = FindResourceW(TestResources(), Id(128), RT_MENU);
+    HRSRC menu = FindResourceW(TestResources(), MAKEINTRESOURCEW(128), RT_MENU);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(SizeofResource(DamagedResources(), menu), 0u);
     EXPECT_EQ(LoadResource(DamagedResources(), menu), nullptr);
@@ -156,29 +156,29 @@ TEST(LoadString, DamagedBlocksAreReadOnlyWithinTheirSize)
 TEST(ResourceFiles, ImagesComeBackAsTheFilesTheyWereCompiledFrom)
 {
     struct Case {
-        ULONG_PTR type;
-        ULONG_PTR id;
+        WORD type;
+        WORD id;
         const char* file;
     } cases[] = {{2, 141, "tiny.bmp"}, {14, 150, "tiny.ico"}, {12, 151, "tiny.cur"}};
     for (const Case& c : cases) {
         std::vector<BYTE> bytes;
-        ASSERT_TRUE(platform::ResourceAsFile(TestResources(), Id(c.type), Id(c.id), bytes)) << c.file;
+        ASSERT_TRUE(platform::ResourceAsFile(TestResources(), MAKEINTRESOURCEW(c.type), MAKEINTRESOURCEW(c.id), bytes)) << c.file;
         std::string file = testsupport::ReadFile(std::string(BRIMVALE_TEST_DATA) + "/" + c.file);
         EXPECT_EQ(bytes, std::vector<BYTE>(file.begin(), file.end())) << c.file;
     }
     std::vector<BYTE> bytes;
-    EXPECT_FALSE(platform::ResourceAsFile(TestResources(), RT_MENU, Id(128), bytes));
-    EXPECT_FALSE(platform::ResourceAsFile(TestResources(), BitmapType, Id(999), bytes));
+    EXPECT_FALSE(platform::ResourceAsFile(TestResources(), RT_MENU, MAKEINTRESOURCEW(128), bytes));
+    EXPECT_FALSE(platform::ResourceAsFile(TestResources(), BitmapType, MAKEINTRESOURCEW(999), bytes));
 }
 
 TEST(ResourceFiles, DamagedImagesAreRefusedWithoutReadingPastThem)
 {
     struct Case {
         LPCWSTR type;
-        ULONG_PTR id;
+        WORD id;
     } cases[] = {{IconGroupType, 1}, {IconGroupType, 2}, {BitmapType, 1}, {BitmapType, 2}};
     for (const Case& c : cases) {
         std::vector<BYTE> bytes;
-        EXPECT_FALSE(platform::ResourceAsFile(DamagedResources(), c.type, Id(c.id), bytes)) << c.id;
+        EXPECT_FALSE(platform::ResourceAsFile(DamagedResources(), c.type, MAKEINTRESOURCEW(c.id), bytes)) << c.id;
     }
 }
