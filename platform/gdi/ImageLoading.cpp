@@ -6,6 +6,7 @@
 
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/LastError.h"
+#include "platform/base/ResourceModule.h"
 #include "platform/files/PathResolver.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Icons.h"
@@ -23,7 +24,10 @@ bool ResourceBytes(HINSTANCE instance, LPCWSTR type, LPCWSTR name, std::vector<B
         std::lock_guard guard(providerLock);
         provider = theProvider;
     }
-    return provider && provider(instance, type, name, bytes);
+    // Without a provider of its own, a program's images come from its compiled resource sets.
+    if (!provider)
+        return platform::ResourceAsFile(instance, type, name, bytes);
+    return provider(instance, type, name, bytes);
 }
 
 bool FileBytes(LPCWSTR name, std::vector<BYTE>& bytes)

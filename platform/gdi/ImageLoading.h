@@ -1,8 +1,8 @@
 #pragma once
 // LoadImageW, LoadBitmapW and LoadIconW: bitmaps and icons from files (Windows paths) and from
-// the program's compiled resources. The resource compiler registers a provider that hands out
-// a resource's bytes: for RT_BITMAP the .bmp file, for RT_GROUP_ICON and RT_GROUP_CURSOR the
-// .ico or .cur file.
+// the program's compiled resources: a resource's bytes as its file (for RT_BITMAP the .bmp file,
+// for RT_GROUP_ICON and RT_GROUP_CURSOR the .ico or .cur file), from the compiled resource sets
+// unless a provider of its own is set.
 
 #include <functional>
 #include <vector>
