@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include <cstdio>
 #include <poll.h>
 
 #include "platform/base/EnvironmentProfile.h"
@@ -76,6 +77,20 @@ int VirtualKeyOf(KeySym sym)
     }
 }
 
+// X reports errors after the fact: a window that another client (a tray, a window manager) or our
+// own destroy took away between a request and its arrival is no reason to end the program, which
+// Xlib's own handler does, from whichever thread reads the error. Such errors are dropped; others
+// are reported and the program goes on.
+int ReportXError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch)
+        return 0;
+    char text[128] = {};
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+    return 0;
+}
+
 struct TrayEntry {
     HWND window = nullptr;
     UINT id = 0;
@@ -90,6 +105,7 @@ public:
     bool Open(const char* name)
     {
         XInitThreads();
+        XSetErrorHandler(ReportXError);
         display_ = XOpenDisplay(name);
         if (!display_)
             return false;
