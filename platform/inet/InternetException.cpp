@@ -1,7 +1,5 @@
 #include "platform/inet/InternetException.h"
 
-#include <algorithm>
-
 #include "platform/inet/InternetState.h"
 #include "platform/inet/WinInet.h"
 
@@ -40,6 +38,8 @@ std::u16string InternetErrorText(DWORD error)
 
 } // namespace platform::inet
 
+IMPLEMENT_DYNAMIC(CInternetException, CException)
+
 CInternetException::CInternetException(DWORD error, DWORD_PTR context)
     : m_dwError(error), m_dwContext(context), m_text(platform::inet::InternetErrorText(error))
 {
@@ -47,15 +47,5 @@ CInternetException::CInternetException(DWORD error, DWORD_PTR context)
 
 BOOL CInternetException::GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* helpContext) const
 {
-    if (helpContext)
-        *helpContext = 0;
-    if (!buffer || maxLength == 0)
-        return FALSE;
-    buffer[0] = 0;
-    if (m_text.empty())
-        return FALSE;
-    std::size_t length = std::min<std::size_t>(m_text.size(), maxLength - 1);
-    m_text.copy(buffer, length);
-    buffer[length] = 0;
-    return TRUE;
+    return CopyErrorMessage(m_text.c_str(), buffer, maxLength, helpContext);
 }

@@ -4,16 +4,15 @@
 
 #include <string>
 
-#include "platform/base/WinTypes.h"
+#include "platform/base/Exception.h"
 
-class CInternetException {
+class CInternetException : public CException {
+    DECLARE_DYNAMIC(CInternetException)
+
 public:
     explicit CInternetException(DWORD error, DWORD_PTR context = 1);
-    virtual ~CInternetException() = default;
 
-    // Copies the text (cut to maxLength - 1 units, always terminated); FALSE when there is none.
-    BOOL GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* helpContext = nullptr) const;
-    void Delete() { delete this; }
+    BOOL GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* helpContext = nullptr) const override;
 
     DWORD m_dwError;
     DWORD_PTR m_dwContext;

@@ -211,6 +211,25 @@ TEST(FtpConnection, ConnectionFailuresThrowWinInetErrors)
     EXPECT_EQ(ConnectError(u"", 21, u"u", u"secret"), ERROR_INTERNET_NAME_NOT_RESOLVED);
 }
 
+TEST(FtpConnection, AFailedConnectionIsCaughtAsAnyFrameworkException)
+{
+    // The framework's dispatcher catches CException* and reports whatever text it carries.
+    FtpPeer peer;
+    CInternetSession session;
+    try {
+        std::unique_ptr<CFtpConnection> connection(session.GetFtpConnection(
+            u"127.0.0.1", u"u", u"wrong", static_cast<INTERNET_PORT>(peer.Port()), TRUE));
+        ADD_FAILURE() << "connected with a wrong password";
+    } catch (CException* e) {
+        ASSERT_TRUE(e->IsKindOf(RUNTIME_CLASS(CInternetException)));
+        EXPECT_EQ(static_cast<CInternetException*>(e)->m_dwError, ERROR_INTERNET_LOGIN_FAILURE);
+        WCHAR text[256];
+        EXPECT_TRUE(e->GetErrorMessage(text, 256));
+        EXPECT_EQ(std::u16string(text), u"The login request was denied");
+        e->Delete();
+    }
+}
+
 TEST(FtpConnection, PortZeroMeansTheFtpPort)
 {
     // Nothing listens on 127.0.0.1:21 in the tests; the attempt must go there, not to port 0.
