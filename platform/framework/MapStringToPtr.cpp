@@ -1,0 +1,3 @@
+#include "platform/framework/MapStringToPtr.h"
+
+IMPLEMENT_DYNAMIC(CMapStringToPtr, CObject)

@@ -1,0 +1,3 @@
+#include "platform/framework/MapStringToString.h"
+
+IMPLEMENT_DYNAMIC(CMapStringToString, CObject)

@@ -1,0 +1,3 @@
+#include "platform/framework/ObArray.h"
+
+IMPLEMENT_DYNAMIC(CObArray, CObject)

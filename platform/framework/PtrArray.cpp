@@ -1,0 +1,3 @@
+#include "platform/framework/PtrArray.h"
+
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)
