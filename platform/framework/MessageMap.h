@@ -1,0 +1,128 @@
+#pragma once
+// Message maps: each class that handles commands has a static table of entries, chained to its
+// base class's table; a lookup walks the chain once per (message, code, id) and keeps the answer
+// in the class's cache.
+//
+// An entry names the message, the notification code, a range of ids, the handler's signature
+// and the handler as a pointer to a member of CCmdTarget. The handler is stored with its own type
+// erased and turned back into that type by its signature tag before it is called, so window
+// messages with their own argument shapes can share the table.
+
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/base/WinTypes.h"
+
+class CCmdTarget;
+class CCmdUI;
+
+using AFX_PMSG = void (CCmdTarget::*)();
+
+// Command notification codes, as OnCmdMsg receives them.
+constexpr int CN_COMMAND = 0;
+constexpr int CN_UPDATE_COMMAND_UI = -1;
+
+// The handler shapes; each entry's tag says which one its pointer really is.
+enum AfxSig : UINT_PTR {
+    AfxSig_end = 0,
+    AfxSigCmd_v,     // void () of ON_COMMAND
+    AfxSigCmd_RANGE, // void (UINT id) of ON_COMMAND_RANGE
+    AfxSigCmdUI,     // void (CCmdUI*) of ON_UPDATE_COMMAND_UI and its range form
+};
+
+struct AFX_MSGMAP_ENTRY {
+    UINT nMessage;
+    UINT nCode;
+    UINT nID;
+    UINT nLastID;
+    UINT_PTR nSig;
+    AFX_PMSG pfn;
+};
+
+namespace platform {
+
+// The answers of one class's lookups, shared by every thread that dispatches to the class.
+class MessageMapCache {
+public:
+    // True with the entry (null: no handler) when the answer is known.
+    bool Find(UINT message, UINT code, UINT id, const AFX_MSGMAP_ENTRY*& entry);
+    void Remember(UINT message, UINT code, UINT id, const AFX_MSGMAP_ENTRY* entry);
+
+private:
+    struct Key {
+        UINT message;
+        UINT code;
+        UINT id;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            return (static_cast<std::size_t>(key.message) * 0x9E3779B97F4A7C15ull) ^
+                   (static_cast<std::size_t>(key.code) << 17) ^ key.id;
+        }
+    };
+
+    // Ids are few in practice; a table past this size starts again rather than grow for ever.
+    static constexpr std::size_t MaximumAnswers = 4096;
+
+    std::mutex m_lock; // taken by every lookup of the class, on any thread
+    std::unordered_map<Key, const AFX_MSGMAP_ENTRY*, KeyHash> m_answers;
+};
+
+// The message WM_COMMAND, under a name of the framework's own until the window layer joins.
+constexpr UINT CommandMessage = 0x0111;
+
+} // namespace platform
+
+struct AFX_MSGMAP {
+    const AFX_MSGMAP* (*pfnGetBaseMap)();
+    const AFX_MSGMAP_ENTRY* lpEntries;
+    platform::MessageMapCache* pCache;
+};
+
+struct AFX_CMDHANDLERINFO {
+    CCmdTarget* pTarget;
+    AFX_PMSG pmf;
+};
+
+#define DECLARE_MESSAGE_MAP()                          \
+protected:                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();      \
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                 \
+    {                                                                               \
+        using ThisClass = theClass;                                                 \
+        using TheBaseClass = baseClass;                                             \
+        static const AFX_MSGMAP_ENTRY messageEntries[] = {
+
+#define END_MESSAGE_MAP()                                                                   \
+    {0, 0, 0, 0, AfxSig_end, nullptr}                                                       \
+    }                                                                                       \
+    ;                                                                                       \
+    static platform::MessageMapCache cache;                                                 \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, messageEntries, &cache}; \
+    return &messageMap;                                                                     \
+    }
+
+// Each handler is converted to the member type its tag names, which checks its shape here.
+#define ON_COMMAND(id, memberFxn)                                                            \
+    {platform::CommandMessage, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id), static_cast<UINT>(id), \
+     AfxSigCmd_v, static_cast<AFX_PMSG>(static_cast<void (ThisClass::*)()>(memberFxn))},
+
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                      \
+    {platform::CommandMessage, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id),                 \
+     static_cast<UINT>(idLast), AfxSigCmd_RANGE,                                                     \
+     reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(UINT)>(                              \
+         static_cast<void (ThisClass::*)(UINT)>(memberFxn)))},
+
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                             \
+    {platform::CommandMessage, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id),        \
+     static_cast<UINT>(idLast), AfxSigCmdUI,                                                          \
+     reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(CCmdUI*)>(                           \
+         static_cast<void (ThisClass::*)(CCmdUI*)>(memberFxn)))},
+
+#define ON_UPDATE_COMMAND_UI(id, memberFxn) ON_UPDATE_COMMAND_UI_RANGE(id, id, memberFxn)
