@@ -42,14 +42,14 @@ BOOL CCmdTarget::DispatchCmdMsg(CCmdTarget* target, UINT nID, int, AFX_PMSG pfn,
         (target->*pfn)();
         return TRUE;
     case AfxSigCmd_RANGE:
-        (target->*reinterpret_cast<void (CCmdTarget::*)(UINT)>(pfn))(nID);
+        (target->*platform::FromMessageHandler<void (CCmdTarget::*)(UINT)>(pfn))(nID);
         return TRUE;
     case AfxSigCmdUI: {
         auto* cmdUI = static_cast<CCmdUI*>(pExtra);
         if (!cmdUI)
             return FALSE;
         cmdUI->m_bContinueRouting = FALSE;
-        (target->*reinterpret_cast<void (CCmdTarget::*)(CCmdUI*)>(pfn))(cmdUI);
+        (target->*platform::FromMessageHandler<void (CCmdTarget::*)(CCmdUI*)>(pfn))(cmdUI);
         return cmdUI->m_bContinueRouting ? FALSE : TRUE;
     }
     default:

@@ -8,8 +8,7 @@
 // erased and turned back into that type by its signature tag before it is called, so window
 // messages with their own argument shapes can share the table.
 
-#include <mutex>
-#include <unordered_map>
+#include <atomic>
 
 #include "platform/base/WinTypes.h"
 
@@ -41,33 +40,24 @@ struct AFX_MSGMAP_ENTRY {
 
 namespace platform {
 
-// The answers of one class's lookups, shared by every thread that dispatches to the class.
+// The answers of one class's lookups, shared by every thread that dispatches to the class. It
+// needs no construction at run time, so a class's cache is ready whenever its map is.
 class MessageMapCache {
 public:
+    constexpr MessageMapCache() = default;
+    ~MessageMapCache();
+    MessageMapCache(const MessageMapCache&) = delete;
+    MessageMapCache& operator=(const MessageMapCache&) = delete;
+
     // True with the entry (null: no handler) when the answer is known.
     bool Find(UINT message, UINT code, UINT id, const AFX_MSGMAP_ENTRY*& entry);
     void Remember(UINT message, UINT code, UINT id, const AFX_MSGMAP_ENTRY* entry);
 
 private:
-    struct Key {
-        UINT message;
-        UINT code;
-        UINT id;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const
-        {
-            return (static_cast<std::size_t>(key.message) * 0x9E3779B97F4A7C15ull) ^
-                   (static_cast<std::size_t>(key.code) << 17) ^ key.id;
-        }
-    };
+    struct Answers;
+    Answers& Table();
 
-    // Ids are few in practice; a table past this size starts again rather than grow for ever.
-    static constexpr std::size_t MaximumAnswers = 4096;
-
-    std::mutex m_lock; // taken by every lookup of the class, on any thread
-    std::unordered_map<Key, const AFX_MSGMAP_ENTRY*, KeyHash> m_answers;
+    std::atomic<Answers*> m_answers{nullptr}; // made by the first lookup, on any thread
 };
 
 // The message WM_COMMAND, under a name of the framework's own until the window layer joins.
@@ -80,6 +70,26 @@ struct AFX_MSGMAP {
     const AFX_MSGMAP_ENTRY* lpEntries;
     platform::MessageMapCache* pCache;
 };
+
+namespace platform {
+
+// The type-erasing casts of handlers; a pointer to member converted to another member type and
+// back is the pointer it was, which is all the tables rely on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wcast-function-type"
+template <class Shape>
+inline AFX_PMSG ToMessageHandler(Shape handler)
+{
+    return reinterpret_cast<AFX_PMSG>(handler);
+}
+template <class Shape>
+inline Shape FromMessageHandler(AFX_PMSG handler)
+{
+    return reinterpret_cast<Shape>(handler);
+}
+#pragma GCC diagnostic pop
+
+} // namespace platform
 
 struct AFX_CMDHANDLERINFO {
     CCmdTarget* pTarget;
@@ -99,30 +109,30 @@ protected:                                             \
         using TheBaseClass = baseClass;                                             \
         static const AFX_MSGMAP_ENTRY messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                                   \
-    {0, 0, 0, 0, AfxSig_end, nullptr}                                                       \
-    }                                                                                       \
-    ;                                                                                       \
-    static platform::MessageMapCache cache;                                                 \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, messageEntries, &cache}; \
-    return &messageMap;                                                                     \
+#define END_MESSAGE_MAP()                                                               \
+    {0, 0, 0, 0, AfxSig_end, nullptr}};                                                 \
+    static platform::MessageMapCache cache;                                             \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, messageEntries, \
+                                          &cache};                                      \
+    return &messageMap;                                                                 \
     }
 
 // Each handler is converted to the member type its tag names, which checks its shape here.
-#define ON_COMMAND(id, memberFxn)                                                            \
-    {platform::CommandMessage, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id), static_cast<UINT>(id), \
-     AfxSigCmd_v, static_cast<AFX_PMSG>(static_cast<void (ThisClass::*)()>(memberFxn))},
+#define ON_COMMAND(id, memberFxn)                                                      \
+    {platform::CommandMessage, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id),   \
+     static_cast<UINT>(id), AfxSigCmd_v,                                               \
+     static_cast<AFX_PMSG>(static_cast<void (ThisClass::*)()>(memberFxn))},
 
-#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                      \
-    {platform::CommandMessage, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id),                 \
-     static_cast<UINT>(idLast), AfxSigCmd_RANGE,                                                     \
-     reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(UINT)>(                              \
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                               \
+    {platform::CommandMessage, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id),          \
+     static_cast<UINT>(idLast), AfxSigCmd_RANGE,                                              \
+     platform::ToMessageHandler(static_cast<void (CCmdTarget::*)(UINT)>(                       \
          static_cast<void (ThisClass::*)(UINT)>(memberFxn)))},
 
-#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                             \
-    {platform::CommandMessage, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id),        \
-     static_cast<UINT>(idLast), AfxSigCmdUI,                                                          \
-     reinterpret_cast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(CCmdUI*)>(                           \
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                      \
+    {platform::CommandMessage, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), \
+     static_cast<UINT>(idLast), AfxSigCmdUI,                                                  \
+     platform::ToMessageHandler(static_cast<void (CCmdTarget::*)(CCmdUI*)>(                    \
          static_cast<void (ThisClass::*)(CCmdUI*)>(memberFxn)))},
 
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) ON_UPDATE_COMMAND_UI_RANGE(id, id, memberFxn)
