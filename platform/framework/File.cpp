@@ -118,20 +118,17 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
 {
     if (from > end)
         AfxThrowInvalidArgException();
+    return MovePointer(offset, from);
+}
+
+ULONGLONG CFile::GetPosition() const { return MovePointer(0, current); }
+
+ULONGLONG CFile::MovePointer(LONGLONG offset, UINT from) const
+{
     LARGE_INTEGER distance;
     distance.QuadPart = offset;
     LARGE_INTEGER position;
     if (!SetFilePointerEx(m_hFile, distance, &position, from))
-        ThrowLastError();
-    return static_cast<ULONGLONG>(position.QuadPart);
-}
-
-ULONGLONG CFile::GetPosition() const
-{
-    LARGE_INTEGER zero;
-    zero.QuadPart = 0;
-    LARGE_INTEGER position;
-    if (!SetFilePointerEx(m_hFile, zero, &position, FILE_CURRENT))
         ThrowLastError();
     return static_cast<ULONGLONG>(position.QuadPart);
 }

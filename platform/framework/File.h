@@ -66,6 +66,7 @@ public:
 
 protected:
     [[noreturn]] void ThrowLastError() const;
+    ULONGLONG MovePointer(LONGLONG offset, UINT from) const;
 
     BOOL m_bCloseOnDelete;
     CString m_strFileName;

@@ -1,6 +1,7 @@
 #include "platform/framework/FileException.h"
 
 #include "platform/files/Files.h"
+#include "platform/framework/FileErrorText.h"
 
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
@@ -48,27 +49,25 @@ void CFileException::ThrowOsError(LONG osError, LPCWSTR fileName)
 
 BOOL CFileException::GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* helpContext) const
 {
-    const WCHAR* format = nullptr;
-    switch (m_cause) {
-    case none: format = u"No error occurred while accessing %s."; break;
-    case fileNotFound: format = u"%s was not found."; break;
-    case badPath: format = u"%s contains an invalid path."; break;
-    case tooManyOpenFiles: format = u"%s could not be opened because there are too many open files."; break;
-    case accessDenied: format = u"Access to %s was denied."; break;
-    case invalidFile: format = u"An invalid file handle was associated with %s."; break;
-    case removeCurrentDir: format = u"%s could not be removed because it is the current folder."; break;
-    case directoryFull: format = u"%s could not be created because the folder is full."; break;
-    case badSeek: format = u"Seek failed on %s."; break;
-    case hardIO: format = u"A hardware I/O error was reported while accessing %s."; break;
-    case sharingViolation: format = u"A sharing violation occurred while accessing %s."; break;
-    case lockViolation: format = u"A locking violation occurred while accessing %s."; break;
-    case diskFull: format = u"The disk is full while accessing %s."; break;
-    case endOfFile: format = u"An attempt was made to access %s past its end."; break;
-    default: format = u"An unexpected error occurred while accessing %s."; break;
-    }
-    CString text;
-    text.Format(format, m_strFileName.IsEmpty() ? u"an unnamed file" : m_strFileName.GetString());
-    return CopyErrorMessage(text, buffer, maxLength, helpContext);
+    static const WCHAR* const formats[] = {
+        u"No error occurred while accessing %s.",
+        u"An unexpected error occurred while accessing %s.",
+        u"%s was not found.",
+        u"%s contains an invalid path.",
+        u"%s could not be opened because there are too many open files.",
+        u"Access to %s was denied.",
+        u"An invalid file handle was associated with %s.",
+        u"%s could not be removed because it is the current folder.",
+        u"%s could not be created because the folder is full.",
+        u"Seek failed on %s.",
+        u"A hardware I/O error was reported while accessing %s.",
+        u"A sharing violation occurred while accessing %s.",
+        u"A locking violation occurred while accessing %s.",
+        u"The disk is full while accessing %s.",
+        u"An attempt was made to access %s past its end.",
+    };
+    const WCHAR* format = platform::ErrorFormatOf(formats, m_cause, formats[genericException]);
+    return CopyErrorMessage(platform::FileErrorText(format, m_strFileName), buffer, maxLength, helpContext);
 }
 
 void AfxThrowFileException(int cause, LONG osError, LPCWSTR fileName)

@@ -9,12 +9,12 @@
 // address shifted right by 4, and a text key (CString) to h = h * 33 + c over its characters.
 // Pointer keys compare as addresses, text keys by their characters (case matters).
 
-#include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/Exception.h"
+#include "platform/framework/BlockPool.h"
 #include "platform/framework/Position.h"
 
 namespace platform {
@@ -52,7 +52,7 @@ struct MapKeyHash<CString> {
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 class CMap : public CObject {
 public:
-    explicit CMap(INT_PTR blockSize = 10) : m_nBlockSize(blockSize > 0 ? blockSize : 10) { }
+    explicit CMap(INT_PTR blockSize = 10) : m_pool(blockSize) { }
 
     INT_PTR GetCount() const { return m_nCount; }
     INT_PTR GetSize() const { return m_nCount; }
@@ -102,8 +102,7 @@ public:
     void RemoveAll()
     {
         m_buckets.clear();
-        m_blocks.clear();
-        m_pFreeList = nullptr;
+        m_pool.Clear();
         m_nCount = 0;
     }
 
@@ -161,17 +160,7 @@ private:
     }
     Assoc* NewAssoc()
     {
-        if (!m_pFreeList) {
-            auto block = std::make_unique<Assoc[]>(static_cast<std::size_t>(m_nBlockSize));
-            for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) {
-                block[i].next = m_pFreeList;
-                m_pFreeList = &block[i];
-            }
-            m_blocks.push_back(std::move(block));
-        }
-        Assoc* assoc = m_pFreeList;
-        m_pFreeList = assoc->next;
-        assoc->next = nullptr;
+        Assoc* assoc = m_pool.Take();
         ++m_nCount;
         return assoc;
     }
@@ -179,8 +168,7 @@ private:
     {
         assoc->key = KEY{};
         assoc->value = VALUE{};
-        assoc->next = m_pFreeList;
-        m_pFreeList = assoc;
+        m_pool.Give(assoc);
         // An empty map gives its memory back, but keeps its table size.
         if (--m_nCount == 0)
             RemoveAll();
@@ -189,7 +177,5 @@ private:
     std::vector<Assoc*> m_buckets;
     UINT m_nHashTableSize = 17;
     INT_PTR m_nCount = 0;
-    Assoc* m_pFreeList = nullptr;
-    std::vector<std::unique_ptr<Assoc[]>> m_blocks;
-    INT_PTR m_nBlockSize;
+    platform::BlockPool<Assoc> m_pool;
 };

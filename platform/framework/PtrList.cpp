@@ -4,7 +4,7 @@
 
 IMPLEMENT_DYNAMIC(CPtrList, CObject)
 
-CPtrList::CPtrList(INT_PTR blockSize) : m_nBlockSize(blockSize > 0 ? blockSize : 10) { }
+CPtrList::CPtrList(INT_PTR blockSize) : m_pool(blockSize) { }
 
 CPtrList::~CPtrList() = default;
 
@@ -17,16 +17,7 @@ CPtrList::Node* CPtrList::ToNode(POSITION position)
 
 CPtrList::Node* CPtrList::NewNode(Node* prev, Node* next, void* data)
 {
-    if (!m_pNodeFree) {
-        auto block = std::make_unique<Node[]>(static_cast<std::size_t>(m_nBlockSize));
-        for (INT_PTR i = m_nBlockSize - 1; i >= 0; --i) {
-            block[i].next = m_pNodeFree;
-            m_pNodeFree = &block[i];
-        }
-        m_blocks.push_back(std::move(block));
-    }
-    Node* node = m_pNodeFree;
-    m_pNodeFree = node->next;
+    Node* node = m_pool.Take();
     node->prev = prev;
     node->next = next;
     node->data = data;
@@ -38,45 +29,16 @@ void CPtrList::FreeNode(Node* node)
 {
     node->data = nullptr;
     node->prev = nullptr;
-    node->next = m_pNodeFree;
-    m_pNodeFree = node;
+    m_pool.Give(node);
     if (--m_nCount == 0)
         RemoveAll();
 }
 
 void CPtrList::RemoveAll()
 {
-    m_pNodeHead = m_pNodeTail = m_pNodeFree = nullptr;
+    m_pNodeHead = m_pNodeTail = nullptr;
     m_nCount = 0;
-    m_blocks.clear();
-}
-
-void*& CPtrList::GetHead()
-{
-    if (!m_pNodeHead)
-        AfxThrowInvalidArgException();
-    return m_pNodeHead->data;
-}
-
-void* CPtrList::GetHead() const
-{
-    if (!m_pNodeHead)
-        AfxThrowInvalidArgException();
-    return m_pNodeHead->data;
-}
-
-void*& CPtrList::GetTail()
-{
-    if (!m_pNodeTail)
-        AfxThrowInvalidArgException();
-    return m_pNodeTail->data;
-}
-
-void* CPtrList::GetTail() const
-{
-    if (!m_pNodeTail)
-        AfxThrowInvalidArgException();
-    return m_pNodeTail->data;
+    m_pool.Clear();
 }
 
 POSITION CPtrList::AddHead(void* element)
@@ -124,31 +86,15 @@ void CPtrList::AddTail(CPtrList* list)
 
 void* CPtrList::RemoveHead()
 {
-    Node* node = m_pNodeHead;
-    if (!node)
-        AfxThrowInvalidArgException();
-    void* data = node->data;
-    m_pNodeHead = node->next;
-    if (m_pNodeHead)
-        m_pNodeHead->prev = nullptr;
-    else
-        m_pNodeTail = nullptr;
-    FreeNode(node);
+    void* data = GetHead();
+    RemoveAt(GetHeadPosition());
     return data;
 }
 
 void* CPtrList::RemoveTail()
 {
-    Node* node = m_pNodeTail;
-    if (!node)
-        AfxThrowInvalidArgException();
-    void* data = node->data;
-    m_pNodeTail = node->prev;
-    if (m_pNodeTail)
-        m_pNodeTail->next = nullptr;
-    else
-        m_pNodeHead = nullptr;
-    FreeNode(node);
+    void* data = GetTail();
+    RemoveAt(GetTailPosition());
     return data;
 }
 
@@ -163,13 +109,6 @@ void*& CPtrList::GetNext(POSITION& position)
     return node->data;
 }
 
-void* CPtrList::GetNext(POSITION& position) const
-{
-    Node* node = ToNode(position);
-    position = reinterpret_cast<POSITION>(node->next);
-    return node->data;
-}
-
 void*& CPtrList::GetPrev(POSITION& position)
 {
     Node* node = ToNode(position);
@@ -177,16 +116,7 @@ void*& CPtrList::GetPrev(POSITION& position)
     return node->data;
 }
 
-void* CPtrList::GetPrev(POSITION& position) const
-{
-    Node* node = ToNode(position);
-    position = reinterpret_cast<POSITION>(node->prev);
-    return node->data;
-}
-
 void*& CPtrList::GetAt(POSITION position) { return ToNode(position)->data; }
-
-void* CPtrList::GetAt(POSITION position) const { return ToNode(position)->data; }
 
 void CPtrList::SetAt(POSITION position, void* element) { ToNode(position)->data = element; }
 

@@ -3,10 +3,8 @@
 // default) and go back to a free list; all of it is released when the list empties. A POSITION
 // stays valid until its own node is removed.
 
-#include <memory>
-#include <vector>
-
 #include "platform/base/Object.h"
+#include "platform/framework/BlockPool.h"
 #include "platform/framework/Position.h"
 
 class CPtrList : public CObject {
@@ -20,11 +18,10 @@ public:
     INT_PTR GetSize() const { return m_nCount; }
     BOOL IsEmpty() const { return m_nCount == 0 ? TRUE : FALSE; }
 
-    // The head and tail of an empty list throw CInvalidArgException.
-    void*& GetHead();
-    void* GetHead() const;
-    void*& GetTail();
-    void* GetTail() const;
+    void*& GetHead() { return GetAt(GetHeadPosition()); }
+    void* GetHead() const { return GetAt(GetHeadPosition()); }
+    void*& GetTail() { return GetAt(GetTailPosition()); }
+    void* GetTail() const { return GetAt(GetTailPosition()); }
     void* RemoveHead();
     void* RemoveTail();
     POSITION AddHead(void* element);
@@ -37,11 +34,12 @@ public:
     POSITION GetTailPosition() const;
     // The element at the position; the position moves to the next (previous) one.
     void*& GetNext(POSITION& position);
-    void* GetNext(POSITION& position) const;
+    void* GetNext(POSITION& position) const { return const_cast<CPtrList*>(this)->GetNext(position); }
     void*& GetPrev(POSITION& position);
-    void* GetPrev(POSITION& position) const;
+    void* GetPrev(POSITION& position) const { return const_cast<CPtrList*>(this)->GetPrev(position); }
+    // A null position (the head or tail of an empty list too) throws CInvalidArgException.
     void*& GetAt(POSITION position);
-    void* GetAt(POSITION position) const;
+    void* GetAt(POSITION position) const { return const_cast<CPtrList*>(this)->GetAt(position); }
     void SetAt(POSITION position, void* element);
     void RemoveAt(POSITION position);
     POSITION InsertBefore(POSITION position, void* element);
@@ -54,9 +52,9 @@ public:
 
 private:
     struct Node {
-        Node* next;
-        Node* prev;
-        void* data;
+        Node* next = nullptr;
+        Node* prev = nullptr;
+        void* data = nullptr;
     };
     Node* NewNode(Node* prev, Node* next, void* data);
     void FreeNode(Node* node);
@@ -65,7 +63,5 @@ private:
     Node* m_pNodeHead = nullptr;
     Node* m_pNodeTail = nullptr;
     INT_PTR m_nCount = 0;
-    Node* m_pNodeFree = nullptr;
-    std::vector<std::unique_ptr<Node[]>> m_blocks;
-    INT_PTR m_nBlockSize;
+    platform::BlockPool<Node> m_pool;
 };
