@@ -15,6 +15,8 @@ public:
     CCmdUI() = default;
     virtual ~CCmdUI() = default;
 
+    // A derived Enable calls this one too: it notes that the state was decided, which keeps
+    // DoUpdate from deciding it by the command's handler.
     virtual void Enable(BOOL on = TRUE);
     virtual void SetCheck(int check = 1);
     // A radio mark on items that have one; elsewhere a check.
