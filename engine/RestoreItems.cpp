@@ -55,12 +55,6 @@ bool EndsWithNoCase(const CString& text, const WCHAR* tail)
     return text.GetLength() >= length && _wcsicmp(text.GetString() + text.GetLength() - length, tail) == 0;
 }
 
-void RefuseName(const WCHAR* name)
-{
-    LogPrint(u"  Error: file name '%s' points outside the restore folder, skipped", name);
-    RunSucceeded = 0;
-}
-
 RestoreFileEntry TargetEntry(const WCHAR* target, bool round)
 {
     RestoreFileEntry entry;
@@ -109,7 +103,7 @@ void CollectFromFtpCopy(std::vector<RestoreFileEntry>& list, const SourceItem& i
             if (!BelongsToItem(record.name, item.DstFolderName, folderItem, u'/', rest))
                 continue;
             if (!IsSafeFileDatesName(record.name) || (folderItem && !IsSafeRestoreName(rest))) {
-                RefuseName(record.name);
+                RefuseRestoreName(record.name);
                 continue;
             }
             RestoreFileEntry entry = TargetEntry(folderItem ? JoinRestorePath(item.path, rest) : CString(item.path),
@@ -145,6 +139,10 @@ void CollectFromArchive(std::vector<RestoreFileEntry>& list, const SourceItem& i
             if (item.kind == SourceAllContacts) {
                 // Only the contact files the backup wrote at the archive's top level.
                 if (EndsWithNoCase(name, u".vcf") && name.Find(u'\\') < 0) {
+                    if (!IsSafeRestoreName(name)) {
+                        RefuseRestoreName(name);
+                        continue;
+                    }
                     RestoreFileEntry entry;
                     entry.targetPath = u"Contacts: all";
                     entry.backupPath = name;
@@ -156,7 +154,7 @@ void CollectFromArchive(std::vector<RestoreFileEntry>& list, const SourceItem& i
             if (!BelongsToItem(name, item.DstFolderName, folderItem, u'\\', rest))
                 continue;
             if (folderItem && !IsSafeRestoreName(rest)) {
-                RefuseName(name);
+                RefuseRestoreName(name);
                 continue;
             }
             RestoreFileEntry entry = TargetEntry(folderItem ? JoinRestorePath(item.path, rest) : CString(item.path),
@@ -234,6 +232,12 @@ bool IsRestoreSelected(const std::vector<RestoreFileEntry>& list, const WCHAR* b
         if (entry.backupPath == backupPath && (!target || entry.targetPath == target))
             return entry.selected != 0;
     return true;
+}
+
+void RefuseRestoreName(const WCHAR* name)
+{
+    LogPrint(u"  Error: file name '%s' points outside the restore folder, skipped", name);
+    RunSucceeded = 0;
 }
 
 bool IsSafeRestoreName(const WCHAR* name)
@@ -375,8 +379,12 @@ std::vector<CString> ListContactFiles(const CString& folder, int destType, CFtpL
             link->ListFiles(listed, u"", false);
         for (CString& remote : listed) {
             remote.TrimLeft(u'/');
-            if (EndsWithNoCase(remote, u".vcf") && remote.FindOneOf(u"/\\") < 0)
+            if (!EndsWithNoCase(remote, u".vcf") || remote.FindOneOf(u"/\\") >= 0)
+                continue;
+            if (IsSafeRestoreName(remote))
                 names.push_back(remote);
+            else
+                RefuseRestoreName(remote);
         }
         return names;
     }

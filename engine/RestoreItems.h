@@ -63,6 +63,8 @@ bool IsRestoreSelected(const std::vector<RestoreFileEntry>& list, const WCHAR* b
 // A name below an item's folder that stays below it: not empty, no drive or stream colon, no
 // leading separator, no component of dots (and blanks).
 bool IsSafeRestoreName(const WCHAR* name);
+// Logs the refusal of a name that is not safe and fails the restore.
+void RefuseRestoreName(const WCHAR* name);
 // Whether name (from an archive, an FTP listing or a file-dates file) belongs to the item whose
 // backup name is dstFolderName: a folder item takes only names below "<dstFolderName><separator>"
 // (rest is the part after it), a file item only the name itself.
@@ -74,8 +76,8 @@ CString JoinRestorePath(const WCHAR* folder, const WCHAR* relative);
 // A zip entry's MS-DOS time (local) as seconds since 1970 (UTC).
 std::int64_t DosTimeToUnix(DWORD dosDateTime);
 
-// The vCard files at the top level of a folder or FTP backup of all contacts, by name, as listed
-// (an FTP listing's names are the server's: the caller checks them before using them as paths).
+// The vCard files at the top level of a folder or FTP backup of all contacts, by name, as listed;
+// a name of an FTP listing that is not safe as a file name here is refused.
 std::vector<CString> ListContactFiles(const CString& folder, int destType, CFtpLink* link);
 
 // The archive a zip restore reads: the file in the destination folder, or the archive of an FTP

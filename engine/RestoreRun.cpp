@@ -19,6 +19,7 @@
 #include "platform/base/WideCrt.h"
 #include "platform/files/Files.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Threads.h"
 #include "platform/user/UserTypes.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
@@ -48,12 +49,6 @@ CString LastComponent(const CString& name)
 {
     int slash = name.ReverseFind(u'\\');
     return slash >= 0 ? name.Mid(slash + 1) : name;
-}
-
-void RefuseName(const WCHAR* name)
-{
-    LogPrint(u"  Error: file name '%s' points outside the restore folder, skipped", name);
-    Fail();
 }
 
 // Deletes a file of ours whatever its attributes (a copy keeps the read-only bit).
@@ -113,7 +108,8 @@ void RestoreFromFolderCopy(const std::vector<RestoreFileEntry>& list, const Sour
         }
         return;
     }
-    if (!IsRestoreSelected(list, base)) {
+    // A backup file that has gone leaves nothing to restore, as a deselected one does.
+    if (!FileExists(base) || !IsRestoreSelected(list, base)) {
         LogPrint(u"  File %s was skipped", item.DstFolderName.GetString());
         return;
     }
@@ -157,7 +153,7 @@ void RestoreFromFtpCopy(const std::vector<RestoreFileEntry>& list, const SourceI
             if (!BelongsToItem(name, item.DstFolderName, true, u'/', rest))
                 continue;
             if (!IsSafeRestoreName(rest)) {
-                RefuseName(name);
+                RefuseRestoreName(name);
                 continue;
             }
             CString target = JoinRestorePath(item.path, rest);
@@ -263,7 +259,7 @@ void RestoreFromArchive(const std::vector<RestoreFileEntry>& list, const SourceI
                 break;
             }
             if (!IsSafeRestoreName(rest)) {
-                RefuseName(name);
+                RefuseRestoreName(name);
                 continue;
             }
             CString target = JoinRestorePath(item.path, rest);
@@ -309,10 +305,7 @@ std::vector<CString> ContactFileNames(const SourceItem& item, const CString& fol
                         u".vcf");
         return names;
     }
-    names = ListContactFiles(folder, destType, link);
-    if (destType == DestFtp)
-        std::erase_if(names, [](const CString& name) { return !IsSafeRestoreName(name); });
-    return names;
+    return ListContactFiles(folder, destType, link);
 }
 
 bool IsContactSelected(const std::vector<RestoreFileEntry>& list, const SourceItem& item, const CString& fileName)
@@ -350,8 +343,12 @@ void RestoreContactsFromArchive(const std::vector<RestoreFileEntry>& list, const
                 continue;
             CString name = ArchiveEntryName(info.name);
             // Only the files the backup wrote at the archive's top level are contacts.
-            if (name.Find(u'\\') >= 0 || !IsSafeRestoreName(name))
+            if (name.Find(u'\\') >= 0)
                 continue;
+            if (!IsSafeRestoreName(name)) {
+                RefuseRestoreName(name);
+                continue;
+            }
             if (!own.IsEmpty() && name.CompareNoCase(own) != 0)
                 continue;
             if (!IsContactSelected(list, item, name)) {
@@ -476,19 +473,19 @@ void RestoreRegistryItem(const std::vector<RestoreFileEntry>& list, const Source
                 ZipEntryInfo info;
                 if (!zip.GetFileInfo(info) || info.isFolder)
                     continue;
-                // The backup stores the key's file at the top level under exactly this name.
-                if (ArchiveEntryName(info.name).CompareNoCase(fileName) != 0)
+                CString name = ArchiveEntryName(info.name);
+                if (name.Find(fileName) < 0)
                     continue;
                 found = true;
                 CString scratch = GetAppDataPath(u"");
-                CString local = scratch + fileName;
+                CString local = scratch + LastComponent(name);
                 if (!zip.UnzipCurrentFile(scratch, true, password)) {
                     LogPrint(u"  Error: cannot extract file from ZIP, maybe archive is encrypted");
                     Fail();
                 } else {
                     ImportKeyFile(local, false);
+                    Sleep(2000);
                 }
-                // The registry editor has finished with the file when the import returns.
                 DeleteScratchFile(local);
                 break;
             }
@@ -528,6 +525,11 @@ bool RestoreTask(int index)
                 return false;
             if (chosen < 0 || chosen >= static_cast<int>(task.prevBackups.size()))
                 chosen = 0;
+        }
+        // Without an earlier backup there is no folder to take, whatever the chooser answered.
+        if (task.prevBackups.empty()) {
+            LogPrint(u"  Error: nothing to restore");
+            return false;
         }
         const PreviousBackup& backup = task.prevBackups[static_cast<std::size_t>(chosen)];
         run.destination.destPath = backup.DestFld;

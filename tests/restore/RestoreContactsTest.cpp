@@ -163,4 +163,41 @@ TEST_F(RestoreContacts, ZipRestoreTakesOnlyTopLevelContactFiles)
         }
 }
 
+TEST_F(RestoreContacts, UnsafeContactFileNamesAreRefusedAloud)
+{
+    const std::string card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Evil;Eve\r\nFN:Eve Evil\r\nEND:VCARD\r\n";
+    const std::u16string refused = u"  Error: file name 'C:evil.vcf' points outside the restore folder, skipped";
+    for (int mode : {BackupModeCopy, BackupModeZip}) {
+        FtpPeer peer;
+        ASSERT_TRUE(peer.Running());
+        InstallBook({Person(u"John", u"Smith", u"john@old.example"), Person(u"Mary", u"Jones", u"mary@example")});
+        BackupTask task = mode == BackupModeCopy ? Task(DestFtp, mode, &peer) : Task(DestFolder, mode);
+        ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+        // A name the server or the archive holds that would be a drive-relative path here.
+        if (mode == BackupModeCopy) {
+            testsupport::WriteFile(peer.Root() / "backups" / "C:evil.vcf", card);
+        } else {
+            fs::path script = testsupport::ScratchFolder("script") / "add.py";
+            testsupport::WriteFile(script, "import zipfile,sys\n"
+                                           "z=zipfile.ZipFile(sys.argv[1],'a')\n"
+                                           "z.writestr('C:evil.vcf',sys.argv[2])\n"
+                                           "z.close()\n");
+            ASSERT_EQ(testsupport::RunCommand(testsupport::DebianPython() + " '" + script.string() + "' '" +
+                                              (dest / "backup.zip").string() + "' '" + card + "'"),
+                      0);
+        }
+        ChangeBook();
+        Script() = ViewScript{};
+        log.Clear();
+
+        EXPECT_FALSE(RunRestore(0)) << mode << "\n" << LogText();
+        EXPECT_TRUE(log.Contains(refused)) << mode << "\n" << LogText();
+        EXPECT_EQ(BookLines(),
+                  (std::vector<std::u16string>{u"John Smith <john@old.example>", u"Mary Jones <mary@example>"}))
+            << mode;
+        for (const RestoreFileEntry& entry : Script().shown)
+            EXPECT_EQ(std::u16string(entry.backupPath).find(u"evil"), std::u16string::npos) << mode;
+    }
+}
+
 } // namespace

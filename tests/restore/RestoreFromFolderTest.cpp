@@ -129,6 +129,22 @@ TEST_F(RestoreFromFolder, UncheckedEntriesStayAsTheyAre)
     EXPECT_TRUE(log.Contains(u"  Skip resistry file 'Tool.reg'...")) << LogText();
 }
 
+TEST_F(RestoreFromFolder, AFileItemWhoseBackupFileIsGoneIsSkipped)
+{
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(SampleTask(WinPath(dest))))) << LogText();
+    ChangeThings();
+    fs::remove(dest / "single-copy.txt");
+    log.Clear();
+
+    // Nothing of the file item is left to restore: it is passed over, the others come back.
+    EXPECT_TRUE(RunRestore(0)) << LogText();
+    EXPECT_TRUE(log.Contains(u"  File single-copy.txt was skipped")) << LogText();
+    EXPECT_FALSE(log.Contains(u"Error")) << LogText();
+    EXPECT_FALSE(fs::exists(source / "single.txt"));
+    EXPECT_EQ(testsupport::ReadFile(source / "sub" / "b.txt"), "beta");
+    EXPECT_EQ(Colour(), u"blue");
+}
+
 TEST_F(RestoreFromFolder, ItemsTakeOnlyTheirOwnEntries)
 {
     // Names that begin like another item's name must not be taken for it.
@@ -213,6 +229,8 @@ TEST_F(RestoreFromFolder, TheChooserIsAskedOnlyWhenThereIsAChoice)
         {"no pattern, two backups", WinPath(dest / "plain"), 2, 0, false, true},
         {"pattern, one backup", WinPath(dest) + u"\\#DD", 1, 0, false, true},
         {"pattern, no backup", WinPath(dest) + u"\\n#DD", 0, -1, true, false},
+        // A chooser that goes on with an empty list has chosen nothing: no entry 0 to read.
+        {"pattern, no backup, chooser goes on", WinPath(dest) + u"\\g#DD", 0, 0, true, false},
         {"pattern, choice cancelled", WinPath(dest) + u"\\c#DD", 2, -1, true, false},
     };
     for (const Case& c : cases) {
@@ -236,6 +254,7 @@ TEST_F(RestoreFromFolder, TheChooserIsAskedOnlyWhenThereIsAChoice)
         }
         EXPECT_EQ(Script().reviewCalls, c.restores ? 1 : 0) << c.name;
         EXPECT_EQ(log.Contains(u"Building files list for restore..."), c.restores) << c.name;
+        EXPECT_EQ(log.Contains(u"  Error: nothing to restore"), c.backups == 0 && c.chosen >= 0) << c.name;
     }
 }
 

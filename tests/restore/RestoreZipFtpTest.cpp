@@ -216,6 +216,44 @@ TEST_F(RestoreZipFtp, ArchiveNamesThatLeaveTheFolderAreRefused)
     EXPECT_EQ(Script().shown.size(), 1u);
 }
 
+TEST_F(RestoreZipFtp, KeyFileFoundInsideAFolderAndADamagedFileItem)
+{
+    // An archive made elsewhere: the key's file sits below a folder, and the file item's entry
+    // is stored with one byte changed after its checksum was taken.
+    fs::path archive = dest / "backup.zip";
+    std::string script = "import zipfile,sys\n"
+                         "z=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_STORED)\n"
+                         "z.writestr('single-copy.txt','original text')\n"
+                         "z.writestr('keys\\\\Tool.reg','REGEDIT4\\r\\n\\r\\n[HKEY_CURRENT_USER\\\\Software\\\\Tool]\\r\\n"
+                         "\"Colour\"=\"green\"\\r\\n')\n"
+                         "z.close()\n"
+                         "b=bytearray(open(sys.argv[1],'rb').read())\n"
+                         "i=b.index(b'original text')\n"
+                         "b[i]=ord('O')\n"
+                         "open(sys.argv[1],'wb').write(b)\n";
+    fs::path scriptFile = testsupport::ScratchFolder("script") / "make.py";
+    testsupport::WriteFile(scriptFile, script);
+    ASSERT_EQ(testsupport::RunCommand(testsupport::DebianPython() + " '" + scriptFile.string() + "' '" +
+                                      archive.string() + "'"),
+              0);
+    MakeFile(source / "single.txt", "kept here", 1700009000);
+    BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
+    task.items.emplace_back(WinPath(source / "single.txt").c_str(), SourceFile, u"single-copy.txt");
+    task.items.emplace_back(u"HKEY_CURRENT_USER\\Software\\Tool", u"Tool");
+    log.Clear();
+
+    EXPECT_FALSE(RunRestore(StoreAndLoad(task))) << LogText();
+    EXPECT_TRUE(log.Contains(u"  Error: cannot extract file, maybe archive is encrypted")) << LogText();
+    EXPECT_FALSE(log.Contains(u"unpacked")) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(source / "single.txt"), "kept here");
+    EXPECT_FALSE(fs::exists(source / "~restore.tmp"));
+    // The key's file is the first entry whose name holds "Tool.reg", wherever it lies.
+    EXPECT_TRUE(log.Contains(u"  Unpacking 'Tool.reg' from " + WinPath(archive) + u"...")) << LogText();
+    EXPECT_TRUE(log.Contains(u"  Registry data imported")) << LogText();
+    EXPECT_EQ(Colour(), u"green");
+    EXPECT_TRUE(AppDataFiles().empty());
+}
+
 TEST_F(RestoreZipFtp, FtpCopyComesBackWithTheTimesOfItsDatesFiles)
 {
     FtpPeer peer;
