@@ -97,13 +97,18 @@ int BackupTasksList::NewTaskOID(std::vector<bool>& used)
     return oid;
 }
 
+int BackupTasksList::NewUnusedTaskOID() const
+{
+    std::vector<bool> used = UsedTaskOIDs();
+    return NewTaskOID(used);
+}
+
 BackupTask* BackupTasksList::AddTask(const WCHAR* name, int type)
 {
     auto* task = new BackupTask;
     task->taskName = name ? name : u"";
     task->taskType = type;
-    std::vector<bool> used = UsedTaskOIDs();
-    task->taskOID = NewTaskOID(used);
+    task->taskOID = NewUnusedTaskOID();
     tasks.push_back(task);
     return task;
 }

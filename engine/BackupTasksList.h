@@ -28,6 +28,8 @@ public:
     BackupTask* GetTask(int index) const;
     // A new task in a new slot, with a taskOID that no live task holds.
     BackupTask* AddTask(const WCHAR* name, int type);
+    // An identifier by AddTask's rule, for a record that is added to the list afterwards.
+    int NewUnusedTaskOID() const;
     BackupTask* FindTaskByOID(int oid) const;
     // Exact, case-sensitive; -1 when no live task has the name.
     int FindTaskIndexByName(const WCHAR* name) const;

@@ -9,7 +9,6 @@
 #include "engine/TaskSectionKeys.h"
 #include "engine/UrlComponents.h"
 #include "engine/XmlPropertyBag.h"
-#include "platform/base/CrtRandom.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
@@ -86,19 +85,6 @@ bool DownloadTaskInfoFile(const WCHAR* address, const CString& local)
     }
     session.Close();
     return downloaded;
-}
-
-int NewTaskOID()
-{
-    // Drawn by the task list's rule; redrawn while a live task holds the value.
-    platform::CrtSrand(static_cast<unsigned>(platform::UnixTimeNow()));
-    int oid = 0;
-    for (int attempt = 0; attempt < 64; ++attempt) {
-        oid = platform::CrtRand() * 16384 / 32767;
-        if (!theTasksList.FindTaskByOID(oid))
-            break;
-    }
-    return oid;
 }
 
 } // namespace
@@ -178,7 +164,7 @@ bool BackupTask::ReadTaskInfoFile(const WCHAR* source, int sourceType, HWND owne
 
     task.taskType = TaskRestore;
     task.RecurMode = RecurNone;
-    task.taskOID = NewTaskOID();
+    task.taskOID = theTasksList.NewUnusedTaskOID();
 
     const XmlKeyMap* found = bag.FindSection(SectionName);
     if (!found)

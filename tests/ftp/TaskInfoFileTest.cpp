@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/BackupTask.h"
+#include "engine/BackupTasksList.h"
 #include "engine/FtpLink.h"
 #include "engine/PathUtils.h"
 #include "engine/TaskInfoFile.h"
 #include "engine/XmlPropertyBag.h"
 #include "platform/base/Time.h"
+#include "platform/base/EnvironmentProfile.h"
 #include "platform/display/TestDriver.h"
 #include "shell/LogSink.h"
 #include "tests/ftp/FtpTestPaths.h"
@@ -124,6 +126,52 @@ TEST_F(TaskInfoFileTest, ReadingBackGivesARestoreOnlyTaskWithTheStoredFacts)
     EXPECT_EQ(task.prevBackups[0].time.wHour, 22);
     EXPECT_EQ(task.prevBackups[0].time.wMinute, 30);
     EXPECT_EQ(std::u16string(ReadTaskNameFromInfoFile(path.c_str())), u"Daily");
+}
+
+TEST_F(TaskInfoFileTest, TheNewIdentifierIsOneNoLiveTaskHolds)
+{
+    auto dest = testsupport::ScratchFolder("dest");
+    std::filesystem::create_directories(dest / "2026_01_15");
+    ASSERT_TRUE(WriteTaskInfoFile(SampleTask(WinPath(dest) + u"\\#YY_#MM_#DD"), nullptr, &runTime));
+    auto path = WinPath(dest / "2026_01_15" / "Daily.TSK");
+    // Every identifier but one is taken: a few random draws would almost surely hit a taken one.
+    constexpr int free = 12345;
+    for (int oid = 0; oid <= 16384; ++oid) {
+        if (oid == free)
+            continue;
+        auto* task = new BackupTask;
+        task->taskOID = oid;
+        theTasksList.tasks.push_back(task);
+    }
+    for (int round = 0; round < 3; ++round) {
+        BackupTask task;
+        ASSERT_TRUE(task.ReadTaskInfoFile(path.c_str(), TaskInfoLocal, nullptr));
+        EXPECT_EQ(task.taskOID, free);
+    }
+    theTasksList.Clear();
+}
+
+TEST_F(TaskInfoFileTest, CdBurningIsOnOnlyOnVersionFivePointOne)
+{
+    auto dest = testsupport::ScratchFolder("dest");
+    std::filesystem::create_directories(dest / "2026_01_15");
+    ASSERT_TRUE(WriteTaskInfoFile(SampleTask(WinPath(dest) + u"\\#YY_#MM_#DD"), nullptr, &runTime));
+    auto path = WinPath(dest / "2026_01_15" / "Daily.TSK");
+    struct Case {
+        DWORD major, minor;
+        int useXPBurn;
+    } cases[] = {{5, 1, 1}, {5, 0, 0}, {5, 2, 0}, {6, 1, 0}, {4, 1, 0}};
+    for (const Case& c : cases) {
+        auto environment = platform::ui::DefaultEnvironment();
+        environment.majorVersion = c.major;
+        environment.minorVersion = c.minor;
+        platform::ui::SetEnvironment(environment);
+        BackupTask task;
+        task.destination.useXPBurn = 1 - c.useXPBurn;
+        ASSERT_TRUE(task.ReadTaskInfoFile(path.c_str(), TaskInfoLocal, nullptr));
+        EXPECT_EQ(task.destination.useXPBurn, c.useXPBurn) << c.major << "." << c.minor;
+    }
+    platform::ui::ResetEnvironment();
 }
 
 TEST_F(TaskInfoFileTest, FileNameReplacesWhatAFileNameCannotHoldButTheNameInsideStays)
