@@ -11,6 +11,7 @@
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/FormatMessage.h"
 #include "platform/base/KernelObject.h"
+#include "platform/base/LastError.h"
 #include "platform/base/LocalMemory.h"
 #include "platform/base/Printf.h"
 #include "platform/base/Time.h"
@@ -278,6 +279,20 @@ bool DeleteFolderTree(const WCHAR* folder)
     } while (FindNextFileW(find, &data));
     FindClose(find);
     return true;
+}
+
+bool SetUnreadableFileAside(const WCHAR* path, CString& kept)
+{
+    // An earlier copy may hold the user's older data: it is never replaced.
+    for (int number = 1;; ++number) {
+        kept = CString(path) + u".bad";
+        if (number > 1)
+            kept += platform::FormatWide(u"%d", number).c_str();
+        if (MoveFileExW(path, kept, 0))
+            return true;
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
 }
 
 void RemoveFolderTree(const WCHAR* folder)

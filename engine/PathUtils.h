@@ -56,6 +56,9 @@ bool FolderHasEntries(const WCHAR* folder);
 bool CreateFolderPath(const WCHAR* path);
 bool DeleteFolderTree(const WCHAR* folder);
 void RemoveFolderTree(const WCHAR* folder);
+// Moves a file the program cannot read to the first free name of "<path>.bad", "<path>.bad2", ...
+// so it can still be recovered; kept gets the new name. False when it cannot be moved.
+bool SetUnreadableFileAside(const WCHAR* path, CString& kept);
 void ListFolder(const WCHAR* folder, std::vector<DirEntry>& out, int flags, bool recurse, bool withPrefix);
 void CopyFolderStructure(const WCHAR* source, const WCHAR* target);
 void CopyFileAttributes(const WCHAR* from, const WCHAR* to);

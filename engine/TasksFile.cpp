@@ -234,8 +234,8 @@ void BackupTasksList::LoadTasksList()
         // A file that exists but cannot be read would be replaced by an empty list at the next
         // save: it is moved aside first, so the user's tasks can still be recovered from it.
         if (FileExists(path)) {
-            CString kept = CString(path) + u".bad";
-            if (MoveFileExW(path, kept, MOVEFILE_REPLACE_EXISTING))
+            CString kept;
+            if (SetUnreadableFileAside(path, kept))
                 LogPrint(u"Warning: cannot read tasks list %s, the file is kept as %s", path, kept.GetString());
             else
                 LogPrint(u"Warning: cannot read tasks list %s", path);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unordered_set>
 #include <unistd.h>
 
 #include "platform/base/LastError.h"
@@ -205,6 +206,36 @@ bool XmlDocument::Load(const WCHAR* path)
     return LoadBytes(bytes);
 }
 
+namespace {
+
+// The parser keeps every attribute it reads, but an element that names one attribute twice is
+// not well-formed, and which of the two a reader took would be a guess. Walked without recursion,
+// since a hostile document may nest deeply.
+bool HasRepeatedAttribute(const pugi::xml_document& document)
+{
+    std::unordered_set<std::string_view> names;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element) {
+            names.clear();
+            for (pugi::xml_attribute attribute : node.attributes())
+                if (!names.insert(attribute.name()).second)
+                    return true;
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node)
+            node = node.next_sibling();
+    }
+    return false;
+}
+
+} // namespace
+
 bool XmlDocument::LoadBytes(std::string_view bytes)
 {
     doc->reset();
@@ -220,7 +251,7 @@ bool XmlDocument::LoadBytes(std::string_view bytes)
         else
             wellFormed = false;
     }
-    if (!wellFormed || elements != 1) {
+    if (!wellFormed || elements != 1 || HasRepeatedAttribute(*doc)) {
         doc->reset();
         SetLastError(ERROR_INVALID_DATA);
         return false;

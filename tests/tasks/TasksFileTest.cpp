@@ -328,6 +328,30 @@ TEST(TasksFile, AnUnreadableFileIsKeptAsideBeforeTheNextSave)
     EXPECT_EQ(reloaded.GetTask(0)->taskName, CString(u"New"));
 }
 
+TEST(TasksFile, EveryUnreadableFileIsKeptUnderItsOwnName)
+{
+    // Each start meets another unreadable file; none of the copies kept before is replaced. The
+    // second holds one attribute twice, which no well-formed document does.
+    const std::string files[] = {
+        "<TasksList><Main TasksCount=\"1\"><Task0 taskName=\"oldest",
+        "<TasksList><Main TasksCount=\"1\"/><Task0 taskName=\"a\" taskName=\"b\"/></TasksList>",
+        "not xml at all",
+    };
+    const std::string kept[] = {".bad", ".bad2", ".bad3"};
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        WriteTasksFile(files[i]);
+        shell::LogCapture log;
+        BackupTasksList list;
+        list.LoadTasksList();
+        EXPECT_EQ(list.GetSlotCount(), 0) << i;
+        ASSERT_EQ(log.Lines().size(), 1u) << i;
+        EXPECT_NE(log.Lines()[0].find(u"kept as"), std::u16string::npos) << i;
+        EXPECT_FALSE(std::filesystem::exists(TasksFileHost())) << i;
+    }
+    for (std::size_t i = 0; i < std::size(files); ++i)
+        EXPECT_EQ(testsupport::ReadFile(TasksFileHost().string() + kept[i]), files[i]) << kept[i];
+}
+
 TEST(TasksFile, SlotsAreRenumberedDenselyOnSave)
 {
     BackupTasksList list;

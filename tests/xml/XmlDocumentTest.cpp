@@ -187,6 +187,9 @@ TEST(XmlDocument, DocumentsThatAreNotWellFormedDoNotLoad)
         "<Root/>text after",
         "<Root",
         std::string("\xFF\xFE<\0R", 4),
+        // One attribute named twice in one element, at the root or deep inside.
+        "<Root a=\"1\" a=\"2\"/>",
+        "<Root><A x=\"1\" y=\"2\"><B k=\"v\"/><C z=\"1\" w=\"\" z=\"3\"/></A></Root>",
     };
     for (const auto& bytes : cases) {
         XmlDocument doc;
@@ -195,6 +198,13 @@ TEST(XmlDocument, DocumentsThatAreNotWellFormedDoNotLoad)
         EXPECT_FALSE(doc.DocumentElement());
         EXPECT_TRUE(doc.DocumentElement().ChildElements().empty());
     }
+}
+
+TEST(XmlDocument, TheSameAttributeNameInDifferentElementsIsWellFormed)
+{
+    XmlDocument doc;
+    EXPECT_TRUE(doc.LoadBytes("<Root a=\"0\"><A a=\"1\" b=\"1\"/><B a=\"2\"><C a=\"3\"/></B></Root>"));
+    EXPECT_EQ(doc.DocumentElement().ChildElements().size(), 2u);
 }
 
 TEST(XmlDocument, LoadingAMissingFileFailsWithFileNotFound)
