@@ -58,6 +58,24 @@ bool BuildTrigger(const BackupTask& task, TASK_TRIGGER& trigger)
     return true;
 }
 
+// A new, unsaved work item named `name`; the scheduler's result (JobNameExists when a job of
+// that name is kept already).
+HRESULT NewJob(ITaskSchedulerPtr& scheduler, const CString& name, ITaskPtr& job)
+{
+    IUnknownPtr unknown;
+    HRESULT hr = scheduler->NewWorkItem(name, CLSID_CTask, ITask::Iid, &unknown);
+    job = SUCCEEDED(hr) ? ITaskPtr(unknown) : ITaskPtr();
+    return hr;
+}
+
+bool AddTrigger(ITask& job, const TASK_TRIGGER& trigger)
+{
+    WORD index = 0;
+    ITaskTriggerPtr added;
+    TASK_TRIGGER copy = trigger;
+    return SUCCEEDED(job.CreateTrigger(&index, &added)) && added && SUCCEEDED(added->SetTrigger(&copy));
+}
+
 } // namespace
 
 CString FormatTaskArgument(const WCHAR* taskName)
@@ -99,14 +117,30 @@ bool BackupTask::ScheduleTaskJob()
     CString jobName;
     GetSchedulerJobName(jobName);
 
-    IUnknownPtr unknown;
-    HRESULT hr = scheduler->NewWorkItem(jobName, CLSID_CTask, ITask::Iid, &unknown);
-    if (hr == JobNameExists) {
+    ITaskPtr job;
+    HRESULT hr = NewJob(scheduler, jobName, job);
+    bool replaces = hr == JobNameExists;
+    if (FAILED(hr) && !replaces) {
+        LogPrint(u"  Warning: cannot create task, recurrency will be disabled");
+        return false;
+    }
+    // The scheduler judges the trigger before an existing job is deleted: a refused trigger
+    // leaves the user the job they had. A work item is kept only once it is saved, so the one
+    // made for the check leaves nothing behind.
+    TASK_TRIGGER trigger;
+    ITaskPtr check;
+    if (replaces)
+        NewJob(scheduler, u"Brimvale Backup trigger check", check);
+    ITask* judge = replaces ? check.GetInterfacePtr() : job.GetInterfacePtr();
+    if (!BuildTrigger(*this, trigger) || !judge || !AddTrigger(*judge, trigger)) {
+        LogPrint(u"  Warning: cannot set recurrency settings, maybe the date is wrong");
+        return false;
+    }
+    if (replaces) {
         hr = scheduler->Delete(jobName);
         if (SUCCEEDED(hr))
-            hr = scheduler->NewWorkItem(jobName, CLSID_CTask, ITask::Iid, &unknown);
+            hr = NewJob(scheduler, jobName, job);
     }
-    ITaskPtr job(unknown);
     if (FAILED(hr) || !job) {
         LogPrint(u"  Warning: cannot create task, recurrency will be disabled");
         return false;
@@ -118,13 +152,7 @@ bool BackupTask::ScheduleTaskJob()
     job->SetParameters(FormatTaskArgument(taskName));
     job->SetMaxRunTime(JobMaxRunTime);
     job->SetAccountInformation(destDataSeg, destDataOffset);
-
-    // A job whose trigger was refused would never start: it is not saved.
-    TASK_TRIGGER trigger;
-    WORD triggerIndex = 0;
-    ITaskTriggerPtr jobTrigger;
-    if (!BuildTrigger(*this, trigger) || FAILED(job->CreateTrigger(&triggerIndex, &jobTrigger)) || !jobTrigger ||
-        FAILED(jobTrigger->SetTrigger(&trigger))) {
+    if (replaces && !AddTrigger(*job.GetInterfacePtr(), trigger)) {
         LogPrint(u"  Warning: cannot set recurrency settings, maybe the date is wrong");
         return false;
     }

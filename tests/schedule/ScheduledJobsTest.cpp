@@ -163,6 +163,35 @@ TEST_F(ScheduledJobs, SchedulingAgainReplacesTheJob)
     EXPECT_EQ(platform::ListJobs().size(), 1u);
 }
 
+TEST_F(ScheduledJobs, ARefusedTriggerKeepsTheJobThatWasThere)
+{
+    struct Case {
+        const char* name;
+        void (*change)(BackupTask&);
+    } cases[] = {
+        {"week without days", [](BackupTask& t) { t.RecurDatePattern = 0; }},
+        {"day 32 of the month",
+         [](BackupTask& t) {
+             t.RecurMode = RecurMonthly;
+             t.RecurDatePattern = 0xFFF;
+             t.RecurDayNmb = 32;
+         }},
+        {"30 February", [](BackupTask& t) { t.recurStart = Start(2026, 2, 30, 8, 0); }},
+    };
+    for (const Case& c : cases) {
+        BackupTask task = WeeklyDocs();
+        ASSERT_TRUE(task.ScheduleTaskJob()) << c.name;
+        fs::path jobFile = platform::JobFilePath(JobNameOf(u"Weekly Docs"));
+        std::string before = testsupport::ReadFile(jobFile);
+        log.Clear();
+        c.change(task);
+        EXPECT_FALSE(task.ScheduleTaskJob()) << c.name;
+        EXPECT_EQ(log.Text(), TriggerWarning) << c.name;
+        EXPECT_EQ(testsupport::ReadFile(jobFile), before) << c.name;
+        EXPECT_EQ(platform::ListJobs().size(), 1u) << c.name;
+    }
+}
+
 TEST_F(ScheduledJobs, DeletingTheJobRemovesItOnce)
 {
     BackupTask task = WeeklyDocs();
