@@ -176,7 +176,7 @@ bool CSmtpClient::Send()
 {
     if (!socketsStarted)
         return false;
-    errorId = 0;
+    // An id recorded before (a refused recipient or setter) stays unless the dialogue sets another.
     bool sent;
     try {
         sent = RunDialogue();

@@ -413,6 +413,20 @@ TEST(SmtpClient, MissingFieldsStopTheDialogueAtTheirStep)
     EXPECT_EQ(client.GetErrorId(), 203);
 }
 
+TEST(SmtpClient, AnIdRecordedBeforeTheSendStaysWhenTheMessageGoesOut)
+{
+    testsupport::SmtpPeer peer;
+    ASSERT_TRUE(peer.Started());
+    CSmtpClient client;
+    Configure(client, peer.Port());
+    // A recipient without a mail is refused at once; the message still goes to the others.
+    EXPECT_FALSE(client.AddRecipient(nullptr, "Nobody"));
+    EXPECT_EQ(client.GetErrorId(), 206);
+    ASSERT_TRUE(client.Send());
+    EXPECT_EQ(client.GetErrorId(), 206);
+    EXPECT_EQ(peer.WaitForMessages(1).size(), 1u);
+}
+
 TEST(SmtpClient, MessageWithoutSubjectStillGoesOut)
 {
     ScriptedSmtpServer server({});
