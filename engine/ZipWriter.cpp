@@ -161,12 +161,15 @@ bool ArchiveWriter::AddFolder(const WCHAR* source, const std::string& name)
         folder.pop_back();
     zip_fileinfo info{};
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(folder.c_str(), GetFileExInfoStandard, &data)) {
-        LogPrint(u"  Error: cannot add %s to zip", source);
-        return false;
+    // A folder entry only names the folder: one whose attributes cannot be read (gone since it
+    // was listed) is stored as a plain folder rather than failing the archive.
+    if (GetFileAttributesExW(folder.c_str(), GetFileExInfoStandard, &data)) {
+        info.external_fa = data.dwFileAttributes;
+        info.dosDate = LocalDosDateTime(data.ftLastWriteTime, false);
+    } else {
+        info.external_fa = FILE_ATTRIBUTE_DIRECTORY;
+        info.dosDate = DosDateTime(SYSTEMTIME{}, false);
     }
-    info.external_fa = data.dwFileAttributes;
-    info.dosDate = LocalDosDateTime(data.ftLastWriteTime, false);
     if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level) != ZIP_OK ||
         zipCloseFileInZip(zip) != ZIP_OK) {
         LogPrint(u"  Error: cannot add %s to zip", source);

@@ -295,6 +295,23 @@ TEST_F(ZipWriter, FolderEntriesCarryAttributesAndTime)
     EXPECT_TRUE(fs::is_empty(extracted));
 }
 
+TEST_F(ZipWriter, AFolderGoneSinceItWasListedIsStoredAsAPlainFolder)
+{
+    list.Add((WinPath(source / "gone") + u"\\").c_str(), u"Data\\gone\\", 0);
+    AddFile("a.txt", "alpha", u"Data\\a.txt");
+    ASSERT_TRUE(list.AddFilesToZip(WinPath(output / "backup.zip").c_str(), 6, u""));
+    EXPECT_TRUE(log.Lines().empty());
+    CZipReader reader(WinPath(output / "backup.zip").c_str());
+    ASSERT_EQ(reader.GetFileCount(), 2);
+    ASSERT_TRUE(reader.GotoFirstFile());
+    ZipEntryInfo info;
+    ASSERT_TRUE(reader.GetFileInfo(info));
+    EXPECT_STREQ(info.name, "Data\\gone\\");
+    EXPECT_EQ(info.externalAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    std::string out;
+    EXPECT_EQ(testsupport::RunCommand("unzip -t " + ziptest::Quote(output / "backup.zip"), &out), 0) << out;
+}
+
 // More entries than the end record's 16-bit count holds need the ZIP64 end record.
 TEST_F(ZipWriter, ArchivesOfMoreThan65535EntriesAreReadEverywhere)
 {
