@@ -121,12 +121,9 @@ void DeleteAction(const SyncItem& item, const WCHAR* path)
     LogPrint(u"  Delete '%s'", path);
     if (item.isFolder) {
         RemoveFolderTree(path);
-    } else {
-        DWORD attributes = GetFileAttributesW(path);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (!DeleteFileW(path))
-            LogPrint(u"  Warning: cannot delete file %s", path);
+    } else if (!DeleteFileW(path)) {
+        // A read-only file refuses, as it does on Windows; it stays and the user is told.
+        LogPrint(u"  Warning: cannot delete file %s", path);
     }
 }
 

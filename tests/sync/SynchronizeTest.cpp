@@ -89,9 +89,10 @@ protected:
     }
 
     // Runs the task on a worker thread while this thread reads messages, as the program does.
-    bool Run(const BackupTask& task)
+    // Placed as it is, a task keeps values the tasks file would not give back.
+    bool Run(const BackupTask& task, bool throughTasksFile = true)
     {
-        int slot = StoreAndLoad(task);
+        int slot = throughTasksFile ? StoreAndLoad(task) : Place(task);
         struct Work {
             int slot;
             HWND view;
@@ -243,6 +244,40 @@ TEST_F(Synchronize, FailedCopiesAreWarningsOnly)
     };
     EXPECT_TRUE(Run(SyncTask(SyncCompare, first, second)));
     EXPECT_TRUE(log.Contains(u"  Warning: cannot copy file " + WinPath(first) + u"\\a.txt")) << LogText();
+}
+
+TEST_F(Synchronize, AReadOnlyFileRefusesToBeDeletedAndStays)
+{
+    MakeFile(first / "locked.txt", "keep me");
+    MakeFile(first / "plain.txt", "go");
+    fs::permissions(first / "locked.txt", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    reviewAnswer = [&] {
+        for (SyncItem& item : SyncItemList)
+            item.action = SyncDeleteFirst;
+        return true;
+    };
+    EXPECT_TRUE(Run(SyncTask(SyncCompare, first, second))) << LogText();
+    std::u16string locked = WinPath(first) + u"\\locked.txt";
+    EXPECT_TRUE(log.Contains(u"  Delete '" + locked + u"'")) << LogText();
+    EXPECT_TRUE(log.Contains(u"  Warning: cannot delete file " + locked)) << LogText();
+    EXPECT_EQ(testsupport::ReadFile(first / "locked.txt"), "keep me");
+    EXPECT_FALSE(fs::exists(first / "plain.txt"));
+    EXPECT_FALSE(log.Contains(u"  Warning: cannot delete file " + WinPath(first) + u"\\plain.txt"));
+}
+
+TEST_F(Synchronize, ATypeOutsideOneToThreeDoesNothingAndSucceeds)
+{
+    MakeFile(first / "a.txt", "a");
+    MakeFile(second / "b.txt", "b");
+    for (int type : {0, 4, -1}) {
+        log.Clear();
+        EXPECT_TRUE(Run(SyncTask(type, first, second), false)) << type;
+        EXPECT_EQ(reviewsShown, 0) << type;
+        EXPECT_TRUE(log.Lines().empty()) << type << LogText();
+        EXPECT_FALSE(fs::exists(second / "a.txt")) << type;
+        EXPECT_FALSE(fs::exists(first / "b.txt")) << type;
+    }
 }
 
 TEST_F(Synchronize, MirrorTypesCopyInTheirDirection)
