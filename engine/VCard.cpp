@@ -163,9 +163,9 @@ void RemoveTrailing(CString& text, WCHAR ch, int times)
         text.Delete(text.GetLength() - 1);
 }
 
-// A structured value (name, address): its parts joined by ';', with a ';' or '\' inside a part
-// written as "\;" or "\\" so the part cannot spill into the next one; empty parts at the end
-// are left out.
+// A structured value (name, address): its parts joined by ';', with a ';' inside a part written
+// as "\;" (vCard 2.1 escapes nothing else, so a '\' stands as it is); empty parts at the end are
+// left out.
 CString JoinParts(const std::vector<CString>& parts)
 {
     std::size_t used = parts.size();
@@ -177,7 +177,7 @@ CString JoinParts(const std::vector<CString>& parts)
             value += u';';
         for (int k = 0; k < parts[i].GetLength(); ++k) {
             WCHAR c = parts[i][k];
-            if (c == u';' || c == u'\\')
+            if (c == u';')
                 value += u'\\';
             value += c;
         }
@@ -355,8 +355,8 @@ VCardLine* FindTag(std::vector<VCardLine>& lines, const WCHAR* tag)
     return nullptr;
 }
 
-// The parts of a structured value: "a;;b" gives a, (empty), b; "\;" and "\\" inside a part
-// stand for ';' and '\\', any other backslash stays as it is (files of other writers).
+// The parts of a structured value: "a;;b" gives a, (empty), b; "\;" inside a part stands for
+// ';', any other backslash stays as it is.
 std::vector<CString> SplitParts(const CString& value)
 {
     std::vector<CString> parts(1);
@@ -364,7 +364,7 @@ std::vector<CString> SplitParts(const CString& value)
     for (int i = 0; i < value.GetLength(); ++i) {
         WCHAR c = value[i];
         endsWithSeparator = false;
-        if (c == u'\\' && i + 1 < value.GetLength() && (value[i + 1] == u';' || value[i + 1] == u'\\')) {
+        if (c == u'\\' && i + 1 < value.GetLength() && value[i + 1] == u';') {
             parts.back() += value[++i];
         } else if (c == u';') {
             parts.emplace_back();
