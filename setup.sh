@@ -15,7 +15,7 @@ packages=(
   zlib1g-dev libminizip-dev libpugixml-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libx11-dev
   python3-pyftpdlib python3-aiosmtpd python3-vobject
-  xvfb x11-apps unzip zip p7zip-full liblnk-utils rsync curl cron
+  xvfb x11-apps unzip zip p7zip-full libarchive-tools liblnk-utils rsync curl cron
 )
 
 missing=()

@@ -135,7 +135,7 @@ void CollectFromArchive(std::vector<RestoreFileEntry>& list, const SourceItem& i
             ZipEntryInfo info;
             if (!zip.GetFileInfo(info) || info.isFolder)
                 continue;
-            CString name = ArchiveEntryName(info.name);
+            CString name = ArchiveEntryName(info);
             if (item.kind == SourceAllContacts) {
                 // Only the contact files the backup wrote at the archive's top level.
                 if (EndsWithNoCase(name, u".vcf") && name.Find(u'\\') < 0) {
@@ -281,19 +281,7 @@ bool BelongsToItem(const WCHAR* name, const WCHAR* dstFolderName, bool folderIte
     return true;
 }
 
-CString ArchiveEntryName(const char* oemName)
-{
-    std::string ansi(oemName ? oemName : "");
-    if (!ansi.empty())
-        OemToCharBuffA(ansi.data(), ansi.data(), static_cast<DWORD>(ansi.size()));
-    int size = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, nullptr, 0);
-    if (size <= 1)
-        return CString();
-    std::u16string wide(static_cast<std::size_t>(size), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), -1, wide.data(), size);
-    wide.resize(static_cast<std::size_t>(size - 1));
-    return CString(wide.c_str());
-}
+CString ArchiveEntryName(const ZipEntryInfo& info) { return CString(ZipEntryWideName(info).c_str()); }
 
 CString JoinRestorePath(const WCHAR* folder, const WCHAR* relative)
 {

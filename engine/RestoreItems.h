@@ -11,6 +11,7 @@
 #include "platform/base/WinTypes.h"
 
 class CFtpLink;
+struct ZipEntryInfo;
 class SourceItem;
 struct PreviousBackup;
 struct TaskDestination;
@@ -69,8 +70,8 @@ void RefuseRestoreName(const WCHAR* name);
 // backup name is dstFolderName: a folder item takes only names below "<dstFolderName><separator>"
 // (rest is the part after it), a file item only the name itself.
 bool BelongsToItem(const WCHAR* name, const WCHAR* dstFolderName, bool folderItem, WCHAR separator, CString& rest);
-// An archive entry's name as the program reads it: OEM bytes in, wide text out.
-CString ArchiveEntryName(const char* oemName);
+// An archive entry's name as wide text (ZipEntryWideName).
+CString ArchiveEntryName(const ZipEntryInfo& info);
 // item path joined with a relative name whose separators become backslashes.
 CString JoinRestorePath(const WCHAR* folder, const WCHAR* relative);
 // A zip entry's MS-DOS time (local) as seconds since 1970 (UTC).

@@ -237,7 +237,7 @@ void RestoreFromArchive(const std::vector<RestoreFileEntry>& list, const SourceI
             ZipEntryInfo info;
             if (!zip.GetFileInfo(info))
                 continue;
-            CString name = ArchiveEntryName(info.name);
+            CString name = ArchiveEntryName(info);
             CString bare = name;
             if (info.isFolder)
                 bare.TrimRight(u'\\');
@@ -341,7 +341,7 @@ void RestoreContactsFromArchive(const std::vector<RestoreFileEntry>& list, const
             ZipEntryInfo info;
             if (!zip.GetFileInfo(info) || info.isFolder)
                 continue;
-            CString name = ArchiveEntryName(info.name);
+            CString name = ArchiveEntryName(info);
             // Only the files the backup wrote at the archive's top level are contacts.
             if (name.Find(u'\\') >= 0)
                 continue;
@@ -473,7 +473,7 @@ void RestoreRegistryItem(const std::vector<RestoreFileEntry>& list, const Source
                 ZipEntryInfo info;
                 if (!zip.GetFileInfo(info) || info.isFolder)
                     continue;
-                CString name = ArchiveEntryName(info.name);
+                CString name = ArchiveEntryName(info);
                 if (name.Find(fileName) < 0)
                     continue;
                 found = true;

@@ -29,6 +29,8 @@ constexpr DWORD ChunkSize = 0x5000;
 
 unzFile Handle(void* zip) { return static_cast<unzFile>(zip); }
 
+constexpr DWORD Utf8NameFlag = 0x800;
+
 std::u16string FromAnsi(const char* text)
 {
     if (!text || !*text)
@@ -43,8 +45,8 @@ std::u16string FromAnsi(const char* text)
 }
 
 // The entry's info with its name cut to the buffer and terminated; whole is false when the
-// stored name did not fit or holds a zero byte. Names flagged as UTF-8 (bit 11, as other tools
-// write them) are given in the OEM code page like every other name.
+// stored name did not fit or holds a zero byte. The name keeps its stored bytes: UTF-8 when flag
+// bit 11 says so, else the OEM code page.
 bool ReadCurrentInfo(unzFile zip, ZipEntryInfo& info, unz_file_info64& raw, bool* whole = nullptr)
 {
     std::memset(&info, 0, sizeof info);
@@ -57,15 +59,6 @@ bool ReadCurrentInfo(unzFile zip, ZipEntryInfo& info, unz_file_info64& raw, bool
     info.comment[raw.size_file_comment < 255 ? raw.size_file_comment : 255] = '\0';
     if (whole)
         *whole = raw.size_filename <= MAX_PATH - 1 && std::strlen(info.name) == stored;
-    if (raw.flag & 0x800) {
-        std::string oem = platform::WideToMultiByte(platform::MultiByteToWide(info.name, CP_UTF8), CP_ACP);
-        CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
-        std::size_t length = oem.size() < MAX_PATH - 1 ? oem.size() : MAX_PATH - 1;
-        std::memcpy(info.name, oem.data(), length);
-        info.name[length] = '\0';
-        if (whole && length < oem.size())
-            *whole = false;
-    }
     for (char* c = info.name; *c; ++c) {
         if (*c == '/')
             *c = '\\';
@@ -298,7 +291,7 @@ bool CZipReader::SkipToExtension(const WCHAR* extension)
         if (unzGetCurrentFileInfo64(Handle(zip), &raw, name, MAX_PATH - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
             return false;
         name[raw.size_filename < MAX_PATH - 1 ? raw.size_filename : MAX_PATH - 1] = '\0';
-        std::u16string wide = FromAnsi(name);
+        std::u16string wide = raw.flag & Utf8NameFlag ? platform::MultiByteToWide(name, CP_UTF8) : FromAnsi(name);
         std::size_t dot = wide.find_last_of(u'.');
         if (dot != std::u16string::npos && _wcsicmp(wide.c_str() + dot + 1, extension) == 0)
             return true;
@@ -319,27 +312,28 @@ bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WC
     bool whole = false;
     if (!ReadCurrentInfo(Handle(zip), info, raw, &whole))
         return false;
-    OemToCharBuffA(info.name, info.name, static_cast<DWORD>(std::strlen(info.name)));
     if (info.isFolder)
         return true;
+    std::u16string name = ZipEntryWideName(info);
     // A name cut to the buffer, or one with a zero inside, would extract under another name.
     if (!whole) {
-        LogPrint(u"  Error: zip entry name is too long or damaged: %s", FromAnsi(info.name).c_str());
+        LogPrint(u"  Error: zip entry name is too long or damaged: %s", name.c_str());
         return false;
     }
     if (!IsSafeEntryName(info.name)) {
-        LogPrint(u"  Error: zip entry %s points outside the folder, skipped", FromAnsi(info.name).c_str());
+        LogPrint(u"  Error: zip entry %s points outside the folder, skipped", name.c_str());
         return false;
     }
-    const char* part = info.name;
+    std::u16string part = name;
     if (ignorePath) {
-        if (const char* slash = std::strrchr(info.name, '\\'))
-            part = slash + 1;
+        std::size_t slash = name.find_last_of(u'\\');
+        if (slash != std::u16string::npos)
+            part = name.substr(slash + 1);
     }
     std::u16string target(base);
     if (target.empty() || target.back() != u'\\')
         target += u'\\';
-    target += FromAnsi(part);
+    target += part;
     if (!CreateFilePath(target.c_str()))
         return false;
 
@@ -380,6 +374,15 @@ bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WC
         return false;
     SetFileModTime(target.c_str(), static_cast<DWORD>(raw.dosDate));
     return true;
+}
+
+std::u16string ZipEntryWideName(const ZipEntryInfo& info)
+{
+    if (info.flags & Utf8NameFlag)
+        return platform::MultiByteToWide(info.name, CP_UTF8);
+    std::string ansi(info.name);
+    OemToCharBuffA(ansi.data(), ansi.data(), static_cast<DWORD>(ansi.size()));
+    return platform::MultiByteToWide(ansi, CP_ACP);
 }
 
 bool CZipReader::CreateFolderPath(const WCHAR* folder)

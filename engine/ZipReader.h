@@ -2,11 +2,13 @@
 // Reads zip archives back: walks the entries (optionally only those with one extension) and
 // extracts them, plain or with the traditional zip password.
 
+#include <string>
+
 #include "platform/base/WinTypes.h"
 
 // The current entry, as the restore run sees it. Texts are 8-bit and always terminated.
 struct ZipEntryInfo {
-    char name[MAX_PATH];    // every '/' turned into '\'
+    char name[MAX_PATH];    // as stored (see ZipEntryWideName), every '/' turned into '\'
     char comment[MAX_PATH]; // at most 255 bytes read
     DWORD versionMadeBy;
     DWORD versionNeeded;
@@ -22,6 +24,10 @@ struct ZipEntryInfo {
 };
 
 class ZipFileIo;
+
+// The entry's name as wide text: UTF-8 when the entry says so (general-purpose flag bit 11, as
+// this program and other writers mark a name no code page holds), else the OEM code page.
+std::u16string ZipEntryWideName(const ZipEntryInfo& info);
 
 class CZipReader {
 public:

@@ -45,13 +45,30 @@ std::u16string TemporaryArchivePath(const WCHAR* target)
     return path + u".zi~";
 }
 
-// Entry names are stored in the OEM code page, as the archive format's readers expect without
-// the UTF-8 flag.
-std::string EntryName(const WCHAR* name)
+// An entry's name as stored: in the OEM code page, as the archive format's readers expect without
+// further mark; a name that code page cannot hold would come back as another name ("??.txt" for
+// two different ones), so it is stored in UTF-8 with general-purpose flag bit 11 instead.
+struct EntryName {
+    std::string bytes;
+    uLong flags = 0;
+    uLong versionMadeBy = 0;
+};
+
+constexpr uLong Utf8NameFlag = 0x800;
+// Readers take the name of an entry made on a FAT host (the default, 0) for OEM text even with
+// bit 11 set (Info-ZIP's unzip does): a UTF-8 name names NTFS (11) as its host, version 2.0.
+constexpr uLong Utf8NameMadeBy = 11 << 8 | 20;
+
+EntryName MakeEntryName(const WCHAR* name)
 {
     std::string ansi = ToAnsi(name);
-    CharToOemBuffA(ansi.data(), ansi.data(), static_cast<DWORD>(ansi.size()));
-    return ansi;
+    std::string oem = ansi;
+    CharToOemBuffA(oem.data(), oem.data(), static_cast<DWORD>(oem.size()));
+    std::string back = oem;
+    OemToCharBuffA(back.data(), back.data(), static_cast<DWORD>(back.size()));
+    if (platform::MultiByteToWide(back, CP_ACP) == name)
+        return {oem, 0, 0};
+    return {platform::WideToMultiByte(name, CP_UTF8), Utf8NameFlag, Utf8NameMadeBy};
 }
 
 // DOS date (high word) and time (low word); the format starts in 1980 and ends in 2107.
@@ -129,11 +146,12 @@ public:
     {
     }
 
-    bool AddFolder(const WCHAR* source, const std::string& name);
-    bool AddFile(const WCHAR* source, const std::string& name);
+    bool AddFolder(const WCHAR* source, const EntryName& name);
+    bool AddFile(const WCHAR* source, const EntryName& name);
     bool WithinLimit(const WCHAR* source) const;
 
 private:
+    bool OpenEntry(const EntryName& name, zip_fileinfo& info, bool encrypted);
     bool Crc32Pass(SourceFile& file, DWORD& crc);
     bool CopyPlain(SourceFile& file);
     bool CopyEncrypted(SourceFile& file, DWORD expectedCrc, const WCHAR* source);
@@ -154,7 +172,7 @@ bool ArchiveWriter::WithinLimit(const WCHAR* source) const
     return false;
 }
 
-bool ArchiveWriter::AddFolder(const WCHAR* source, const std::string& name)
+bool ArchiveWriter::AddFolder(const WCHAR* source, const EntryName& name)
 {
     std::u16string folder(source);
     if (!folder.empty())
@@ -170,15 +188,14 @@ bool ArchiveWriter::AddFolder(const WCHAR* source, const std::string& name)
         info.external_fa = FILE_ATTRIBUTE_DIRECTORY;
         info.dosDate = DosDateTime(SYSTEMTIME{}, false);
     }
-    if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level) != ZIP_OK ||
-        zipCloseFileInZip(zip) != ZIP_OK) {
+    if (!OpenEntry(name, info, false) || zipCloseFileInZip(zip) != ZIP_OK) {
         LogPrint(u"  Error: cannot add %s to zip", source);
         return false;
     }
     return WithinLimit(source);
 }
 
-bool ArchiveWriter::AddFile(const WCHAR* source, const std::string& name)
+bool ArchiveWriter::AddFile(const WCHAR* source, const EntryName& name)
 {
     SourceFile file(source);
     if (!file.IsOpen()) {
@@ -211,7 +228,7 @@ bool ArchiveWriter::AddFile(const WCHAR* source, const std::string& name)
 
     bool written;
     if (password.empty()) {
-        if (zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level) != ZIP_OK) {
+        if (!OpenEntry(name, info, false)) {
             LogPrint(u"  Error: cannot add %s to zip", source);
             return false;
         }
@@ -219,9 +236,7 @@ bool ArchiveWriter::AddFile(const WCHAR* source, const std::string& name)
         if (zipCloseFileInZip(zip) != ZIP_OK)
             written = false;
     } else {
-        // Raw entry, flag bit 0 set: the header and the deflate stream are encrypted here.
-        if (zipOpenNewFileInZip4(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level, 1,
-                                 -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1) != ZIP_OK) {
+        if (!OpenEntry(name, info, true)) {
             LogPrint(u"  Error: cannot add %s to zip", source);
             return false;
         }
@@ -232,6 +247,16 @@ bool ArchiveWriter::AddFile(const WCHAR* source, const std::string& name)
         return false;
     }
     return WithinLimit(source);
+}
+
+// A plain entry is deflated by the library; an encrypted one is opened raw with flag bit 0 set, and
+// its header and deflate stream are encrypted here.
+bool ArchiveWriter::OpenEntry(const EntryName& name, zip_fileinfo& info, bool encrypted)
+{
+    uLong flags = name.flags | (encrypted ? 1 : 0);
+    return zipOpenNewFileInZip4(zip, name.bytes.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level,
+                                encrypted ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, name.versionMadeBy,
+                                flags) == ZIP_OK;
 }
 
 bool ArchiveWriter::Crc32Pass(SourceFile& file, DWORD& crc)
@@ -410,7 +435,7 @@ bool ZipFileList::AddFilesToZip(const WCHAR* target, int level, const WCHAR* pas
         const WCHAR* source = sources[i];
         const WCHAR* name = names[i];
         std::size_t nameLength = wcslen(name);
-        std::string entryName = EntryName(name);
+        EntryName entryName = MakeEntryName(name);
         bool folder = nameLength > 0 && name[nameLength - 1] == u'\\';
         if (!(folder ? writer.AddFolder(source, entryName) : writer.AddFile(source, entryName))) {
             complete = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -252,6 +253,59 @@ TEST_F(RestoreZipFtp, KeyFileFoundInsideAFolderAndADamagedFileItem)
     EXPECT_TRUE(log.Contains(u"  Registry data imported")) << LogText();
     EXPECT_EQ(Colour(), u"green");
     EXPECT_TRUE(AppDataFiles().empty());
+}
+
+// Names in several scripts: those the OEM code page cannot hold are stored in UTF-8 (flag bit 11),
+// so no two of them collapse into one "??.txt"; every reader lists them as they are, and the
+// restore brings each back under its own name.
+TEST_F(RestoreZipFtp, NamesInSeveralScriptsSurviveAZipBackupAndRestore)
+{
+    fs::path tree = testsupport::ScratchFolder("scripts");
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"\u65e5\u672c.txt", "japanese"},
+        {"\u4e2d\u56fd.txt", "chinese"},
+        {"\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac/\u0444\u0430\u0439\u043b.txt", "greek and russian"},
+        {"\ud55c\uad6d\uc5b4.txt", "korean"},
+        {"caf\u00e9.txt", "french"},
+    };
+    for (const auto& [name, content] : files)
+        MakeFile(tree / name, content, 1700000000);
+    BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
+    task.items.emplace_back(WinPath(tree).c_str(), SourceFolder, u"Docs");
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+    fs::path archive = dest / "backup.zip";
+
+    // Python reads the OEM code page of unflagged names as well; the other readers take those
+    // bytes for their own character sets, so they are asked only about the UTF-8 names.
+    std::string listings;
+    for (const std::string& command : {
+             testsupport::DebianPython() + " -c 'import zipfile,sys\nfor n in zipfile.ZipFile(sys.argv[1]).namelist(): "
+                                           "print(n)' " + archive.string(),
+             "LC_ALL=C.UTF-8 unzip -Z1 '" + archive.string() + "'",
+             "LC_ALL=C.UTF-8 7z l -ba -slt '" + archive.string() + "' | grep -a '^Path = '",
+             "LC_ALL=C.UTF-8 bsdtar -tf '" + archive.string() + "'",
+         }) {
+        std::string out;
+        EXPECT_EQ(testsupport::RunCommand(command + " 2>&1", &out), 0) << command << "\n" << out;
+        std::replace(out.begin(), out.end(), '/', '\\');
+        bool python = listings.empty();
+        for (const auto& [name, content] : files) {
+            if (!python && name == "caf\u00e9.txt")
+                continue;
+            std::string entry = "Docs\\" + name;
+            std::replace(entry.begin(), entry.end(), '/', '\\');
+            EXPECT_NE(out.find(entry), std::string::npos) << command << " lacks " << entry << "\n" << out;
+        }
+        EXPECT_EQ(out.find("??"), std::string::npos) << command << "\n" << out;
+        listings += out;
+    }
+
+    for (const auto& [name, content] : files)
+        fs::remove(tree / name);
+    ASSERT_TRUE(RunRestore(0)) << LogText();
+    for (const auto& [name, content] : files)
+        EXPECT_EQ(testsupport::ReadFile(tree / name), content) << name;
+    ASSERT_EQ(Script().shown.size(), files.size());
 }
 
 TEST_F(RestoreZipFtp, FtpCopyComesBackWithTheTimesOfItsDatesFiles)

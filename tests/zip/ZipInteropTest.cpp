@@ -134,14 +134,16 @@ TEST_F(ZipInterop, ReadsArchivesOfPythonZipfile)
     ExpectOurReaderExtracts(made / "stored.zip", nullptr, "");
 }
 
-// Python flags names outside ASCII as UTF-8 (bit 11); they read like every other name.
+// Python flags names outside ASCII as UTF-8 (bit 11): they are read as UTF-8, whatever code page
+// could or could not hold them.
 TEST_F(ZipInterop, ReadsUtf8FlaggedNames)
 {
     fs::path made = testsupport::ScratchFolder("made");
     std::string out;
     ASSERT_EQ(ziptest::Python("import zipfile\n"
                               "with zipfile.ZipFile(\"" + (made / "utf8.zip").string() + "\", \"w\") as z:\n"
-                              "    z.writestr(\"Donn\u00e9es/caf\u00e9.txt\", b\"caf\")\n",
+                              "    z.writestr(\"Donn\u00e9es/caf\u00e9.txt\", b\"caf\")\n"
+                              "    z.writestr(\"\u65e5\u672c/\u540d\u524d.txt\", b\"jp\")\n",
                               &out),
               0)
         << out;
@@ -149,10 +151,21 @@ TEST_F(ZipInterop, ReadsUtf8FlaggedNames)
     ASSERT_TRUE(reader.GotoFirstFile());
     ZipEntryInfo info;
     ASSERT_TRUE(reader.GetFileInfo(info));
-    EXPECT_STREQ(info.name, "Donn\x82" "es\\caf\x82.txt");
+    EXPECT_TRUE(info.flags & 0x800);
+    EXPECT_STREQ(info.name, "Donn\u00e9es\\caf\u00e9.txt");
+    EXPECT_EQ(ZipEntryWideName(info), u"Donn\u00e9es\\caf\u00e9.txt");
     fs::path target = testsupport::ScratchFolder("out");
     ASSERT_TRUE(reader.UnzipCurrentFile(WinPath(target).c_str(), false, nullptr));
+    ASSERT_TRUE(reader.GotoNextFile());
+    ASSERT_TRUE(reader.GetFileInfo(info));
+    EXPECT_EQ(ZipEntryWideName(info), u"\u65e5\u672c\\\u540d\u524d.txt");
+    ASSERT_TRUE(reader.UnzipCurrentFile(WinPath(target).c_str(), false, nullptr));
     EXPECT_EQ(testsupport::ReadFile(target / "Donn\u00e9es" / "caf\u00e9.txt"), "caf");
+    EXPECT_EQ(testsupport::ReadFile(target / "\u65e5\u672c" / "\u540d\u524d.txt"), "jp");
+    reader.Close();
+    // The extension filter reads the names the same way.
+    CZipReader again(WinPath(made / "utf8.zip").c_str());
+    ASSERT_TRUE(again.GotoFirstFile(u"TXT"));
 }
 
 // Our archives, plain and encrypted, pass 7-Zip's and Info-ZIP's tests and extract to the same

@@ -219,28 +219,37 @@ TEST_F(ZipWriter, ArchivePassingTheSizeLimitIsRefused)
 
 // Names are stored in the OEM code page (437), with '\' separators; what neither code page holds
 // becomes '?'.
-TEST_F(ZipWriter, NamesAreStoredInTheOemCodePage)
+// A name the OEM code page holds keeps its OEM bytes and no flag; any other is stored in UTF-8
+// with flag bit 11, so two names that would both become "??.txt" stay apart.
+TEST_F(ZipWriter, NamesAreStoredInTheOemCodePageOrElseInUtf8)
 {
     AddFile("cafe.txt", "x", u"Donn\u00e9es\\caf\u00e9 \u00f1\u00c7.txt");
-    AddFile("cjk.txt", "y", u"Data\\\u4e2d.txt");
+    AddFile("jp.txt", "y", u"Data\\\u65e5\u672c.txt");
+    AddFile("cn.txt", "z", u"Data\\\u4e2d\u56fd.txt");
     ASSERT_TRUE(list.AddFilesToZip(WinPath(output / "backup.zip").c_str(), 6, u""));
     std::string bytes = testsupport::ReadFile(output / "backup.zip");
     EXPECT_NE(bytes.find("Donn\x82" "es\\caf\x82 \xA4\x80.txt"), std::string::npos);
-    EXPECT_NE(bytes.find("Data\\?.txt"), std::string::npos);
+    EXPECT_NE(bytes.find("Data\\\xE6\x97\xA5\xE6\x9C\xAC.txt"), std::string::npos);
+    EXPECT_EQ(bytes.find("Data\\??.txt"), std::string::npos);
 
     std::string names;
-    ASSERT_EQ(ziptest::Python("import zipfile; print(\"|\".join(zipfile.ZipFile(\"" + (output / "backup.zip").string() +
-                                  "\").namelist()))",
+    ASSERT_EQ(ziptest::Python("import zipfile\n"
+                              "for i in zipfile.ZipFile(\"" + (output / "backup.zip").string() + "\").infolist():\n"
+                              "    print(i.filename, i.flag_bits & 0x800)",
                               &names),
               0)
         << names;
-    EXPECT_EQ(names, "Donn\u00e9es\\caf\u00e9 \u00f1\u00c7.txt|Data\\?.txt\n");
+    EXPECT_EQ(names, "Donn\u00e9es\\caf\u00e9 \u00f1\u00c7.txt 0\n"
+                     "Data\\\u65e5\u672c.txt 2048\n"
+                     "Data\\\u4e2d\u56fd.txt 2048\n");
 
     fs::path extracted = testsupport::ScratchFolder("extracted");
     CZipReader reader(WinPath(output / "backup.zip").c_str());
-    ASSERT_TRUE(reader.GotoFirstFile());
-    ASSERT_TRUE(reader.UnzipCurrentFile(WinPath(extracted).c_str(), false, u""));
+    for (bool more = reader.GotoFirstFile(); more; more = reader.GotoNextFile())
+        ASSERT_TRUE(reader.UnzipCurrentFile(WinPath(extracted).c_str(), false, u""));
     EXPECT_EQ(testsupport::ReadFile(extracted / "Donn\u00e9es" / "caf\u00e9 \u00f1\u00c7.txt"), "x");
+    EXPECT_EQ(testsupport::ReadFile(extracted / "Data" / "\u65e5\u672c.txt"), "y");
+    EXPECT_EQ(testsupport::ReadFile(extracted / "Data" / "\u4e2d\u56fd.txt"), "z");
 }
 
 TEST_F(ZipWriter, FileTimesAreStoredAtEvenSecondsAndRestored)
