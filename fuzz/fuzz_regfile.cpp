@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the ".reg" reader; whatever parses is applied to a scratch tree and
-// written back out, which must read again to the same tree.
+// written back out in both forms (export and store), which must read again to the same tree
+// unless they pass the reader's size limit (the store refuses such a change).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,12 +14,12 @@
 
 namespace {
 
-std::string TreeBytes(const platform::RegistryTree& tree)
+std::string TreeBytes(const platform::RegistryTree& tree, bool onlyNeededKeys)
 {
     platform::RegFileWriter writer;
     for (std::size_t i = 0; i < platform::RegistryRootCount; ++i) {
         auto root = static_cast<platform::RegistryRoot>(i);
-        writer.AddTree(platform::RegistryRootName(root), tree.Root(root));
+        writer.AddTree(platform::RegistryRootName(root), tree.Root(root), onlyNeededKeys);
     }
     return writer.Bytes();
 }
@@ -34,13 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::RegistryTree tree;
     platform::ApplyRegFileOperations(tree, operations);
 
-    std::string written = TreeBytes(tree);
-    std::vector<platform::RegFileOperation> again;
-    if (!platform::ParseRegFile(written, again, error))
-        std::abort();
-    platform::RegistryTree reread;
-    platform::ApplyRegFileOperations(reread, again);
-    if (!reread.SameContentAs(tree))
-        std::abort();
+    for (bool onlyNeededKeys : {false, true}) {
+        std::string written = TreeBytes(tree, onlyNeededKeys);
+        if (written.size() > platform::MaxRegFileSize)
+            continue;
+        std::vector<platform::RegFileOperation> again;
+        if (!platform::ParseRegFile(written, again, error))
+            std::abort();
+        platform::RegistryTree reread;
+        platform::ApplyRegFileOperations(reread, again);
+        if (!reread.SameContentAs(tree))
+            std::abort();
+    }
     return 0;
 }

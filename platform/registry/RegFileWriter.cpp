@@ -121,14 +121,20 @@ RegFileWriter::RegFileWriter()
     text += lineEnd;
 }
 
-void RegFileWriter::AddTree(std::u16string_view fullName, const RegistryKey& key)
+void RegFileWriter::AddTree(std::u16string_view fullName, const RegistryKey& key, bool onlyNeededKeys)
 {
-    AddKey(fullName, key);
+    AddBranch(fullName, key, onlyNeededKeys, true);
+}
+
+void RegFileWriter::AddBranch(std::u16string_view fullName, const RegistryKey& key, bool onlyNeededKeys, bool top)
+{
+    if (top || !onlyNeededKeys || key.ValueCount() > 0 || key.SubkeyCount() == 0)
+        AddKey(fullName, key);
     for (const RegistryKey* subkey : key.Subkeys()) {
         std::u16string subkeyName(fullName);
         subkeyName += u'\\';
         subkeyName += subkey->Name();
-        AddTree(subkeyName, *subkey);
+        AddBranch(subkeyName, *subkey, onlyNeededKeys, false);
     }
 }
 

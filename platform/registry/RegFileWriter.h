@@ -14,12 +14,16 @@ public:
     RegFileWriter();
 
     // The key under its full name ("HKEY_CURRENT_USER\Software\X"), then its subkeys, recursively.
-    void AddTree(std::u16string_view fullName, const RegistryKey& key);
+    // With onlyNeededKeys, a key without values that has subkeys is left out below the top: a
+    // subkey's line creates it again, and a deep tree then costs one line per branch, not one
+    // per level.
+    void AddTree(std::u16string_view fullName, const RegistryKey& key, bool onlyNeededKeys = false);
 
     // The file's bytes, byte-order mark first.
     std::string Bytes() const;
 
 private:
+    void AddBranch(std::u16string_view fullName, const RegistryKey& key, bool onlyNeededKeys, bool top);
     void AddKey(std::u16string_view fullName, const RegistryKey& key);
 
     std::u16string text;

@@ -139,11 +139,14 @@ DWORD ImportRegFile(const std::filesystem::path& file, std::string* error)
             *error = problem;
         return ERROR_BAD_FORMAT;
     }
-    return RegistryUpdate([&](RegistryTree& tree, bool& changed) -> DWORD {
+    DWORD result = RegistryUpdate([&](RegistryTree& tree, bool& changed) -> DWORD {
         ApplyRegFileOperations(tree, operations);
         changed = true;
         return ERROR_SUCCESS;
     });
+    if (result == ERROR_NOT_ENOUGH_QUOTA && error)
+        *error = "the registry would grow past the 32 MiB its store can hold; nothing was imported";
+    return result;
 }
 
 DWORD RunRegistryEditor(LPCWSTR parameters)

@@ -82,8 +82,10 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
     return true;
 }
 
-// The current tree in `cache`; false when the file cannot be read or parsed.
-bool LoadCurrent(const std::filesystem::path& path)
+// The current tree in `cache`; false when the file cannot be read or parsed. A file that is read
+// but does not parse is, with keepAside (under the store's lock), moved to a ".bad" name of its
+// own and the registry starts empty: the next write must not replace what it holds.
+bool LoadCurrent(const std::filesystem::path& path, bool keepAside)
 {
     std::string bytes;
     if (!ReadWholeFile(path, bytes))
@@ -94,9 +96,13 @@ bool LoadCurrent(const std::filesystem::path& path)
     if (!bytes.empty()) {
         std::vector<RegFileOperation> operations;
         std::string error;
-        if (!ParseRegFile(bytes, operations, error))
-            return false;
-        ApplyRegFileOperations(*tree, operations);
+        if (ParseRegFile(bytes, operations, error)) {
+            ApplyRegFileOperations(*tree, operations);
+        } else {
+            if (!keepAside || !SetFileAside(path))
+                return false;
+            bytes.clear();
+        }
     }
     cache.path = path;
     cache.bytes = std::move(bytes);
@@ -104,15 +110,19 @@ bool LoadCurrent(const std::filesystem::path& path)
     return true;
 }
 
-
-std::string StoreBytes(const RegistryTree& tree)
+// The store's bytes for the tree; false when the store's own reader would refuse them (too large,
+// too deep), so a store is never written that cannot be read again.
+bool StoreBytes(const RegistryTree& tree, std::string& bytes)
 {
     RegFileWriter writer;
     for (std::size_t i = 0; i < RegistryRootCount; ++i) {
         auto root = static_cast<RegistryRoot>(i);
-        writer.AddTree(RegistryRootName(root), tree.Root(root));
+        writer.AddTree(RegistryRootName(root), tree.Root(root), true);
     }
-    return writer.Bytes();
+    bytes = writer.Bytes();
+    std::vector<RegFileOperation> operations;
+    std::string error;
+    return bytes.size() <= MaxRegFileSize && ParseRegFile(bytes, operations, error);
 }
 
 } // namespace
@@ -122,8 +132,12 @@ std::filesystem::path RegistryStorePath() { return PrefixRoot() / "registry.reg"
 DWORD RegistryRead(const std::function<DWORD(const RegistryTree&)>& read)
 {
     std::lock_guard<std::mutex> guard(storeMutex);
-    if (!LoadCurrent(RegistryStorePath()))
-        return ERROR_BADDB;
+    auto path = RegistryStorePath();
+    if (!LoadCurrent(path, false)) {
+        StoreLock lock(PrefixRoot() / "registry.lock");
+        if (!lock.Held() || !LoadCurrent(path, true))
+            return ERROR_BADDB;
+    }
     return read(*cache.tree);
 }
 
@@ -134,7 +148,7 @@ DWORD RegistryUpdate(const std::function<DWORD(RegistryTree&, bool& changed)>& c
     StoreLock lock(PrefixRoot() / "registry.lock");
     if (!lock.Held())
         return ERROR_CANTWRITE;
-    if (!LoadCurrent(path))
+    if (!LoadCurrent(path, true))
         return ERROR_BADDB;
     bool changed = false;
     DWORD result = change(*cache.tree, changed);
@@ -144,9 +158,13 @@ DWORD RegistryUpdate(const std::function<DWORD(RegistryTree&, bool& changed)>& c
             cache.tree.reset();
         return result;
     }
-    std::string bytes = StoreBytes(*cache.tree);
+    std::string bytes;
+    if (!StoreBytes(*cache.tree, bytes)) {
+        cache.tree.reset();
+        return ERROR_NOT_ENOUGH_QUOTA;
+    }
     // The store holds the profile, and so the program's saved passwords: owner only.
-    if (!ReplaceFileAtomically(path, bytes, 0600)) {
+    if (!ReplaceFileAtomically(path, bytes, 0600, true)) {
         cache.tree.reset();
         return ERROR_CANTWRITE;
     }

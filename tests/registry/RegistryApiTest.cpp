@@ -301,16 +301,20 @@ TEST_F(RegistryApi, TheStoreIsOneFileReadableOnlyByItsOwner)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST_F(RegistryApi, ACorruptStoreIsReportedAndNotOverwritten)
+// A store that does not parse is moved aside whole before anything is written, and the registry
+// starts again empty.
+TEST_F(RegistryApi, ACorruptStoreIsKeptAsideAndNotOverwritten)
 {
     testsupport::WriteFile(platform::RegistryStorePath(), "garbage");
     Key key(HKEY_CURRENT_USER, u"Software\\Test", KEY_READ, false);
-    EXPECT_EQ(key.result, ERROR_BADDB);
+    EXPECT_EQ(key.result, ERROR_FILE_NOT_FOUND);
     HKEY created = nullptr;
     EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created,
                               nullptr),
-              ERROR_BADDB);
-    EXPECT_EQ(testsupport::ReadFile(platform::RegistryStorePath()), "garbage");
+              ERROR_SUCCESS);
+    RegCloseKey(created);
+    EXPECT_EQ(testsupport::ReadFile(platform::RegistryStorePath().string() + ".bad"), "garbage");
+    EXPECT_NE(testsupport::ReadFile(platform::RegistryStorePath()), "garbage");
 }
 
 } // namespace
