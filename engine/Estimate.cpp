@@ -9,6 +9,7 @@
 #include "engine/BackupRun.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
+#include "engine/FolderWalk.h"
 #include "engine/OutlookContacts.h"
 #include "engine/PathUtils.h"
 #include "engine/RunGlobals.h"
@@ -70,9 +71,9 @@ void AddFile(Listing& listing, const std::u16string& path, double size)
     }
 }
 
-// Hands each file (with its size from the search) and each subfolder of the folder over in the
-// order of its search; links to folders are passed over. `folder` ends in a backslash; the path
-// handed over is `folder` with the name appended, good until the call returns.
+// Hands each file (with its size from the search) and each subfolder of the folder (with whether
+// it is a link) over in the order of its search. `folder` ends in a backslash; the path handed
+// over is `folder` with the name appended, good until the call returns.
 template <class OnFile, class OnFolder>
 void SearchFolder(std::u16string& folder, OnFile onFile, OnFolder onFolder)
 {
@@ -88,11 +89,9 @@ void SearchFolder(std::u16string& folder, OnFile onFile, OnFolder onFolder)
         if (name == u"." || name == u"..")
             continue;
         bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isFolder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-            continue;
         folder += name;
         if (isFolder)
-            onFolder(folder);
+            onFolder(folder, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
         else
             onFile(folder, SizeOf(data));
         folder.resize(baseLength);
@@ -107,25 +106,31 @@ void EndWithBackslash(std::u16string& folder)
 }
 
 // The files of the folder and its subfolders as ListFolder gives them (full paths, a folder's
-// files where the folder comes, links to folders not entered), with their sizes from the same
-// search, so no file is looked up a second time.
-void ListFilesWithSizes(std::u16string& folder, Listing& listing)
+// files where the folder comes, links to folders by the rule of FolderWalk), with their sizes
+// from the same search, so no file is looked up a second time.
+void ListFilesWithSizes(std::u16string& folder, Listing& listing, FolderWalk& walk)
 {
     EndWithBackslash(folder);
     SearchFolder(
         folder, [&](const std::u16string& path, double size) { AddFile(listing, path, size); },
-        [&](std::u16string& path) { ListFilesWithSizes(path, listing); });
+        [&](std::u16string& path, bool isLink) {
+            if (walk.Enter(path, isLink)) {
+                ListFilesWithSizes(path, listing, walk);
+                walk.Leave();
+            }
+        });
 }
 
 // One place in a tree's listing: a file already found, or a subfolder whose whole listing goes
-// there.
+// there, with the walk that has entered it.
 struct Piece {
     std::u16string folder; // empty for a file
     Listing files;         // the file, or the subfolder's listing
+    FolderWalk walk{u""};
 };
 
-// A folder's own entries as pieces, in the order of its search.
-void SplitFolder(const std::u16string& folder, bool withPaths, std::vector<Piece>& pieces)
+// A folder's own entries as pieces, in the order of its search; walk is inside the folder.
+void SplitFolder(const std::u16string& folder, bool withPaths, const FolderWalk& walk, std::vector<Piece>& pieces)
 {
     std::u16string base = folder;
     EndWithBackslash(base);
@@ -137,7 +142,11 @@ void SplitFolder(const std::u16string& folder, bool withPaths, std::vector<Piece
     };
     SearchFolder(
         base, [&](const std::u16string& path, double size) { AddFile(add(u"").files, path, size); },
-        [&](const std::u16string& path) { add(path); });
+        [&](const std::u16string& path, bool isLink) {
+            FolderWalk inside = walk;
+            if (inside.Enter(path, isLink))
+                add(path).walk = std::move(inside);
+        });
 }
 
 // The same listing as ListFilesWithSizes, with the subfolders searched by a few threads at once:
@@ -148,7 +157,7 @@ void ListTreeWithSizes(const std::u16string& root, Listing& listing)
 {
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     std::vector<Piece> pieces;
-    SplitFolder(root, listing.withPaths, pieces);
+    SplitFolder(root, listing.withPaths, FolderWalk(root), pieces);
     auto countFolders = [&] {
         return static_cast<unsigned>(
             std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.folder.empty(); }));
@@ -161,7 +170,7 @@ void ListTreeWithSizes(const std::u16string& root, Listing& listing)
             if (piece.folder.empty())
                 opened.push_back(std::move(piece));
             else
-                SplitFolder(piece.folder, listing.withPaths, opened);
+                SplitFolder(piece.folder, listing.withPaths, piece.walk, opened);
         }
         pieces = std::move(opened);
         folders = countFolders();
@@ -171,7 +180,7 @@ void ListTreeWithSizes(const std::u16string& root, Listing& listing)
     auto work = [&] {
         for (std::size_t i = next++; i < pieces.size(); i = next++)
             if (!pieces[i].folder.empty() && !Aborted())
-                ListFilesWithSizes(pieces[i].folder, pieces[i].files);
+                ListFilesWithSizes(pieces[i].folder, pieces[i].files, pieces[i].walk);
     };
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads && folders > 1; ++t)

@@ -1,6 +1,8 @@
 #include "engine/FtpLink.h"
 
+#include "engine/FolderWalk.h"
 #include "engine/PathUtils.h"
+#include "platform/files/FindFiles.h"
 #include "platform/inet/FtpConnection.h"
 #include "platform/inet/FtpFileFind.h"
 #include "platform/inet/InternetException.h"
@@ -142,17 +144,34 @@ bool CFtpLink::CreateFolderTree(const WCHAR* localFolder, const WCHAR* remoteFol
     CString local = localFolder ? localFolder : u"";
     if (!local.IsEmpty() && local[local.GetLength() - 1] != u'\\')
         local += u'\\';
-    std::vector<DirEntry> folders;
-    ListFolder(local, folders, LIST_FOLDERS, false, false);
-    for (const DirEntry& folder : folders) {
-        CString remote = remoteFolder ? remoteFolder : u"";
+    FolderWalk walk(local.GetString());
+    CreateFolderTreeWalking(local, remoteFolder ? remoteFolder : u"", walk);
+    return true;
+}
+
+void CFtpLink::CreateFolderTreeWalking(const CString& local, const CString& remoteFolder, FolderWalk& walk)
+{
+    // The subfolders as ListFolder gives them (folders only, no recursion, bare names), with
+    // whether each is a link, from one search.
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(local + u"*.*", &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        CString name = data.cFileName;
+        if (name == u"." || name == u".." || !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        CString remote = remoteFolder;
         ToForwardSlashes(remote);
-        remote = WithTrailingSlash(remote) + folder.name;
+        remote = WithTrailingSlash(remote) + name;
         remote.Trim(u'/');
         connection->CreateDirectory(WithTrailingSlash(currentFolder) + remote);
-        CreateFolderTree(local + folder.name + u"\\", remote + u"/");
-    }
-    return true;
+        if (walk.Enter((local + name).GetString(), (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+            CreateFolderTreeWalking(local + name + u"\\", remote + u"/", walk);
+            walk.Leave();
+        }
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
 }
 
 bool CFtpLink::UploadFile(const WCHAR* localPath, const WCHAR* remoteName)

@@ -11,6 +11,7 @@
 #include "platform/inet/InternetSession.h"
 
 class CFtpConnection;
+class FolderWalk;
 
 class CFtpLink {
 public:
@@ -29,7 +30,8 @@ public:
     const WCHAR* GetBasePath() const;
     // Creates the base path followed by path, one level at a time; only the first level is checked.
     bool CreateFolder(const WCHAR* path);
-    // Re-creates every subfolder of the local folder below the remote folder, recursively.
+    // Re-creates every subfolder of the local folder below the remote folder, recursively; links to
+    // folders are followed by the rule of FolderWalk.
     bool CreateFolderTree(const WCHAR* localFolder, const WCHAR* remoteFolder);
     bool UploadFile(const WCHAR* localPath, const WCHAR* remoteName);
     // The local file is replaced only once the whole file has arrived.
@@ -45,6 +47,7 @@ private:
     CString RemotePath(const WCHAR* name) const;
     CString BelowLoginFolder(const CString& relative) const;
     void ListLevel(std::vector<CString>& out, const CString& folder, bool recurse);
+    void CreateFolderTreeWalking(const CString& local, const CString& remoteFolder, FolderWalk& walk);
 
     CFtpConnection* connection = nullptr;
     CInternetSession session;

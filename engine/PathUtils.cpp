@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/FolderWalk.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/FormatMessage.h"
@@ -301,11 +302,11 @@ void RemoveFolderTree(const WCHAR* folder)
     RemoveDirectoryW(folder);
 }
 
-void ListFolder(const WCHAR* folder, std::vector<DirEntry>& out, int flags, bool recurse, bool withPrefix)
+namespace {
+
+void ListFolderWalking(const std::u16string& base, std::vector<DirEntry>& out, int flags, bool recurse,
+                       bool withPrefix, FolderWalk& walk)
 {
-    if (!folder || !*folder)
-        return;
-    std::u16string base = WithBackslash(folder);
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((base + u"*.*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE)
@@ -316,9 +317,10 @@ void ListFolder(const WCHAR* folder, std::vector<DirEntry>& out, int flags, bool
         std::u16string name = withPrefix ? base + data.cFileName : std::u16string(data.cFileName);
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             std::u16string full = base + data.cFileName;
-            // A folder link is listed but not entered, so a link to a parent cannot loop.
-            if (recurse && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-                ListFolder((full + u'\\').c_str(), out, flags, recurse, withPrefix);
+            if (recurse && walk.Enter(full, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+                ListFolderWalking(full + u'\\', out, flags, recurse, withPrefix, walk);
+                walk.Leave();
+            }
             if (flags & LIST_FOLDERS)
                 out.push_back({CString(name.c_str()),
                                FolderHasEntries(full.c_str()) ? DirEntry::FolderWithEntries : DirEntry::EmptyFolder});
@@ -329,12 +331,10 @@ void ListFolder(const WCHAR* folder, std::vector<DirEntry>& out, int flags, bool
     FindClose(find);
 }
 
-void CopyFolderStructure(const WCHAR* source, const WCHAR* target)
+// The subfolders as ListFolder would give them (folders only, bare names, in order), read
+// straight from one search: whether each holds entries does not matter here.
+void CopyStructureWalking(std::u16string& from, std::u16string& to, FolderWalk& walk)
 {
-    // The subfolders as ListFolder would give them (folders only, bare names, in order), read
-    // straight from one search: whether each holds entries does not matter here, and the search
-    // already tells a link, which is re-created but never entered.
-    std::u16string from(source), to(target);
     const std::size_t fromLength = from.size(), toLength = to.size();
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW((from + u"*.*").c_str(), &data);
@@ -349,13 +349,36 @@ void CopyFolderStructure(const WCHAR* source, const WCHAR* target)
         to += data.cFileName;
         if (!FileExists(to.c_str())) {
             CreateDirectoryW(to.c_str(), nullptr);
-            SetFileAttributesW(to.c_str(), data.dwFileAttributes);
+            SetFileAttributesW(to.c_str(), data.dwFileAttributes & ~FILE_ATTRIBUTE_REPARSE_POINT);
         }
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            continue;
-        CopyFolderStructure((from + u'\\').c_str(), (to + u'\\').c_str());
+        if (walk.Enter(from, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+            from += u'\\';
+            to += u'\\';
+            CopyStructureWalking(from, to, walk);
+            walk.Leave();
+        }
     } while (FindNextFileW(find, &data));
+    from.resize(fromLength);
+    to.resize(toLength);
     FindClose(find);
+}
+
+} // namespace
+
+void ListFolder(const WCHAR* folder, std::vector<DirEntry>& out, int flags, bool recurse, bool withPrefix)
+{
+    if (!folder || !*folder)
+        return;
+    std::u16string base = WithBackslash(folder);
+    FolderWalk walk(base);
+    ListFolderWalking(base, out, flags, recurse, withPrefix, walk);
+}
+
+void CopyFolderStructure(const WCHAR* source, const WCHAR* target)
+{
+    std::u16string from(source), to(target);
+    FolderWalk walk(from);
+    CopyStructureWalking(from, to, walk);
 }
 
 void CopyFileAttributes(const WCHAR* from, const WCHAR* to)

@@ -7,6 +7,7 @@
 #include "engine/BackupRun.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
+#include "engine/FolderWalk.h"
 #include "engine/PathUtils.h"
 #include "engine/RegistryFiles.h"
 #include "engine/RunGlobals.h"
@@ -33,6 +34,7 @@ std::u16string WithOneBackslash(const WCHAR* path) { return WithoutTrailingBacks
 // One entry of one level of a folder, with what the comparison needs from the search itself.
 struct LevelEntry {
     bool isFolder = false;
+    bool isLink = false;
     LONGLONG writeSeconds = 0;
     ULONGLONG size = 0;
 };
@@ -55,6 +57,7 @@ void ReadLevel(const std::u16string& folder, Level& level)
             continue;
         LevelEntry entry;
         entry.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
         ULONGLONG ticks = (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                           data.ftLastWriteTime.dwLowDateTime;
         entry.writeSeconds = static_cast<LONGLONG>(ticks / 10'000'000);
@@ -119,7 +122,12 @@ void CopyAction(const SyncItem& item, const WCHAR* from, const WCHAR* to)
 void DeleteAction(const SyncItem& item, const WCHAR* path)
 {
     LogPrint(u"  Delete '%s'", path);
-    if (item.isFolder) {
+    DWORD attributes = GetFileAttributesW(path);
+    if (item.isFolder && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        // A link goes as it stands: emptying it first would delete what lies outside the folders.
+        if (!RemoveDirectoryW(path))
+            LogPrint(u"  Warning: cannot delete folder %s", path);
+    } else if (item.isFolder) {
         RemoveFolderTree(path);
     } else if (!DeleteFileW(path)) {
         // A read-only file refuses, as it does on Windows; it stays and the user is told.
@@ -199,15 +207,13 @@ bool MirrorFolder(const WCHAR* source, const WCHAR* target, bool clear)
     return CopyFileList(from.c_str(), list, to.c_str());
 }
 
-void CompareFolders(std::vector<SyncItem>& list, const WCHAR* first, const WCHAR* second, const WCHAR* relative)
+namespace {
+
+// One level of the comparison, each side walked by the rule of FolderWalk: a common folder is
+// compared below only when both sides may enter it.
+void CompareLevel(std::vector<SyncItem>& list, const std::u16string& a, const std::u16string& b,
+                  FolderWalk& walkA, FolderWalk& walkB)
 {
-    std::u16string a = WithoutTrailingBackslashes(first), b = WithoutTrailingBackslashes(second);
-    if (relative && *relative) {
-        a += u'\\';
-        a += relative;
-        b += u'\\';
-        b += relative;
-    }
     Level levelA, levelB;
     ReadLevel(a, levelA);
     ReadLevel(b, levelB);
@@ -222,12 +228,19 @@ void CompareFolders(std::vector<SyncItem>& list, const WCHAR* first, const WCHAR
     };
 
     for (const auto& name : unionOf(levelA.folders, levelB.folders, levelA, true)) {
-        bool inA = Find(levelA, name, true) != nullptr, inB = Find(levelB, name, true) != nullptr;
+        const LevelEntry* folderA = Find(levelA, name, true);
+        const LevelEntry* folderB = Find(levelB, name, true);
         std::u16string pathA = a + u'\\' + name, pathB = b + u'\\' + name;
-        if (inA && inB) {
-            std::u16string below = relative && *relative ? std::u16string(relative) + u'\\' + name : name;
-            CompareFolders(list, first, second, below.c_str());
-        } else if (inA) {
+        if (folderA && folderB) {
+            bool enteredA = walkA.Enter(pathA, folderA->isLink);
+            bool enteredB = enteredA && walkB.Enter(pathB, folderB->isLink);
+            if (enteredA && enteredB)
+                CompareLevel(list, pathA, pathB, walkA, walkB);
+            if (enteredB)
+                walkB.Leave();
+            if (enteredA)
+                walkA.Leave();
+        } else if (folderA) {
             AddItem(list, pathA, pathB, true, SyncMissingInSecond, SyncCopyFirstToSecond);
         } else {
             AddItem(list, pathA, pathB, true, SyncMissingInFirst, SyncCopySecondToFirst);
@@ -251,6 +264,21 @@ void CompareFolders(std::vector<SyncItem>& list, const WCHAR* first, const WCHAR
             AddItem(list, pathA, pathB, false, SyncUnknown, SyncNone);
         }
     }
+}
+
+} // namespace
+
+void CompareFolders(std::vector<SyncItem>& list, const WCHAR* first, const WCHAR* second, const WCHAR* relative)
+{
+    std::u16string a = WithoutTrailingBackslashes(first), b = WithoutTrailingBackslashes(second);
+    if (relative && *relative) {
+        a += u'\\';
+        a += relative;
+        b += u'\\';
+        b += relative;
+    }
+    FolderWalk walkA(a), walkB(b);
+    CompareLevel(list, a, b, walkA, walkB);
 }
 
 bool BackupTasksList::SynchronizeTask(int index)

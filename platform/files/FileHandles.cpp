@@ -322,6 +322,39 @@ BOOL GetFileTime(HANDLE handle, LPFILETIME creationTime, LPFILETIME lastAccessTi
     return TRUE;
 }
 
+BOOL GetFileInformationByHandle(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION information)
+{
+    auto* file = FileOf(handle);
+    if (!file)
+        return FALSE;
+    if (!information) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct stat status;
+    if (fstat(file->fd, &status) != 0) {
+        SetLastError(platform::WindowsErrorOf(errno, {}));
+        return FALSE;
+    }
+    *information = {};
+    information->dwFileAttributes = S_ISDIR(status.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    if (platform::IsReadOnly(status) && !S_ISDIR(status.st_mode))
+        information->dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
+    information->ftCreationTime = platform::ToFileTime(status.st_mtim);
+    information->ftLastAccessTime = platform::ToFileTime(status.st_atim);
+    information->ftLastWriteTime = platform::ToFileTime(status.st_mtim);
+    auto device = static_cast<std::uint64_t>(status.st_dev);
+    information->dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32));
+    auto size = static_cast<std::uint64_t>(S_ISDIR(status.st_mode) ? 0 : status.st_size);
+    information->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    information->nFileSizeLow = static_cast<DWORD>(size);
+    information->nNumberOfLinks = static_cast<DWORD>(status.st_nlink);
+    auto inode = static_cast<std::uint64_t>(status.st_ino);
+    information->nFileIndexHigh = static_cast<DWORD>(inode >> 32);
+    information->nFileIndexLow = static_cast<DWORD>(inode);
+    return TRUE;
+}
+
 BOOL SetFileTime(HANDLE handle, const FILETIME*, const FILETIME* lastAccessTime, const FILETIME* lastWriteTime)
 {
     auto* file = FileOf(handle);

@@ -70,6 +70,37 @@ TEST_F(BackupToFolder, FolderItemIsCopiedWithItsTreeTimesAndRecords)
     EXPECT_TRUE(fs::exists(dest / Utf8(std::u16string(TaskInfoFileName(u"Docs")))));
 }
 
+// Files under a linked folder are part of the backup, in copy and zip mode alike; a link back to
+// a folder above it is skipped with a warning and the run still succeeds.
+TEST_F(BackupToFolder, LinkedFoldersAreBackedUpAndLinksBackAreSkipped)
+{
+    fs::path outside = testsupport::ScratchFolder("outside");
+    MakeFile(outside / "o.txt", "linked in", 1700000000);
+    MakeFile(source / "a.txt", "alpha", 1700000000);
+    fs::create_directories(source / "sub");
+    fs::create_directory_symlink(outside, source / "linked");
+    fs::create_directory_symlink(source, source / "sub" / "up");
+    for (int mode : {BackupModeCopy, BackupModeZip}) {
+        log.Clear();
+        fs::path to = dest / (mode == BackupModeZip ? "zip" : "copy");
+        BackupTask task = MakeTask(WinPath(to), DestFolder, mode);
+        task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"Docs");
+        ASSERT_TRUE(Run(task)) << mode << LogText();
+        EXPECT_TRUE(log.Contains(u"  Warning: folder link " + WinPath(source / "sub" / "up") +
+                                 u" leads back into a folder it is in, skipped"))
+            << LogText();
+        if (mode == BackupModeCopy) {
+            EXPECT_EQ(testsupport::ReadFile(to / "Docs" / "linked" / "o.txt"), "linked in");
+            EXPECT_FALSE(fs::exists(to / "Docs" / "sub" / "up" / "a.txt"));
+        } else {
+            std::string names;
+            ASSERT_EQ(testsupport::RunCommand("unzip -Z1 '" + (to / "backup.zip").string() + "'", &names), 0);
+            EXPECT_NE(names.find("Docs\\linked\\o.txt"), std::string::npos) << names;
+            EXPECT_EQ(names.find("Docs\\sub\\up\\a.txt"), std::string::npos) << names;
+        }
+    }
+}
+
 TEST_F(BackupToFolder, UnchangedFilesAreNotCopiedAgain)
 {
     MakeFile(source / "a.txt", "alpha");

@@ -146,3 +146,34 @@ TEST(FileHandle, FileTimesSetAndReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// Two names of one folder (one of them a link) give one volume and file index; another folder
+// another index.
+TEST(FileInformation, AFolderReachedThroughALinkIsTheSameFile)
+{
+    auto d = filetests::MountDriveD();
+    std::filesystem::create_directories(d / "real");
+    std::filesystem::create_directories(d / "other");
+    std::filesystem::create_directory_symlink(d / "real", d / "alias");
+    auto identity = [](const char16_t* path, BY_HANDLE_FILE_INFORMATION& info) {
+        HANDLE folder = CreateFileW(path, 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        ASSERT_NE(folder, INVALID_HANDLE_VALUE);
+        EXPECT_TRUE(GetFileInformationByHandle(folder, &info));
+        CloseHandle(folder);
+    };
+    BY_HANDLE_FILE_INFORMATION real{}, alias{}, other{};
+    identity(u"D:\\real", real);
+    identity(u"D:\\alias", alias);
+    identity(u"D:\\other", other);
+    EXPECT_EQ(real.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(alias.dwVolumeSerialNumber, real.dwVolumeSerialNumber);
+    EXPECT_EQ(alias.nFileIndexHigh, real.nFileIndexHigh);
+    EXPECT_EQ(alias.nFileIndexLow, real.nFileIndexLow);
+    EXPECT_NE(other.nFileIndexLow, real.nFileIndexLow);
+    EXPECT_FALSE(GetFileInformationByHandle(INVALID_HANDLE_VALUE, &real));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
+} // namespace

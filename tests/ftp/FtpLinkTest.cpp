@@ -191,6 +191,31 @@ TEST_P(FtpLinkFolders, FolderTreeIsRecreatedWithoutFiles)
     EXPECT_FALSE(std::filesystem::exists(peer.HostPath(item + "/one/two/f.txt")));
 }
 
+// A linked folder's tree is made like any other; a link back to a folder above it is made once,
+// empty, instead of nesting folders until the server gives up.
+TEST_P(FtpLinkFolders, FolderLinksAreFollowedButNotIntoALoop)
+{
+    FtpPeer peer(Options());
+    auto local = testsupport::ScratchFolder("tree");
+    auto outside = testsupport::ScratchFolder("outside");
+    std::filesystem::create_directories(outside / "inner");
+    std::filesystem::create_directories(local / "one");
+    std::filesystem::create_directory_symlink(outside, local / "linked");
+    std::filesystem::create_directory_symlink(local, local / "one" / "up");
+    shell::LogCapture log;
+    CFtpLink link;
+    ASSERT_TRUE(Connect(link, peer, u"ftp://127.0.0.1/dest"));
+    link.CreateFolder(u"Item");
+    std::u16string remote = std::u16string(link.GetBasePath()) + u"Item";
+    EXPECT_TRUE(link.CreateFolderTree(WinPath(local).c_str(), remote.c_str()));
+    std::string item = Home() + "/dest/Item";
+    EXPECT_TRUE(std::filesystem::is_directory(peer.HostPath(item + "/linked/inner")));
+    EXPECT_TRUE(std::filesystem::is_directory(peer.HostPath(item + "/one/up")));
+    EXPECT_FALSE(std::filesystem::exists(peer.HostPath(item + "/one/up/one")));
+    EXPECT_TRUE(log.Contains(u"  Warning: folder link " + WinPath(local / "one" / "up") +
+                             u" leads back into a folder it is in, skipped"));
+}
+
 INSTANTIATE_TEST_SUITE_P(LoginFolders, FtpLinkFolders,
                          ::testing::Values(LoginCase{"Root", ""}, LoginCase{"Home", "/home/u"}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -146,6 +146,72 @@ TEST(PathUtils, DeleteFolderTreeRemovesLinksWithoutEnteringThem)
     EXPECT_EQ(GetFileAttributesW(u"C:\\outside\\precious.txt") & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
 }
 
+TEST(PathUtils, DeleteFolderTreeWarnsOfWhatItCannotDelete)
+{
+    // A name ending in a dot is listed, but a call given it looks for the name without the dot
+    // (as on Windows): the file stays, and so does the folder that holds it.
+    CreateFolderPath(u"C:\\tree\\sub");
+    testsupport::WriteFile(Host(u"C:\\tree\\sub") / "stays.", "stays");
+    MakeFile(u"C:\\tree\\sub\\goes.txt");
+    MakeFile(u"C:\\tree\\top.txt");
+    shell::LogCapture log;
+    EXPECT_TRUE(DeleteFolderTree(u"C:\\tree"));
+    EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{u"  Warning: cannot delete file C:\\tree\\sub\\stays.",
+                                                         u"  Warning: cannot delete folder C:\\tree\\sub"}));
+    EXPECT_FALSE(FileExists(u"C:\\tree\\sub\\goes.txt"));
+    EXPECT_FALSE(FileExists(u"C:\\tree\\top.txt"));
+    EXPECT_TRUE(std::filesystem::exists(Host(u"C:\\tree\\sub") / "stays."));
+}
+
+// The tree every walk is tried on: a link to a folder outside it (entered), a link to a sibling
+// (entered), and links back to folders a walk is inside (skipped, with a warning each time).
+void MakeLinkedTree()
+{
+    CreateFolderPath(u"C:\\outside\\deeper");
+    MakeFile(u"C:\\outside\\o.txt");
+    MakeFile(u"C:\\outside\\deeper\\p.txt");
+    CreateFolderPath(u"C:\\tree\\docs");
+    MakeFile(u"C:\\tree\\a.txt");
+    MakeFile(u"C:\\tree\\docs\\d.txt");
+    std::filesystem::create_directory_symlink(Host(u"C:\\outside"), Host(u"C:\\tree") / "shared");
+    std::filesystem::create_directory_symlink(Host(u"C:\\tree"), Host(u"C:\\tree\\docs") / "up");
+    std::filesystem::create_directory_symlink(Host(u"C:\\tree\\docs"), Host(u"C:\\tree") / "self");
+    std::filesystem::create_directory_symlink(Host(u"C:\\outside"), Host(u"C:\\outside\\deeper") / "loop");
+}
+
+TEST(PathUtils, ListingEntersFolderLinksButNotOnesThatLeadBack)
+{
+    MakeLinkedTree();
+    shell::LogCapture log;
+    std::vector<DirEntry> files;
+    ListFolder(u"C:\\tree\\", files, LIST_FILES, true, true);
+    std::vector<std::u16string> names;
+    for (const DirEntry& entry : files)
+        names.emplace_back(entry.name.GetString());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"C:\\tree\\a.txt", u"C:\\tree\\docs\\d.txt",
+                                                   u"C:\\tree\\self\\d.txt", u"C:\\tree\\shared\\deeper\\p.txt",
+                                                   u"C:\\tree\\shared\\o.txt"}));
+    std::vector<std::u16string> warnings = log.Lines();
+    std::sort(warnings.begin(), warnings.end());
+    EXPECT_EQ(warnings, (std::vector<std::u16string>{
+                            u"  Warning: folder link C:\\tree\\docs\\up leads back into a folder it is in, skipped",
+                            u"  Warning: folder link C:\\tree\\self\\up leads back into a folder it is in, skipped",
+                            u"  Warning: folder link C:\\tree\\shared\\deeper\\loop leads back into a folder it is in, skipped",
+                        }));
+
+    // The structure copy follows the same rule: linked folders become real ones, a link that
+    // leads back is made as an empty folder and not entered.
+    CreateFolderPath(u"C:\\copy");
+    CopyFolderStructure(u"C:\\tree\\", u"C:\\copy\\");
+    EXPECT_TRUE(IsDirectory(u"C:\\copy\\shared\\deeper"));
+    EXPECT_TRUE(IsDirectory(u"C:\\copy\\self\\up"));
+    EXPECT_FALSE(FolderHasEntries(u"C:\\copy\\self\\up"));
+    EXPECT_FALSE(FolderHasEntries(u"C:\\copy\\docs\\up"));
+    EXPECT_FALSE(FolderHasEntries(u"C:\\copy\\shared\\deeper\\loop"));
+    EXPECT_FALSE(std::filesystem::is_symlink(Host(u"C:\\copy\\shared")));
+}
+
 TEST(PathUtils, CopyFolderStructureCopiesFoldersOnly)
 {
     CreateFolderPath(u"C:\\s\\one\\two");

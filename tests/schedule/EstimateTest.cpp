@@ -135,6 +135,23 @@ TEST_F(Estimate, AWideTreeIsListedInTheOrderOfASingleSearch)
     EXPECT_EQ(EstimateFilesItem(SourceItem(root.c_str(), SourceFolder, u"wide"), u"", u""), expectedBytes + 49);
 }
 
+TEST_F(Estimate, FolderLinksCountLikeFoldersExceptOnesThatLeadBack)
+{
+    // tree holds 5100 bytes; the linked folder 300 more, and a link back into the tree adds
+    // nothing, with or without filters (which list paths) and whatever the threads share out.
+    fs::path outside = testsupport::ScratchFolder("outside");
+    testsupport::WriteFile(outside / "o.txt", std::string(300, 'o'));
+    fs::create_directory_symlink(outside, tree / "sub" / "linked");
+    fs::create_directory_symlink(tree, tree / "sub" / "deeper" / "up");
+    for (const char16_t* include : {u"", u"*.*"}) {
+        log.Clear();
+        EXPECT_EQ(theTasksList.EstimateTask(AddTask({Folder()}, include)), 5400.0) << (*include ? "filtered" : "plain");
+        EXPECT_TRUE(log.Contains(u"  Warning: folder link " + WinPath(tree / "sub" / "deeper" / "up") +
+                                 u" leads back into a folder it is in, skipped"));
+        theTasksList.Clear();
+    }
+}
+
 TEST_F(Estimate, AFileCountsItsSizeAndAMissingFileNothing)
 {
     EXPECT_EQ(EstimateFilesItem(File("b.doc"), u"", u""), 20);

@@ -266,6 +266,22 @@ TEST_F(Synchronize, AReadOnlyFileRefusesToBeDeletedAndStays)
     EXPECT_FALSE(log.Contains(u"  Warning: cannot delete file " + WinPath(first) + u"\\plain.txt"));
 }
 
+TEST_F(Synchronize, DeletingAFolderLinkRemovesTheLinkNotWhatItLeadsTo)
+{
+    fs::path outside = testsupport::ScratchFolder("outside");
+    MakeFile(outside / "precious.txt", "keep");
+    fs::create_directory_symlink(outside, first / "linked");
+    reviewAnswer = [&] {
+        for (SyncItem& item : SyncItemList)
+            item.action = SyncDeleteFirst;
+        return true;
+    };
+    EXPECT_TRUE(Run(SyncTask(SyncCompare, first, second))) << LogText();
+    EXPECT_TRUE(log.Contains(u"  Delete '" + WinPath(first / "linked") + u"'")) << LogText();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(first / "linked")));
+    EXPECT_EQ(testsupport::ReadFile(outside / "precious.txt"), "keep");
+}
+
 TEST_F(Synchronize, ATypeOutsideOneToThreeDoesNothingAndSucceeds)
 {
     MakeFile(first / "a.txt", "a");
@@ -382,6 +398,31 @@ TEST(CompareFolders, AMissingSideListsEachTopLevelEntryOnce)
     EXPECT_EQ(list[0].isFolder, 1);
     EXPECT_EQ(list[0].status, SyncMissingInSecond);
     EXPECT_EQ(list[1].isFolder, 0);
+}
+
+// Each side's folder links are compared like folders; a link back into a folder a side is in
+// is skipped with a warning instead of being compared again and again.
+TEST(CompareFolders, FolderLinksAreComparedExceptOnesThatLeadBack)
+{
+    fs::path first = testsupport::ScratchFolder("first");
+    fs::path second = testsupport::ScratchFolder("second");
+    fs::path outsideA = testsupport::ScratchFolder("outsideA");
+    fs::path outsideB = testsupport::ScratchFolder("outsideB");
+    MakeFile(outsideA / "o.txt", "first side", 1700000100);
+    MakeFile(outsideB / "o.txt", "second", 1700000000);
+    for (const auto& [side, outside] : {std::pair{first, outsideA}, std::pair{second, outsideB}}) {
+        fs::create_directories(side / "docs");
+        fs::create_directory_symlink(outside, side / "linked");
+        fs::create_directory_symlink(side, side / "docs" / "up");
+    }
+    shell::LogCapture log;
+    std::vector<SyncItem> list;
+    CompareFolders(list, WinPath(first).c_str(), WinPath(second).c_str(), u"");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(std::u16string(list[0].firstPath), WinPath(first / "linked" / "o.txt"));
+    EXPECT_EQ(list[0].status, SyncFirstNewer);
+    EXPECT_TRUE(log.Contains(u"  Warning: folder link " + WinPath(first / "docs" / "up") +
+                             u" leads back into a folder it is in, skipped"));
 }
 
 TEST(CompareFolders, PathsTooLongForTheReviewAreLeftOut)
