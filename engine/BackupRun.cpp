@@ -474,8 +474,11 @@ void BackupRegistryItem(const SourceItem& item, const TaskDestination& destinati
         LogPrint(u"  Copy registry...");
         CString local = GetAppDataPath(fileName);
         ExportRegistryItem(item, local);
-        if (!link || !link->UploadFile(local, fileName))
+        if (!link || !link->UploadFile(local, fileName)) {
             LogPrint(u"  Error: cannot upload file");
+            // A key missing on the server is a backup that is not complete, as a file is.
+            Fail();
+        }
         DeleteFileW(local);
     } else if (backupMode == BackupModeZip) {
         LogPrint(u"  Copy registry...");
@@ -502,8 +505,10 @@ void BackupContactsItem(const SourceItem& item, const TaskDestination& destinati
         std::vector<CString> files;
         ExportContacts(item, GetAppDataPath(u""), &files);
         for (const CString& file : files) {
-            if (!link || !link->UploadFile(file, FileNameOf(file)))
+            if (!link || !link->UploadFile(file, FileNameOf(file))) {
                 LogPrint(u"  Error: cannot upload file");
+                Fail();
+            }
             DeleteFileW(file);
         }
     } else if (backupMode == BackupModeZip) {

@@ -8,6 +8,7 @@
 #include "engine/SourceItem.h"
 #include "platform/com/ComBase.h"
 #include "platform/com/ContactsBook.h"
+#include "platform/registry/Registry.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 #include "tests/backup/BackupTestSupport.h"
@@ -101,6 +102,42 @@ TEST_F(BackupContacts, ContactsGoIntoTheArchiveAndToFtpWithoutLeftovers)
 
     for (const auto& entry : fs::recursive_directory_iterator(testsupport::Prefix()))
         EXPECT_NE(entry.path().extension(), ".vcf") << entry.path();
+}
+
+// A key or contact file the server refuses is logged and fails the run, as a refused file does;
+// the local exports are removed all the same.
+TEST_F(BackupContacts, RefusedUploadsOfRegistryAndContactsFailTheRun)
+{
+    struct Case {
+        const char* name;
+        SourceItem item;
+        const char* blocked; // a folder where the server would store the file
+    } cases[] = {
+        {"registry", SourceItem(u"HKEY_CURRENT_USER\\Software\\Tool", u"Tool"), "/c/Tool.reg/x"},
+        {"contacts", SourceItem(SourceAllContacts), "/c/Bob Stone.vcf/x"},
+    };
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Tool", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    for (const Case& c : cases) {
+        testsupport::FtpPeer peer;
+        ASSERT_TRUE(peer.Running());
+        fs::create_directories(peer.HostPath(c.blocked));
+        BackupTask task = MakeTask(u"ftp://127.0.0.1/c", DestFtp);
+        task.destination.destArea = platform::ToUtf16(peer.User()).c_str();
+        task.destination.destBurn = platform::ToUtf16(peer.Password()).c_str();
+        task.destination.FTPPort = peer.Port();
+        task.items.push_back(c.item);
+        log.Clear();
+        EXPECT_FALSE(Run(task)) << c.name << "\n" << LogText();
+        EXPECT_TRUE(log.Contains(u"  Error: cannot upload file")) << c.name << "\n" << LogText();
+        EXPECT_FALSE(log.Contains(u"  Warning: contacts list is empty")) << c.name;
+        // The exports were made in the application-data folder.
+        for (const auto& entry : fs::recursive_directory_iterator(testsupport::Prefix()))
+            if (entry.path().string().find("Application Data") != std::string::npos)
+                EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+    }
 }
 
 TEST_F(BackupContacts, WithoutTheMailClientTheRunStillSucceeds)

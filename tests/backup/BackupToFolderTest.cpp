@@ -344,6 +344,25 @@ TEST_F(BackupToFolder, CdRomDestinationGoesToTheBurningArea)
     EXPECT_EQ(platform::CdBurnRequests().size(), 1u);
 }
 
+TEST_F(BackupToFolder, ZipRunIntoACdRomDestinationWritesItsArchiveInTheBurningArea)
+{
+    fs::path cdHost = testsupport::ScratchFolder("cd");
+    ASSERT_TRUE(platform::AddDrive(u'R', cdHost, DRIVE_CDROM, u"CD"));
+    MakeFile(source / "a.txt", "a");
+    BackupTask task = MakeTask(u"R:\\Backups", DestFolder, BackupModeZip);
+    task.destination.useXPBurn = 1;
+    task.items.emplace_back(WinPath(source).c_str(), SourceFolder, u"F");
+    ASSERT_TRUE(Run(task)) << LogText();
+    WCHAR area[MAX_PATH] = {};
+    SHGetSpecialFolderPathW(nullptr, area, CSIDL_CDBURN_AREA, FALSE);
+    std::u16string staged = std::u16string(area) + u"\\Backups\\";
+    EXPECT_TRUE(FileExists((staged + u"backup.zip").c_str())) << LogText();
+    EXPECT_FALSE(FileExists((staged + u"backup.zi~").c_str()));
+    EXPECT_TRUE(FileExists((staged + TaskInfoFileName(task.taskName).GetString()).c_str())) << LogText();
+    EXPECT_FALSE(fs::exists(cdHost / "Backups"));
+    EXPECT_EQ(platform::CdBurnRequests().size(), 1u);
+}
+
 TEST(CopyFileListProgress, LongListsKeepTheTrayArithmeticInRange)
 {
     RunStateGuard state;

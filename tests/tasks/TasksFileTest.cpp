@@ -180,6 +180,27 @@ TEST(TasksFile, OutOfRangeChoicesFallBackToTheirDefaults)
     EXPECT_EQ(b->destDataSeg, CString(u"u"));
 }
 
+TEST(TasksFile, TheStartTimeNeedsBothHalves)
+{
+    // -1242198016 / 31229445 is 2026-01-15 10:00; a half alone sets nothing.
+    WriteTasksFile(TaskFile("<Main TasksCount=\"3\"/>"
+                            "<Task0 taskOID=\"1\" RecurMode=\"1\" RecurTimeHi=\"31229445\"/>"
+                            "<Task1 taskOID=\"2\" RecurMode=\"1\" RecurTimeLo=\"-1242198016\"/>"
+                            "<Task2 taskOID=\"3\" RecurMode=\"1\" RecurTimeLo=\"-1242198016\" RecurTimeHi=\"31229445\"/>"));
+    BackupTasksList list;
+    list.LoadTasksList();
+    ASSERT_EQ(list.GetTaskCount(), 3);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(list.GetTask(i)->RecurMode, RecurDaily) << i;
+        EXPECT_EQ(list.GetTask(i)->recurStart.wYear, 0) << i;
+    }
+    const SYSTEMTIME& both = list.GetTask(2)->recurStart;
+    EXPECT_EQ(both.wYear, 2026);
+    EXPECT_EQ(both.wMonth, 1);
+    EXPECT_EQ(both.wDay, 15);
+    EXPECT_EQ(both.wHour, 10);
+}
+
 TEST(TasksFile, MissingSectionsGiveDefaultTasksWithNewIdentifiers)
 {
     WriteTasksFile(TaskFile("<Main TasksCount=\"2\"/><Task0 taskName=\"First\" taskOID=\"100\"/>"));
