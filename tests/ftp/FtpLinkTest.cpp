@@ -91,6 +91,16 @@ protected:
         return options;
     }
     std::string Home() const { return GetParam().loginFolder.empty() ? "" : GetParam().loginFolder; }
+    // Re-creates the local folder's tree below the remote folder dest/Item; that folder's path.
+    std::string CreateTreeOnServer(FtpPeer& peer, const std::filesystem::path& local)
+    {
+        CFtpLink link;
+        EXPECT_TRUE(Connect(link, peer, u"ftp://127.0.0.1/dest"));
+        link.CreateFolder(u"Item");
+        std::u16string remote = std::u16string(link.GetBasePath()) + u"Item";
+        EXPECT_TRUE(link.CreateFolderTree(WinPath(local).c_str(), remote.c_str()));
+        return Home() + "/dest/Item";
+    }
 };
 
 TEST_P(FtpLinkFolders, CreateFolderMakesEachLevelBelowTheLoginFolder)
@@ -179,12 +189,7 @@ TEST_P(FtpLinkFolders, FolderTreeIsRecreatedWithoutFiles)
     testsupport::WriteFile(local / "top.txt", "t");
     testsupport::WriteFile(local / "one" / "two" / "f.txt", "f");
     std::filesystem::create_directories(local / "three");
-    CFtpLink link;
-    ASSERT_TRUE(Connect(link, peer, u"ftp://127.0.0.1/dest"));
-    link.CreateFolder(u"Item");
-    std::u16string remote = std::u16string(link.GetBasePath()) + u"Item";
-    EXPECT_TRUE(link.CreateFolderTree(WinPath(local).c_str(), remote.c_str()));
-    std::string item = Home() + "/dest/Item";
+    std::string item = CreateTreeOnServer(peer, local);
     EXPECT_TRUE(std::filesystem::is_directory(peer.HostPath(item + "/one/two")));
     EXPECT_TRUE(std::filesystem::is_directory(peer.HostPath(item + "/three")));
     EXPECT_FALSE(std::filesystem::exists(peer.HostPath(item + "/top.txt")));
@@ -202,13 +207,7 @@ TEST_P(FtpLinkFolders, FolderLinksAreFollowedButNotIntoALoop)
     std::filesystem::create_directories(local / "one");
     std::filesystem::create_directory_symlink(outside, local / "linked");
     std::filesystem::create_directory_symlink(local, local / "one" / "up");
-    shell::LogCapture log;
-    CFtpLink link;
-    ASSERT_TRUE(Connect(link, peer, u"ftp://127.0.0.1/dest"));
-    link.CreateFolder(u"Item");
-    std::u16string remote = std::u16string(link.GetBasePath()) + u"Item";
-    EXPECT_TRUE(link.CreateFolderTree(WinPath(local).c_str(), remote.c_str()));
-    std::string item = Home() + "/dest/Item";
+    std::string item = CreateTreeOnServer(peer, local);
     EXPECT_TRUE(std::filesystem::is_directory(peer.HostPath(item + "/linked/inner")));
     EXPECT_TRUE(std::filesystem::is_directory(peer.HostPath(item + "/one/up")));
     EXPECT_FALSE(std::filesystem::exists(peer.HostPath(item + "/one/up/one")));

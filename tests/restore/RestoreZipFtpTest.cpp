@@ -44,6 +44,15 @@ std::vector<std::string> FilesBelow(const fs::path& folder)
     return names;
 }
 
+// An archive made elsewhere: the Python script writes the archive named by its first argument.
+bool MakeArchive(const std::string& script, const fs::path& archive)
+{
+    fs::path scriptFile = testsupport::ScratchFolder("script") / "make.py";
+    testsupport::WriteFile(scriptFile, script);
+    return testsupport::RunCommand(testsupport::DebianPython() + " '" + scriptFile.string() + "' '" + archive.string() +
+                                   "'") == 0;
+}
+
 class RestoreZipFtp : public RestoreFixture {
 protected:
     void SetUp() override
@@ -197,11 +206,7 @@ TEST_F(RestoreZipFtp, ArchiveNamesThatLeaveTheFolderAreRefused)
                          "'Docs\\\\C:\\\\evil3.txt']:\n"
                          "    z.writestr(n,'x')\n"
                          "z.close()\n";
-    fs::path scriptFile = testsupport::ScratchFolder("script") / "make.py";
-    testsupport::WriteFile(scriptFile, script);
-    ASSERT_EQ(testsupport::RunCommand(testsupport::DebianPython() + " '" + scriptFile.string() + "' '" +
-                                      archive.string() + "'"),
-              0);
+    ASSERT_TRUE(MakeArchive(script, archive));
     fs::path target = testsupport::ScratchFolder("outer") / "inner" / "docs";
     BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
     task.items.emplace_back(WinPath(target).c_str(), SourceFolder, u"Docs");
@@ -232,11 +237,7 @@ TEST_F(RestoreZipFtp, KeyFileFoundInsideAFolderAndADamagedFileItem)
                          "i=b.index(b'original text')\n"
                          "b[i]=ord('O')\n"
                          "open(sys.argv[1],'wb').write(b)\n";
-    fs::path scriptFile = testsupport::ScratchFolder("script") / "make.py";
-    testsupport::WriteFile(scriptFile, script);
-    ASSERT_EQ(testsupport::RunCommand(testsupport::DebianPython() + " '" + scriptFile.string() + "' '" +
-                                      archive.string() + "'"),
-              0);
+    ASSERT_TRUE(MakeArchive(script, archive));
     MakeFile(source / "single.txt", "kept here", 1700009000);
     BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
     task.items.emplace_back(WinPath(source / "single.txt").c_str(), SourceFile, u"single-copy.txt");
