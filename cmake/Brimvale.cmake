@@ -37,6 +37,7 @@ function(brimvale_tests area)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} test_support GTest::gtest)
   target_compile_definitions(${target} PRIVATE
     BRIMVALE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    BRIMVALE_BINARY_DIR="${PROJECT_BINARY_DIR}"
     BRIMVALE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${area} TIMEOUT 300

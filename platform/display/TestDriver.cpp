@@ -4,6 +4,8 @@
 
 #include "platform/user/AnswerScript.h"
 #include "platform/user/InputInjection.h"
+#include "platform/user/MenuPainter.h"
+#include "platform/user/MenuTable.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Threads.h"
 #include "platform/user/WindowClass.h"
@@ -174,6 +176,76 @@ std::vector<HWND> TestDriver::TopLevelWindows()
         if (Window* w = LookupWindow(hwnd); w && !w->foreign)
             result.push_back(hwnd);
     return result;
+}
+
+std::vector<HWND> TestDriver::OpenMenus()
+{
+    std::vector<HWND> result;
+    for (HWND hwnd : AllWindows())
+        if (ClassName(hwnd) == POPUPMENU_CLASS && IsWindowVisible(hwnd) && MenuOfPopupWindow(hwnd))
+            result.push_back(hwnd);
+    return result;
+}
+
+std::vector<TestDriver::MenuItemView> TestDriver::MenuItems(HWND popup)
+{
+    std::vector<MenuItemView> result;
+    HMENU handle = MenuOfPopupWindow(popup);
+    POINT origin{0, 0};
+    ClientToScreen(popup, &origin);
+    StateGuard guard(StateLock());
+    Menu* menu = LookupMenu(handle);
+    if (!menu)
+        return result;
+    for (std::size_t i = 0; i < menu->items.size(); ++i) {
+        const MenuItem& item = menu->items[i];
+        MenuItemView view{item.text, item.id, item.type, item.state, item.subMenu, {}};
+        if (i < menu->itemRects.size()) {
+            const RECT& r = menu->itemRects[i];
+            view.screen = RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+        }
+        result.push_back(view);
+    }
+    return result;
+}
+
+namespace {
+void ClickCentre(const RECT& r) { TestDriver::Click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}); }
+} // namespace
+
+bool TestDriver::PickMenuItem(int position)
+{
+    auto menus = OpenMenus();
+    if (menus.empty())
+        return false;
+    auto items = MenuItems(menus.back());
+    if (position < 0 || position >= static_cast<int>(items.size()))
+        return false;
+    ClickCentre(items[static_cast<std::size_t>(position)].screen);
+    return true;
+}
+
+bool TestDriver::PickMenuItemById(UINT id)
+{
+    auto menus = OpenMenus();
+    for (auto it = menus.rbegin(); it != menus.rend(); ++it)
+        for (const MenuItemView& item : MenuItems(*it))
+            if (!item.subMenu && item.id == id && !(item.type & MFT_SEPARATOR)) {
+                ClickCentre(item.screen);
+                return true;
+            }
+    return false;
+}
+
+POINT TestDriver::MenuBarItemPoint(HWND hwnd, int position)
+{
+    RECT bar{}, window{};
+    std::vector<RECT> items;
+    if (!MenuBarLayout(hwnd, &bar, &items) || position < 0 || position >= static_cast<int>(items.size()))
+        return POINT{-1, -1};
+    GetWindowRect(hwnd, &window);
+    const RECT& r = items[static_cast<std::size_t>(position)];
+    return POINT{window.left + (r.left + r.right) / 2, window.top + (r.top + r.bottom) / 2};
 }
 
 void TestDriver::Reset()

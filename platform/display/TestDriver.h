@@ -48,6 +48,23 @@ public:
     static HWND ChildById(HWND parent, int id);
     static std::vector<HWND> TopLevelWindows();
 
+    // Menus: the popup-menu windows open now (oldest first) and the items one shows; picking an
+    // item clicks its centre, in the newest popup by position or in any open popup by command id
+    // (run it as a modal step, while the menu loop waits); the centre of a menu-bar item.
+    struct MenuItemView {
+        std::u16string text;
+        UINT id = 0;
+        UINT type = 0;
+        UINT state = 0;
+        HMENU subMenu = nullptr;
+        RECT screen{};
+    };
+    static std::vector<HWND> OpenMenus();
+    static std::vector<MenuItemView> MenuItems(HWND popup);
+    static bool PickMenuItem(int position);
+    static bool PickMenuItemById(UINT id);
+    static POINT MenuBarItemPoint(HWND hwnd, int position);
+
     // Forgets scripts and records.
     static void Reset();
 };

@@ -6,6 +6,7 @@
 #include "platform/gdi/Rectangles.h"
 #include "platform/user/Hooks.h"
 #include "platform/user/Input.h"
+#include "platform/user/MenuTable.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
 #include "platform/user/NonClient.h"
@@ -19,6 +20,9 @@
 namespace platform::ui {
 namespace {
 POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+// Whether the Alt (or F10) key now down has been alone so far.
+thread_local bool altAlone = false;
 
 DWORD StyleOf(HWND hwnd)
 {
@@ -163,6 +167,18 @@ LRESULT SysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam)
         return 0;
     case SC_RESTORE:
         ShowWindow(hwnd, SW_RESTORE);
+        return 0;
+    case SC_MOUSEMENU:
+        if ((wParam & 0x000F) == HTSYSMENU) {
+            RECT caption{};
+            CaptionRect(hwnd, &caption);
+            TrackSystemMenuAt(hwnd, POINT{caption.left, caption.bottom + 1}, true);
+        } else {
+            TrackMenuBarByMouse(hwnd, lParam ? PointOf(lParam) : CursorPosition());
+        }
+        return 0;
+    case SC_KEYMENU:
+        TrackMenuByKey(hwnd, static_cast<WCHAR>(LOWORD(static_cast<DWORD_PTR>(lParam))));
         return 0;
     default:
         return 0;
@@ -399,6 +415,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case HTMAXBUTTON:
             TrackCaptionButton(hwnd, static_cast<LRESULT>(wParam));
             break;
+        case HTMENU:
+        case HTSYSMENU:
+            SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + wParam, lParam);
+            break;
         default:
             break;
         }
@@ -419,14 +439,36 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
         return 0;
     case WM_CONTEXTMENU:
-        if (HWND parent = ParentOf(hwnd))
+        if (HWND parent = ParentOf(hwnd)) {
             SendMessageW(parent, WM_CONTEXTMENU, wParam, lParam);
+        } else {
+            // The caption's right button shows the system menu where it was pressed.
+            LRESULT hit = DefaultHitTest(hwnd, PointOf(lParam));
+            if (hit == HTCAPTION || hit == HTSYSMENU)
+                TrackSystemMenuAt(hwnd, PointOf(lParam), true);
+        }
         return 0;
     case WM_SYSCOMMAND:
         return SysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
+        // Alt pressed and released with no key between, or F10, enters the menu bar.
+        altAlone = wParam == VK_MENU || wParam == VK_F10;
         if (wParam == VK_F4 && (HIWORD(static_cast<DWORD_PTR>(lParam)) & 0x2000))
             SendMessageW(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        return 0;
+    case WM_SYSKEYUP:
+        if ((wParam == VK_MENU || wParam == VK_F10) && altAlone) {
+            altAlone = false;
+            SendMessageW(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        altAlone = false;
+        if (wParam != VK_TAB && wParam != VK_ESCAPE)
+            SendMessageW(TopLevelOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
+    case WM_KEYDOWN:
+        altAlone = false;
         return 0;
     case WM_CLOSE:
         DestroyWindow(hwnd);
@@ -436,6 +478,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_WINDOWPOSCHANGED:
         return WindowPosChanged(hwnd, lParam);
     case WM_CANCELMODE:
+        EndMenu();
         if (CaptureWindowNow() == hwnd)
             ReleaseCapture();
         return 0;

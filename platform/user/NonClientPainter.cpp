@@ -12,6 +12,7 @@
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/SystemFonts.h"
+#include "platform/user/MenuPainter.h"
 #include "platform/user/NonClient.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowSystem.h"
@@ -184,7 +185,7 @@ void PaintWindowFrame(HWND hwnd, bool active)
     }
     if (f.menu) {
         int menuHeight = GetSystemMetrics(SM_CYMENU);
-        Fill(dc, RECT{r.left, r.top, r.right, r.top + menuHeight}, COLOR_MENU);
+        PaintMenuBar(hwnd, dc, RECT{r.left, r.top, r.right, r.top + menuHeight});
         r.top += menuHeight;
     }
     RECT client = f.client;

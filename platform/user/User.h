@@ -6,6 +6,7 @@
 #include "platform/user/DefWindowProc.h"
 #include "platform/user/Hooks.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menus.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"

@@ -214,31 +214,6 @@ int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size)
 
 int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
-HMENU GetMenu(HWND hwnd)
-{
-    StateGuard guard(StateLock());
-    Window* window = LookupWindow(hwnd);
-    if (!window || (window->style & WS_CHILD))
-        return nullptr;
-    return reinterpret_cast<HMENU>(window->menuOrId);
-}
-
-BOOL SetMenu(HWND hwnd, HMENU menu)
-{
-    {
-        StateGuard guard(StateLock());
-        Window* window = LookupWindow(hwnd);
-        if (!window || (window->style & WS_CHILD)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
-        window->menuOrId = reinterpret_cast<UINT_PTR>(menu);
-    }
-    // The menu bar changes the client area.
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    return TRUE;
-}
-
 UINT RegisterWindowMessageW(LPCWSTR name)
 {
     if (!name || !*name) {

@@ -15,7 +15,5 @@ int GetDlgCtrlID(HWND hwnd);
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size);
 int GetWindowTextLengthW(HWND hwnd);
-HMENU GetMenu(HWND hwnd);
-BOOL SetMenu(HWND hwnd, HMENU menu);
 // The same name gives the same number (0xC000 to 0xFFFF) in every process of the program.
 UINT RegisterWindowMessageW(LPCWSTR name);

@@ -58,9 +58,11 @@ TEST(NonClientArea, ClientSizeFollowsBordersCaptionsEdgesAndScrollBars)
         DestroyWindow(hwnd);
     }
     HWND framed = Make(WS_OVERLAPPEDWINDOW, nullptr, {0, 0, 200, 150});
-    SetMenu(framed, reinterpret_cast<HMENU>(0x99));
+    HMENU bar = CreateMenu();
+    SetMenu(framed, bar);
     EXPECT_EQ(ClientOf(framed).bottom, 123 - 19);
     DestroyWindow(framed);
+    DestroyMenu(bar);
 }
 
 TEST(NonClientArea, HitTestGivesEveryCodeOfTheStandardFrame)
@@ -78,9 +80,11 @@ TEST(NonClientArea, HitTestGivesEveryCodeOfTheStandardFrame)
     };
     for (const Case& c : cases)
         EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(c.pt.x, c.pt.y)), c.hit) << c.pt.x << "," << c.pt.y;
-    SetMenu(hwnd, reinterpret_cast<HMENU>(0x99));
+    HMENU bar = CreateMenu();
+    SetMenu(hwnd, bar);
     EXPECT_EQ(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(200, 130)), HTMENU);
     DestroyWindow(hwnd);
+    DestroyMenu(bar);
 
     HWND scrolled = Make(WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL, nullptr, {0, 0, 100, 100});
     EXPECT_EQ(SendMessageW(scrolled, WM_NCHITTEST, 0, MAKELPARAM(90, 40)), HTVSCROLL);
