@@ -10,6 +10,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/gdi/SystemFonts.h"
 #include "platform/user/InputInjection.h"
 #include "platform/user/NonClient.h"
 #include "platform/user/Snapshot.h"
@@ -199,6 +200,12 @@ TEST_F(MenuLoop, OwnerDrawnPopupIsMeasuredOnceThenDrawnWithItsMenu)
         }
         if (m == WM_DRAWITEM) {
             draws.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            // The item is drawn with the menu font selected.
+            LOGFONTW font{};
+            GetObjectW(GetCurrentObject(draws.back().hDC, OBJ_FONT), sizeof font, &font);
+            LOGFONTW menuFont = platform::ui::SystemFont(platform::ui::SystemFontKind::Menu);
+            EXPECT_EQ(std::u16string(font.lfFaceName), std::u16string(menuFont.lfFaceName));
+            EXPECT_EQ(font.lfHeight, menuFont.lfHeight);
             return TRUE;
         }
         return std::nullopt;
