@@ -131,9 +131,20 @@ MenuItem ItemFromFlags(UINT flags, UINT_PTR idOrSubMenu, LPCWSTR item)
     return result;
 }
 
-bool InfoSizeValid(const MENUITEMINFOW* info)
+// The record's size names a layout we know; false (with the error set) when not.
+bool InfoUsable(const MENUITEMINFOW* info)
 {
-    return info && info->cbSize >= offsetof(MENUITEMINFOW, hbmpItem) && info->cbSize <= sizeof(MENUITEMINFOW) + 64;
+    if (info && info->cbSize >= offsetof(MENUITEMINFOW, hbmpItem) && info->cbSize <= sizeof(MENUITEMINFOW) + 64)
+        return true;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
+// Lock held: the failure of a call that found no item: a bad menu or a missing item.
+BOOL NoSuchItem(HMENU handle)
+{
+    SetLastError(LookupMenu(handle) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
+    return FALSE;
 }
 
 // Lock held.
@@ -326,10 +337,8 @@ BOOL InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR idOrSubMenu, 
     StateGuard guard(StateLock());
     Menu* target = nullptr;
     int at = -1;
-    if (!InsertionPoint(handle, position, flags, &target, &at)) {
-        SetLastError(LookupMenu(handle) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
+    if (!InsertionPoint(handle, position, flags, &target, &at))
+        return NoSuchItem(handle);
     MenuItem item = ItemFromFlags(flags, idOrSubMenu, text);
     if (!SubMenuFits(target->handle, item.subMenu)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -341,17 +350,13 @@ BOOL InsertMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR idOrSubMenu, 
 
 BOOL InsertMenuItemW(HMENU handle, UINT position, BOOL byPosition, LPCMENUITEMINFOW info)
 {
-    if (!InfoSizeValid(info)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!InfoUsable(info))
         return FALSE;
-    }
     StateGuard guard(StateLock());
     Menu* target = nullptr;
     int at = -1;
-    if (!InsertionPoint(handle, position, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, &target, &at)) {
-        SetLastError(LookupMenu(handle) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
+    if (!InsertionPoint(handle, position, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, &target, &at))
+        return NoSuchItem(handle);
     MenuItem item;
     if (!ApplyInfo(target->handle, item, *info)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -368,10 +373,8 @@ BOOL ModifyMenuW(HMENU handle, UINT position, UINT flags, UINT_PTR idOrSubMenu, 
         StateGuard guard(StateLock());
         HMENU owner = nullptr;
         MenuItem* item = FindMenuItem(handle, position, flags, &owner);
-        if (!item) {
-            SetLastError(LookupMenu(handle) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-            return FALSE;
-        }
+        if (!item)
+            return NoSuchItem(handle);
         MenuItem replacement = ItemFromFlags(flags, idOrSubMenu, text);
         if (replacement.subMenu != item->subMenu && !SubMenuFits(owner, replacement.subMenu)) {
             SetLastError(ERROR_INVALID_MENU_HANDLE);
@@ -394,10 +397,8 @@ BOOL RemoveMenu(HMENU handle, UINT position, UINT flags)
     StateGuard guard(StateLock());
     HMENU owner = nullptr;
     int at = 0;
-    if (!FindMenuItem(handle, position, flags, &owner, &at)) {
-        SetLastError(LookupMenu(handle) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
+    if (!FindMenuItem(handle, position, flags, &owner, &at))
+        return NoSuchItem(handle);
     Menu* menu = LookupMenu(owner);
     menu->items.erase(menu->items.begin() + at);
     return TRUE;
@@ -533,16 +534,12 @@ int GetMenuStringW(HMENU handle, UINT position, LPWSTR buffer, int maxCount, UIN
 
 BOOL GetMenuItemInfoW(HMENU handle, UINT position, BOOL byPosition, LPMENUITEMINFOW info)
 {
-    if (!InfoSizeValid(info)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!InfoUsable(info))
         return FALSE;
-    }
     StateGuard guard(StateLock());
     MenuItem* item = FindMenuItem(handle, position, byPosition ? MF_BYPOSITION : MF_BYCOMMAND);
-    if (!item) {
-        SetLastError(LookupMenu(handle) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
+    if (!item)
+        return NoSuchItem(handle);
     UINT mask = info->fMask;
     if (mask & (MIIM_TYPE | MIIM_FTYPE))
         info->fType = item->type;
@@ -579,17 +576,13 @@ BOOL GetMenuItemInfoW(HMENU handle, UINT position, BOOL byPosition, LPMENUITEMIN
 
 BOOL SetMenuItemInfoW(HMENU handle, UINT position, BOOL byPosition, LPCMENUITEMINFOW info)
 {
-    if (!InfoSizeValid(info)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!InfoUsable(info))
         return FALSE;
-    }
     StateGuard guard(StateLock());
     HMENU owner = nullptr;
     MenuItem* item = FindMenuItem(handle, position, byPosition ? MF_BYPOSITION : MF_BYCOMMAND, &owner);
-    if (!item) {
-        SetLastError(LookupMenu(handle) ? ERROR_MENU_ITEM_NOT_FOUND : ERROR_INVALID_MENU_HANDLE);
-        return FALSE;
-    }
+    if (!item)
+        return NoSuchItem(handle);
     MenuItem changed = *item;
     if ((info->fMask & MIIM_SUBMENU) && info->hSubMenu == item->subMenu)
         changed.subMenu = nullptr; // the same sub-menu again is no cycle
