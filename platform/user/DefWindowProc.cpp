@@ -445,7 +445,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             // The caption's right button shows the system menu where it was pressed.
             LRESULT hit = DefaultHitTest(hwnd, PointOf(lParam));
             if (hit == HTCAPTION || hit == HTSYSMENU)
-                TrackSystemMenuAt(hwnd, PointOf(lParam), true);
+                TrackSystemMenuAt(hwnd, PointOf(lParam), false);
         }
         return 0;
     case WM_SYSCOMMAND:

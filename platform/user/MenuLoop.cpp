@@ -132,10 +132,14 @@ public:
         , system_(system)
     {
         openingClick_ = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
+        startTime_ = static_cast<DWORD>(GetMessageTime());
         GetCursorPos(&start_);
     }
 
     void SetBar(HMENU bar) { bar_ = bar; }
+    // The system menu opened by a press on the window's icon: a second press there soon after
+    // is the double click that closes the window.
+    void OpenedFromIcon() { fromIcon_ = true; }
 
     // The loop; the chosen command, 0 for none.
     UINT Run(bool popupMenu)
@@ -498,6 +502,13 @@ private:
         }
         if (IsButtonDownMessage(m)) {
             openingClick_ = false;
+            RECT icon{};
+            if (fromIcon_ && level < 0 && CaptionButtonRect(owner_, HTSYSMENU, &icon) && PtInRect(&icon, pt)) {
+                bool doubleClick = msg.time - startTime_ <= GetDoubleClickTime();
+                chosen_ = doubleClick ? static_cast<UINT>(SC_CLOSE) : 0;
+                done_ = true;
+                return;
+            }
             if (level >= 0) {
                 if (item >= 0) {
                     SelectInLevel(static_cast<std::size_t>(level), item, true);
@@ -661,6 +672,8 @@ private:
     bool moved_ = false;
     bool movedOntoItem_ = false;
     bool altDown_ = false;
+    bool fromIcon_ = false;
+    DWORD startTime_ = 0;
     POINT start_{};
 };
 
@@ -748,7 +761,7 @@ void TrackMenuByKey(HWND hwnd, WCHAR key)
     tracker.Run(false);
 }
 
-void TrackSystemMenuAt(HWND hwnd, POINT screen, bool)
+void TrackSystemMenuAt(HWND hwnd, POINT screen, bool fromIcon)
 {
     if (activeTracker || !OwnedByThisThread(hwnd))
         return;
@@ -759,6 +772,8 @@ void TrackSystemMenuAt(HWND hwnd, POINT screen, bool)
         return;
     PrepareSystemMenu(hwnd, menu);
     MenuTracker tracker(hwnd, TPM_LEFTBUTTON, true);
+    if (fromIcon)
+        tracker.OpenedFromIcon();
     SendMessageW(hwnd, WM_ENTERMENULOOP, FALSE, 0);
     SendMessageW(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
     if (!tracker.OpenPopup(menu, screen.x, screen.y, TPM_LEFTALIGN, nullptr, 0))

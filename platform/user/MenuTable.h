@@ -61,6 +61,6 @@ HMENU ExistingSystemMenu(HWND hwnd);
 // Alt+Space: ' '; Alt+letter: the letter).
 void TrackMenuBarByMouse(HWND hwnd, POINT screen);
 void TrackMenuByKey(HWND hwnd, WCHAR key);
-void TrackSystemMenuAt(HWND hwnd, POINT screen, bool byMouse);
+void TrackSystemMenuAt(HWND hwnd, POINT screen, bool fromIcon);
 
 } // namespace platform::ui

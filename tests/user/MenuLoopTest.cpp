@@ -731,6 +731,14 @@ TEST_F(MenuBar, TheSystemMenuSendsSysCommandsProgramIdsUnchanged)
     auto commands = CommandsReceived(WM_SYSCOMMAND);
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back(), SC_CLOSE);
+    // A second press on the icon soon after is the double click that closes the window.
+    uitest::ClearLog();
+    POINT iconCentre{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+    TestDriver::QueueModalStep([iconCentre](HWND) { TestDriver::Click(iconCentre); });
+    TestDriver::Click(iconCentre);
+    TestDriver::PumpUntilIdle();
+    EXPECT_TRUE(TestDriver::OpenMenus().empty());
+    EXPECT_EQ(CommandsReceived(WM_SYSCOMMAND), (std::vector<WPARAM>{SC_MOUSEMENU + HTSYSMENU, SC_CLOSE}));
     // The caption's right button.
     uitest::ClearLog();
     RECT caption{};
