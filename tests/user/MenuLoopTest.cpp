@@ -484,6 +484,78 @@ TEST_F(MenuLoop, AWorkersSendIsServedWhileAPopupIsOpen)
     DestroyMenu(menu);
 }
 
+TEST_F(MenuLoop, ItemsChangedOnInitMenuPopupAreShownChangedAndGrayedOnesAreNotChosen)
+{
+    HMENU menu = FileMenu();
+    MakeOwner([](HWND, UINT m, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_INITMENUPOPUP) {
+            auto* popup = reinterpret_cast<HMENU>(wParam);
+            EnableMenuItem(popup, 2, MF_BYCOMMAND | MF_GRAYED);
+            ModifyMenuW(popup, 1, MF_BYCOMMAND | MF_STRING, 1, u"&Open a much longer text than before");
+        }
+        return std::nullopt;
+    });
+    TestDriver::QueueModalStep([](HWND popup) {
+        auto items = TestDriver::MenuItems(popup);
+        EXPECT_EQ(items[0].text, u"&Open a much longer text than before");
+        EXPECT_EQ(items[1].state & MF_GRAYED, MF_GRAYED);
+        EXPECT_TRUE(TestDriver::PickMenuItem(1)); // grayed: the menu stays open
+    });
+    TestDriver::QueueModalStep([](HWND) {
+        EXPECT_EQ(TestDriver::OpenMenus().size(), 1u);
+        EXPECT_TRUE(TestDriver::PickMenuItem(2));
+    });
+    EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 150, 150, owner_, nullptr), 3);
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuLoop, TheLoopEndsWhenItsOwnerOrMenuGoesAway)
+{
+    struct Case {
+        const char* name;
+        bool destroyOwner;
+    };
+    for (Case c : {Case{"owner destroyed", true}, Case{"menu destroyed", false}}) {
+        SCOPED_TRACE(c.name);
+        HMENU menu = FileMenu();
+        MakeOwner();
+        HWND owner = owner_;
+        TestDriver::QueueModalStep([&](HWND) {
+            if (c.destroyOwner) {
+                DestroyWindow(owner);
+                return;
+            }
+            DestroyMenu(menu);
+            // Painting and keys on a menu that is gone do nothing.
+            InvalidateRect(TestDriver::OpenMenus().back(), nullptr, TRUE);
+            TestDriver::PressKey(VK_DOWN);
+            TestDriver::TypeText(u"s");
+        });
+        TestDriver::QueueModalStep([](HWND) { TestDriver::PressKey(VK_ESCAPE); });
+        EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 150, 150, owner, nullptr), 0);
+        EXPECT_TRUE(TestDriver::OpenMenus().empty());
+        if (IsWindow(owner))
+            DestroyWindow(owner);
+        owner_ = nullptr;
+        DestroyMenu(menu);
+        TestDriver::Reset();
+    }
+    // Nothing is tracked for a bad menu or owner, nor inside another menu's loop.
+    MakeOwner();
+    EXPECT_FALSE(TrackPopupMenuEx(reinterpret_cast<HMENU>(std::uintptr_t{0x7FFF1230}), 0, 1, 1, owner_, nullptr));
+    HMENU menu = FileMenu();
+    EXPECT_FALSE(TrackPopupMenuEx(menu, 0, 1, 1, nullptr, nullptr));
+    BOOL nested = TRUE;
+    TestDriver::QueueModalStep([&](HWND) {
+        nested = TrackPopupMenuEx(menu, 0, 1, 1, owner_, nullptr);
+        EndMenu();
+    });
+    TrackPopupMenuEx(menu, 0, 150, 150, owner_, nullptr);
+    EXPECT_FALSE(nested);
+    EXPECT_FALSE(EndMenu());
+    DestroyMenu(menu);
+}
+
 TEST_F(MenuLoop, MessageFilterHooksSeeTheLoopsMessages)
 {
     static std::vector<MSG> seen;
