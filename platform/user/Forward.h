@@ -13,6 +13,8 @@
 // - Backend.h       what a screen does; the screens (offscreen, X11) live in platform/display
 //                   and feed input through InputInjection.h.
 // - AnswerScript.h  scripted answers to message boxes and modal loops, filled by the test driver.
+// - MenuTable.h     every menu (Menu) behind its HMENU, guarded by StateLock(); MenuLoop.cpp tracks
+//                   popups in windows of class "#32768" and the menu bar, MenuPainter draws them.
 
 #include "platform/user/UserTypes.h"
 
@@ -26,4 +28,6 @@ class PaintHooks;
 struct MessageBoxRecord;
 struct AnswerScript;
 struct EnvironmentProfile;
+struct Menu;
+struct MenuItem;
 } // namespace platform::ui

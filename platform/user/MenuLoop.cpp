@@ -258,6 +258,8 @@ public:
     }
 
     int BarIndex() const { return barIndex_; }
+    // A letter typed while the menus have the keyboard.
+    void Type(WCHAR key) { Character(key); }
 
     void CloseFrom(std::size_t level)
     {
@@ -728,9 +730,8 @@ void TrackMenuBarByMouse(HWND hwnd, POINT screen)
         if (PtInRect(&r, screen))
             tracker.SelectBar(static_cast<int>(i), true, false);
     }
-    if (tracker.BarIndex() < 0) {
+    if (tracker.BarIndex() < 0)
         tracker.Cancel();
-    }
     tracker.Run(false);
 }
 
@@ -739,8 +740,6 @@ void TrackMenuByKey(HWND hwnd, WCHAR key)
     if (activeTracker || !OwnedByThisThread(hwnd))
         return;
     if (key == u' ') {
-        RECT window{};
-        GetWindowRect(hwnd, &window);
         RECT caption{};
         CaptionRect(hwnd, &caption);
         TrackSystemMenuAt(hwnd, POINT{caption.left, caption.bottom + 1}, false);
@@ -752,12 +751,11 @@ void TrackMenuByKey(HWND hwnd, WCHAR key)
     MenuTracker tracker(hwnd, 0, false);
     tracker.SetBar(bar);
     tracker.StartBar();
-    if (key == 0) {
+    // Alt alone highlights the first item; Alt+letter opens the item with that mnemonic.
+    if (key == 0)
         tracker.SelectBar(0, false, false);
-    } else {
-        // Alt+letter opens the item with that mnemonic; the loop answers it as a typed letter.
-        PostMessageW(hwnd, WM_SYSCHAR, key, 0);
-    }
+    else
+        tracker.Type(key);
     tracker.Run(false);
 }
 
