@@ -584,8 +584,6 @@ BOOL SetMenuItemInfoW(HMENU handle, UINT position, BOOL byPosition, LPCMENUITEMI
     if (!item)
         return NoSuchItem(handle);
     MenuItem changed = *item;
-    if ((info->fMask & MIIM_SUBMENU) && info->hSubMenu == item->subMenu)
-        changed.subMenu = nullptr; // the same sub-menu again is no cycle
     if (!ApplyInfo(owner, changed, *info)) {
         SetLastError(ERROR_INVALID_MENU_HANDLE);
         return FALSE;

@@ -153,6 +153,15 @@ TEST(Menus, MenusCannotContainThemselves)
     ASSERT_TRUE(AppendMenuW(outer, MF_POPUP, reinterpret_cast<UINT_PTR>(inner), u"inner"));
     EXPECT_FALSE(AppendMenuW(inner, MF_POPUP, reinterpret_cast<UINT_PTR>(outer), u"loop"));
     EXPECT_FALSE(AppendMenuW(outer, MF_POPUP, reinterpret_cast<UINT_PTR>(outer), u"self"));
+    AppendMenuW(inner, MF_STRING, 5, u"five");
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_SUBMENU;
+    info.hSubMenu = outer;
+    EXPECT_FALSE(SetMenuItemInfoW(inner, 0, TRUE, &info));
+    info.hSubMenu = inner; // the sub-menu it already has
+    EXPECT_TRUE(SetMenuItemInfoW(outer, 0, TRUE, &info));
+    EXPECT_FALSE(ModifyMenuW(inner, 5, MF_BYCOMMAND | MF_POPUP, reinterpret_cast<UINT_PTR>(outer), u"loop"));
     EXPECT_EQ(GetMenuState(outer, 99, MF_BYCOMMAND), static_cast<UINT>(-1));
     DestroyMenu(outer);
 }
