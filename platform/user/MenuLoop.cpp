@@ -134,7 +134,12 @@ public:
         openingClick_ = GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
         startTime_ = static_cast<DWORD>(GetMessageTime());
         GetCursorPos(&start_);
+        // The thread's menu from here on, so the owner's answers while it opens can end it.
+        activeTracker = this;
     }
+    ~MenuTracker() { activeTracker = nullptr; }
+    MenuTracker(const MenuTracker&) = delete;
+    MenuTracker& operator=(const MenuTracker&) = delete;
 
     void SetBar(HMENU bar) { bar_ = bar; }
     // The system menu opened by a press on the window's icon: a second press there soon after
@@ -144,7 +149,6 @@ public:
     // The loop; the chosen command, 0 for none.
     UINT Run(bool popupMenu)
     {
-        activeTracker = this;
         popupMenu_ = popupMenu;
         SetCapture(owner_);
         while (!done_) {
@@ -179,7 +183,6 @@ public:
             }
         }
         Finish();
-        activeTracker = nullptr;
         return chosen_;
     }
 

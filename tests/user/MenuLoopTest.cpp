@@ -556,6 +556,25 @@ TEST_F(MenuLoop, TheLoopEndsWhenItsOwnerOrMenuGoesAway)
     DestroyMenu(menu);
 }
 
+TEST_F(MenuLoop, EndMenuWhileThePopupOpensShowsNothing)
+{
+    HMENU menu = FileMenu();
+    bool nestedRefused = false;
+    MakeOwner([&](HWND hwnd, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_INITMENUPOPUP) {
+            nestedRefused = !TrackPopupMenuEx(menu, 0, 1, 1, hwnd, nullptr);
+            EndMenu();
+        }
+        return std::nullopt;
+    });
+    EXPECT_EQ(TrackPopupMenuEx(menu, TPM_RETURNCMD, 150, 150, owner_, nullptr), 0);
+    EXPECT_TRUE(nestedRefused);
+    EXPECT_TRUE(TestDriver::OpenMenus().empty());
+    EXPECT_EQ(uitest::MessagesOf(owner_, {WM_EXITMENULOOP}).size(), 1u);
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyMenu(menu);
+}
+
 TEST_F(MenuLoop, MessageFilterHooksSeeTheLoopsMessages)
 {
     static std::vector<MSG> seen;
