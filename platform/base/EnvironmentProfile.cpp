@@ -66,6 +66,10 @@ void ApplyLine(EnvironmentProfile& profile, const std::string& key, const std::s
         profile.servicePack = ToUtf16(value);
     else if (key == "CommonControls")
         version(profile.commonControlsMajor, profile.commonControlsMinor);
+    else if (key == "ComCtl32" && isNumber)
+        profile.commonControlsPresent = number != 0;
+    else if (key == "DllGetVersion" && isNumber)
+        profile.dllGetVersionPresent = number != 0;
     else if (key == "Themes" && isNumber)
         profile.themesActive = number != 0;
     else if (key == "UxTheme" && isNumber)

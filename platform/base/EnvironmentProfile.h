@@ -19,6 +19,9 @@ struct EnvironmentProfile {
     std::u16string servicePack = u"Service Pack 3";
     DWORD commonControlsMajor = 6;
     DWORD commonControlsMinor = 0;
+    // An installation may lack the common-controls library, or its version export (older ones).
+    bool commonControlsPresent = true;
+    bool dllGetVersionPresent = true;
     bool themesActive = false;
     bool uxThemePresent = true;
     bool msimg32Present = true;

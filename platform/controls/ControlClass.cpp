@@ -1,0 +1,45 @@
+#include "platform/controls/ControlClass.h"
+
+#include "platform/base/LastError.h"
+#include "platform/user/Input.h"
+#include "platform/user/Messages.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowTree.h"
+
+namespace platform::ui {
+
+bool RegisterControlClass(LPCWSTR name, WNDPROC proc, UINT style, HBRUSH background)
+{
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (GetClassInfoExW(nullptr, name, &existing))
+        return true;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = style | CS_GLOBALCLASS;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = ControlExtraBytes;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+LRESULT NotifyParent(HWND control, UINT code, NMHDR* header)
+{
+    header->hwndFrom = control;
+    header->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+    header->code = code;
+    HWND parent = GetParent(control);
+    if (!parent)
+        return 0;
+    return SendMessageW(parent, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header));
+}
+
+LRESULT NotifyParent(HWND control, UINT code)
+{
+    NMHDR header{};
+    return NotifyParent(control, code, &header);
+}
+
+} // namespace platform::ui

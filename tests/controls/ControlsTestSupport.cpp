@@ -1,0 +1,92 @@
+#include "tests/controls/ControlsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "platform/display/TestDriver.h"
+#include "platform/gdi/DibSurface.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/user/Snapshot.h"
+#include "platform/user/WindowDC.h"
+#include "tests/user/UiTestSupport.h"
+
+namespace controlstest {
+namespace {
+std::deque<Host> hosts; // stable addresses for the handlers that capture them
+} // namespace
+
+void Start()
+{
+    platform::ui::InstallDrawing();
+    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    ASSERT_TRUE(InitCommonControlsEx(&init));
+}
+
+void DestroyHosts()
+{
+    for (Host& host : hosts)
+        if (IsWindow(host.hwnd))
+            DestroyWindow(host.hwnd);
+    hosts.clear();
+}
+
+Host& MakeHost(DWORD style, RECT rect)
+{
+    Host& host = hosts.emplace_back();
+    Host* h = &host;
+    host.hwnd = uitest::Make(style, nullptr, rect, u"Controls", [h](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        switch (message) {
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            h->scrolls.push_back({message, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+            return 0;
+        case WM_DRAWITEM:
+            h->drawItems.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            return TRUE;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            h->notifyCodes.push_back(header->code);
+            if (header->code == NM_CUSTOMDRAW) {
+                auto* draw = reinterpret_cast<NMCUSTOMDRAW*>(lParam);
+                h->customDraws.push_back({draw->dwDrawStage, draw->dwItemSpec, draw->uItemState});
+                return h->customDraw ? h->customDraw(*draw) : CDRF_DODEFAULT;
+            }
+            return h->notify ? h->notify(*header) : 0;
+        }
+        default:
+            return std::nullopt;
+        }
+    });
+    EXPECT_NE(host.hwnd, nullptr);
+    return host;
+}
+
+HWND MakeControl(Host& host, LPCWSTR className, DWORD style, RECT r, int id, DWORD exStyle)
+{
+    HWND hwnd = CreateWindowExW(exStyle, className, u"", style | WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
+        r.bottom - r.top, host.hwnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+    EXPECT_NE(hwnd, nullptr);
+    return hwnd;
+}
+
+std::string Snapshot(HWND hwnd, const std::string& name)
+{
+    platform::ui::TestDriver::PumpUntilIdle();
+    std::filesystem::path folder = BRIMVALE_SNAPSHOT_DIR;
+    std::filesystem::create_directories(folder);
+    std::filesystem::path file = folder / (name + ".png");
+    EXPECT_TRUE(platform::ui::SnapshotWindow(hwnd, file)) << file;
+    return file.string();
+}
+
+COLORREF ClientPixel(HWND hwnd, int x, int y)
+{
+    HDC dc = GetDC(hwnd);
+    COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    return colour;
+}
+
+} // namespace controlstest
