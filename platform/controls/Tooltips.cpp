@@ -249,6 +249,8 @@ void Show(HWND hwnd, TooltipState& state)
     if (!text || text->empty() || state.current != index)
         return;
     state.shownText = std::move(*text);
+    // The window's text is the tip's, so whoever reads windows reads the tip.
+    DefWindowProcW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(state.shownText.c_str()));
     Tool& tool = state.tools[static_cast<std::size_t>(index)];
     HDC dc = GetDC(hwnd);
     SIZE size = MeasureTooltip(dc, LookOf(hwnd, state));
