@@ -132,7 +132,7 @@ TEST_F(Progress, DrawsBlocksSmoothVerticalAndEmpty)
     platform::ui::TestDriver::PumpUntilIdle();
     for (std::size_t i = 0; i < bars.size(); ++i)
         Snapshot(bars[i], looks[i].name);
-    Snapshot(host.hwnd, "progress-all");
+    ExpectSameAsReference(host.hwnd, "progress-all");
     // Blocks: 60% of 196 inner pixels is 117, reached by 11 blocks of 9 (two thirds of the inner
     // height of 14) two pixels apart; the last one is drawn whole.
     EXPECT_EQ(DonePixels(bars[0], false), 11 * 9);

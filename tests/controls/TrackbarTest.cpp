@@ -181,7 +181,7 @@ TEST_F(Trackbar, LooksClassicWithTicksAndFocus)
     TestDriver::PumpUntilIdle();
     Snapshot(bar, "trackbar-focused");
     EXPECT_NE(ClientPixel(bar, 0, 0), GetSysColor(COLOR_BTNFACE)); // the dotted focus rectangle
-    Snapshot(host.hwnd, "trackbar-all");
+    ExpectSameAsReference(host.hwnd, "trackbar-all");
 }
 
 // The three stages of custom drawing, on the trackbar's painting.
