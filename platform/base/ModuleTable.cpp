@@ -17,6 +17,8 @@ struct SimulatedModule {
     // An export the profile hides from this installation, as an older library lacks it.
     bool (*hides)(const platform::ui::EnvironmentProfile&, const std::string& exportName);
     int loads;
+    // Loads a linked program holds from its start; FreeLibrary never takes these away.
+    int pinned;
     std::map<std::string, FARPROC> exports;
 };
 
@@ -32,9 +34,9 @@ std::array<SimulatedModule, 3>& Modules()
         [](const platform::ui::EnvironmentProfile& p, const std::string& name) {
             return name == "DllGetVersion" && !p.dllGetVersionPresent;
         },
-        1, {}},
-    {u"uxtheme.dll", [](const platform::ui::EnvironmentProfile& p) { return p.uxThemePresent; }, HidesNothing, 0, {}},
-    {u"msimg32.dll", [](const platform::ui::EnvironmentProfile& p) { return p.msimg32Present; }, HidesNothing, 0, {}},
+        1, 1, {}},
+    {u"uxtheme.dll", [](const platform::ui::EnvironmentProfile& p) { return p.uxThemePresent; }, HidesNothing, 0, 0, {}},
+    {u"msimg32.dll", [](const platform::ui::EnvironmentProfile& p) { return p.msimg32Present; }, HidesNothing, 0, 0, {}},
     }};
     return modules;
 }
@@ -116,7 +118,8 @@ BOOL FreeLibrary(HMODULE handle)
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    --module->loads;
+    if (module->loads > module->pinned)
+        --module->loads;
     return TRUE;
 }
 

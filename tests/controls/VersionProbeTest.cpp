@@ -126,6 +126,7 @@ TEST(SimulatedModules, LoadOnlyWhatTheProfileInstallsAndCountTheirLoads)
     ASSERT_NE(controls, nullptr);
     EXPECT_EQ(LoadLibraryW(u"comctl32.dll"), controls);
     EXPECT_TRUE(FreeLibrary(controls));
+    EXPECT_TRUE(FreeLibrary(controls)); // once more than loaded: the program still links it
     EXPECT_EQ(GetModuleHandleW(u"comctl32.dll"), controls);
     EXPECT_NE(GetProcAddress(controls, "InitCommonControlsEx"), nullptr);
 }
