@@ -1,6 +1,9 @@
 #include "platform/controls/ControlClass.h"
 
 #include "platform/base/LastError.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/SystemFonts.h"
+#include "platform/user/DefWindowProc.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowClass.h"
@@ -23,6 +26,18 @@ bool RegisterControlClass(LPCWSTR name, WNDPROC proc, UINT style, HBRUSH backgro
     wc.hbrBackground = background;
     wc.lpszClassName = name;
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HFONT CreateStatusFont()
+{
+    LOGFONTW font = SystemFont(SystemFontKind::Status);
+    return CreateFontIndirectW(&font);
+}
+
+HFONT ControlFont(HWND hwnd, HFONT own)
+{
+    auto given = reinterpret_cast<HFONT>(DefWindowProcW(hwnd, WM_GETFONT, 0, 0));
+    return given ? given : own;
 }
 
 LRESULT NotifyParent(HWND control, UINT code, NMHDR* header)

@@ -4,7 +4,9 @@
 // WM_NCDESTROY.
 
 #include "platform/controls/Controls.h"
+#include "platform/user/Paint.h"
 #include "platform/user/WindowData.h"
+#include "platform/user/WindowGeometry.h"
 
 namespace platform::ui {
 
@@ -34,6 +36,23 @@ template <typename State> State* TrackControlState(HWND hwnd, UINT message)
     }
     return state;
 }
+
+// WM_PAINT for controls that paint their whole client area: `paint(dc, client)` between
+// BeginPaint and EndPaint.
+template <typename Painter> void PaintClient(HWND hwnd, Painter&& paint)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    paint(dc, client);
+    EndPaint(hwnd, &ps);
+}
+
+// Controls that write text use the status font of the system until they are given one; the
+// font a control was given (WM_SETFONT), else its own.
+HFONT CreateStatusFont();
+HFONT ControlFont(HWND hwnd, HFONT own);
 
 // Sends WM_NOTIFY to the control's parent with a record that starts with `header`, filling the
 // header's sender fields and code; the parent's answer, 0 without a parent.

@@ -90,15 +90,11 @@ LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return SetColor(hwnd, state->backColor, lParam);
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        PaintProgress(dc, client, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), *state);
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        PaintClient(hwnd, [&](HDC dc, const RECT& client) {
+            PaintProgress(dc, client, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), *state);
+        });
         return 0;
-    }
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }

@@ -9,7 +9,6 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Rectangles.h"
-#include "platform/gdi/SystemFonts.h"
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/DefWindowProc.h"
 #include "platform/user/Messages.h"
@@ -25,11 +24,7 @@ namespace {
 constexpr UINT SBN_SIMPLEMODECHANGE = 0U - 880U;
 constexpr std::size_t MaxParts = 256;
 
-HFONT FontOf(HWND hwnd, const StatusBarState& state)
-{
-    auto font = reinterpret_cast<HFONT>(DefWindowProcW(hwnd, WM_GETFONT, 0, 0));
-    return font ? font : state.ownFont;
-}
+HFONT FontOf(HWND hwnd, const StatusBarState& state) { return ControlFont(hwnd, state.ownFont); }
 
 int BarHeight(HWND hwnd, const StatusBarState& state)
 {
@@ -138,12 +133,10 @@ LRESULT SetParts(HWND hwnd, StatusBarState& state, WPARAM count, LPARAM lParam)
     return TRUE;
 }
 
-void Paint(HWND hwnd, StatusBarState& state)
+void Paint(HWND hwnd, StatusBarState& state, HDC dc, const RECT& client)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
     StatusBarLook look{};
-    GetClientRect(hwnd, &look.client);
+    look.client = client;
     look.paneRects = PaneRects(hwnd, state);
     if (state.simple)
         look.panes.push_back(&state.simplePane);
@@ -166,7 +159,6 @@ void Paint(HWND hwnd, StatusBarState& state)
         if (HWND parent = GetParent(hwnd))
             SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     });
-    EndPaint(hwnd, &ps);
 }
 
 } // namespace
@@ -178,8 +170,7 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_NCCREATE: {
-        LOGFONTW font = SystemFont(SystemFontKind::Status);
-        state->ownFont = CreateFontIndirectW(&font);
+        state->ownFont = CreateStatusFont();
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         if (create && create->lpszName)
             state->panes[0].text = create->lpszName;
@@ -228,7 +219,7 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        Paint(hwnd, *state);
+        PaintClient(hwnd, [&](HDC dc, const RECT& client) { Paint(hwnd, *state, dc, client); });
         return 0;
     case SB_SETPARTS:
         return SetParts(hwnd, *state, wParam, lParam);

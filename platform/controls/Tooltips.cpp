@@ -12,7 +12,6 @@
 #include "platform/controls/TooltipPainter.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Rectangles.h"
-#include "platform/gdi/SystemFonts.h"
 #include "platform/user/DefWindowProc.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
@@ -183,11 +182,7 @@ std::optional<std::u16string> TextOf(HWND tooltip, TooltipState& state, int inde
     return text;
 }
 
-HFONT FontOf(HWND hwnd, const TooltipState& state)
-{
-    auto font = reinterpret_cast<HFONT>(DefWindowProcW(hwnd, WM_GETFONT, 0, 0));
-    return font ? font : state.ownFont;
-}
+HFONT FontOf(HWND hwnd, const TooltipState& state) { return ControlFont(hwnd, state.ownFont); }
 
 TooltipLook LookOf(HWND hwnd, const TooltipState& state)
 {
@@ -394,19 +389,25 @@ void Refresh(HWND hwnd, TooltipState& state)
     }
 }
 
-LRESULT AddTool(HWND hwnd, TooltipState& state, const TOOLINFOW* info)
+// What a caller's record says of a tool other than its identity (window and id).
+void TakeInfo(Tool& tool, const TOOLINFOW* info)
 {
-    if (!SizeAccepted(info))
-        return FALSE;
-    Tool tool;
     tool.flags = info->uFlags;
-    tool.hwnd = info->hwnd;
-    tool.id = info->uId;
     tool.rect = info->rect;
     tool.instance = info->hinst;
     if (HasParam(info))
         tool.lParam = info->lParam;
     TakeText(tool, info);
+}
+
+LRESULT AddTool(HWND hwnd, TooltipState& state, const TOOLINFOW* info)
+{
+    if (!SizeAccepted(info))
+        return FALSE;
+    Tool tool;
+    tool.hwnd = info->hwnd;
+    tool.id = info->uId;
+    TakeInfo(tool, info);
     state.tools.push_back(tool);
     StartRelaying(hwnd, tool);
     return TRUE;
@@ -472,8 +473,7 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     auto* info = reinterpret_cast<TOOLINFOW*>(lParam);
     switch (message) {
     case WM_NCCREATE: {
-        LOGFONTW font = SystemFont(SystemFontKind::Status);
-        state->ownFont = CreateFontIndirectW(&font);
+        state->ownFont = CreateStatusFont();
         // A tip is a pop-up over everything, never shown at creation.
         SetWindowLongPtrW(hwnd, GWL_STYLE, (GetWindowLongPtrW(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_CHILD | WS_VISIBLE)) | WS_POPUP);
         SetWindowLongPtrW(hwnd, GWL_EXSTYLE, GetWindowLongPtrW(hwnd, GWL_EXSTYLE) | WS_EX_TOOLWINDOW | WS_EX_TOPMOST);
@@ -513,12 +513,7 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             FillInfo(tool, info);
             return TRUE;
         }
-        tool.flags = info->uFlags;
-        tool.rect = info->rect;
-        tool.instance = info->hinst;
-        if (HasParam(info))
-            tool.lParam = info->lParam;
-        TakeText(tool, info);
+        TakeInfo(tool, info);
         StartRelaying(hwnd, tool);
         return 0;
     }
@@ -589,15 +584,9 @@ LRESULT TooltipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(FontOf(hwnd, *state));
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        PaintTooltip(dc, client, LookOf(hwnd, *state));
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        PaintClient(hwnd, [&](HDC dc, const RECT& client) { PaintTooltip(dc, client, LookOf(hwnd, *state)); });
         return 0;
-    }
     default:
         break;
     }

@@ -139,12 +139,8 @@ void EndMouse(HWND hwnd, TrackbarState& state, bool notify)
     }
 }
 
-void Paint(HWND hwnd, TrackbarState& state)
+void Paint(HWND hwnd, TrackbarState& state, HDC dc, const RECT& client)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    RECT client;
-    GetClientRect(hwnd, &client);
     DWORD style = StyleOf(hwnd);
     TrackbarLayout layout = LayoutTrackbar(client, style, state);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -166,7 +162,6 @@ void Paint(HWND hwnd, TrackbarState& state)
             PaintTrackbarFocus(dc, client);
     }
     pass.End();
-    EndPaint(hwnd, &ps);
 }
 
 LRESULT SetRangeEnd(HWND hwnd, TrackbarState& state, int* end, int value, bool redraw)
@@ -373,7 +368,7 @@ LRESULT TrackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
-        Paint(hwnd, *state);
+        PaintClient(hwnd, [&](HDC dc, const RECT& client) { Paint(hwnd, *state, dc, client); });
         return 0;
     default:
         break;
