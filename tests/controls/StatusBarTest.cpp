@@ -98,6 +98,11 @@ TEST_F(StatusBar, PaneTextsCarryTheirDrawingKind)
     EXPECT_EQ(borders[1], 2);
     EXPECT_EQ(borders[2], 2);
     EXPECT_NE(SendMessageW(bar, WM_GETFONT, 0, 0), 0); // a control placed on it takes this font
+    HFONT bold = CreateFontW(-11, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, u"Tahoma");
+    SendMessageW(bar, WM_SETFONT, reinterpret_cast<WPARAM>(bold), TRUE);
+    EXPECT_EQ(SendMessageW(bar, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(bold));
+    DestroyWindow(bar);
+    DeleteObject(bold);
 }
 
 TEST_F(StatusBar, OwnerDrawnPanesAreDrawnByTheParentInsideTheirBorders)

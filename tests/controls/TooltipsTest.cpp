@@ -97,6 +97,14 @@ TEST_F(Tooltips, ShowAfterTheInitialDelayAndHideOnAClickOrLeaving)
     Wait(200);
     EXPECT_FALSE(IsWindowVisible(tip));
 
+    // The program can take it away.
+    Hover(tip, host.hwnd, {30, 20});
+    Wait(initial);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    SendMessageW(tip, TTM_POP, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    Hover(tip, host.hwnd, {200, 100});
+
     // It pops by itself after the automatic delay.
     Hover(tip, host.hwnd, {30, 20});
     Wait(initial);
@@ -148,6 +156,23 @@ TEST_F(Tooltips, ToolsAreFoundByWindowAndIdAndKeepTheirTexts)
     EXPECT_FALSE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&old)));
     SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&a));
     EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    // Delays: the automatic setting gives all three; -1 goes back to the double-click time's.
+    struct Delay {
+        WPARAM which;
+        int value;
+        int initial, autopop, reshow;
+    } delays[] = {
+        {TTDT_AUTOMATIC, 300, 300, 3000, 60},
+        {TTDT_AUTOPOP, 800, 300, 800, 60},
+        {TTDT_INITIAL, 100, 100, 800, 60},
+        {TTDT_AUTOMATIC, -1, 500, 5000, 100},
+    };
+    for (const Delay& d : delays) {
+        SendMessageW(tip, TTM_SETDELAYTIME, d.which, MAKELPARAM(d.value, 0));
+        EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), d.initial) << d.value;
+        EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), d.autopop) << d.value;
+        EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_RESHOW, 0), d.reshow) << d.value;
+    }
     EXPECT_EQ(SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 400), -1);
     EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 400);
 }

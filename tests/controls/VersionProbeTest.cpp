@@ -82,6 +82,9 @@ TEST(VersionProbeRecord, AWrongRecordSizeFailsAndReadsAsFour)
     EXPECT_EQ(ProbeCommonControls(16), MAKELONG(0, 4));
     info.cbSize = sizeof info;
     EXPECT_EQ(DllGetVersion(&info), 0);
+    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX) + 4, ICC_BAR_CLASSES};
+    EXPECT_FALSE(InitCommonControlsEx(&init));
+    EXPECT_FALSE(InitCommonControlsEx(nullptr));
     EXPECT_EQ(info.dwPlatformID, DLLVER_PLATFORM_NT);
 }
 
