@@ -420,13 +420,18 @@ LRESULT DeleteTool(HWND hwnd, TooltipState& state, const TOOLINFOW* info)
     int index = FindTool(state, info);
     if (index < 0)
         return 0;
-    if (index == state.current)
-        Leave(hwnd, state);
-    else if (index < state.current)
-        --state.current;
     HWND window = ToolWindow(state.tools[static_cast<std::size_t>(index)]);
     state.tools.erase(state.tools.begin() + index);
     StopRelaying(hwnd, state, window);
+    if (index < state.current) {
+        --state.current;
+    } else if (index == state.current) {
+        // Its tip goes quietly: there is no tool left to tell.
+        KillTimer(hwnd, LeaveTimer);
+        state.current = -1;
+        state.clicked = false;
+        Hide(hwnd, state, -1);
+    }
     return 0;
 }
 

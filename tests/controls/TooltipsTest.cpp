@@ -65,14 +65,16 @@ TEST_F(Tooltips, ShowAfterTheInitialDelayAndHideOnAClickOrLeaving)
     TOOLINFOW tool = ToolOf(host.hwnd, 1, {10, 10, 110, 40}, const_cast<LPWSTR>(u"Start the selected task"));
     ASSERT_TRUE(SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool)));
     EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
-    DWORD initial = static_cast<DWORD>(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0));
-    EXPECT_EQ(initial, GetDoubleClickTime());
+    EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), static_cast<LRESULT>(GetDoubleClickTime()));
+    // A long delay, so that the real time a busy machine takes between steps cannot reach it.
+    const DWORD initial = 5000;
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(initial, 0));
 
     Hover(tip, host.hwnd, {20, 20});
     EXPECT_FALSE(IsWindowVisible(tip));
-    Wait(initial - 10);
+    Wait(initial - 1000);
     EXPECT_FALSE(IsWindowVisible(tip));
-    Wait(20);
+    Wait(1000);
     ASSERT_TRUE(IsWindowVisible(tip));
     EXPECT_EQ(TestDriver::Text(tip), u"Start the selected task");
     RECT shown = TestDriver::ScreenRect(tip);
@@ -118,6 +120,36 @@ TEST_F(Tooltips, ShowAfterTheInitialDelayAndHideOnAClickOrLeaving)
     Hover(tip, host.hwnd, {30, 20});
     Wait(initial * 2);
     EXPECT_FALSE(IsWindowVisible(tip));
+}
+
+TEST_F(Tooltips, DeletingTheShownToolTakesItsTipAway)
+{
+    Host& host = MakeHost();
+    HWND tip = MakeTooltip(host.hwnd);
+    std::vector<UINT> told;
+    host.notify = [&](NMHDR& header) -> LRESULT {
+        told.push_back(header.code);
+        return 0;
+    };
+    TOOLINFOW first = ToolOf(host.hwnd, 1, {0, 0, 50, 50}, const_cast<LPWSTR>(u"First"));
+    TOOLINFOW second = ToolOf(host.hwnd, 2, {50, 0, 100, 50}, const_cast<LPWSTR>(u"Second"));
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&second));
+    Hover(tip, host.hwnd, {60, 20});
+    Wait(GetDoubleClickTime());
+    ASSERT_TRUE(IsWindowVisible(tip));
+    // A tool before the shown one goes: the tip stays with its own tool.
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&first));
+    EXPECT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(TestDriver::Text(tip), u"Second");
+    told.clear();
+    SendMessageW(tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&second));
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_TRUE(told.empty()); // no tool is left to hear of it
+    Hover(tip, host.hwnd, {60, 25});
+    Wait(GetDoubleClickTime() * 2);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
 }
 
 TEST_F(Tooltips, ToolsAreFoundByWindowAndIdAndKeepTheirTexts)
@@ -279,6 +311,7 @@ TEST_F(Tooltips, LongTipsWrapAtTheMaximumWidth)
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&one));
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&two));
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, 400);
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(3000, 0));
     Hover(tip, host.hwnd, {20, 20});
     Wait(GetDoubleClickTime());
     ASSERT_TRUE(IsWindowVisible(tip));
