@@ -5,6 +5,7 @@
 #include "platform/base/ModuleTable.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/user/UserTypes.h"
+#include "platform/user/OwnerDraw.h"
 
 // Registration. InitCommonControlsEx registers the classes its flags name (each class once);
 // the Register...Class calls do one class each and report whether it is registered.

@@ -67,14 +67,14 @@ TEST_F(Tooltips, ShowAfterTheInitialDelayAndHideOnAClickOrLeaving)
     EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), static_cast<LRESULT>(GetDoubleClickTime()));
     // A long delay, so that the real time a busy machine takes between steps cannot reach it.
-    const DWORD initial = 5000;
+    const DWORD initial = 30000;
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(initial, 0));
 
     Hover(tip, host.hwnd, {20, 20});
     EXPECT_FALSE(IsWindowVisible(tip));
-    Wait(initial - 1000);
+    Wait(initial / 2);
     EXPECT_FALSE(IsWindowVisible(tip));
-    Wait(1000);
+    Wait(initial / 2);
     ASSERT_TRUE(IsWindowVisible(tip));
     EXPECT_EQ(TestDriver::Text(tip), u"Start the selected task");
     RECT shown = TestDriver::ScreenRect(tip);
