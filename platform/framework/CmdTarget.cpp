@@ -24,7 +24,11 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT
     for (const AFX_MSGMAP* level = map; level && !found;
          level = level->pfnGetBaseMap ? level->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* entry = level->lpEntries; entry->nSig != AfxSig_end; ++entry) {
-            if (entry->nMessage == message && entry->nCode == code && entry->nID <= id && id <= entry->nLastID) {
+            bool sameMessage = entry->nMessage == message;
+            if (entry->nMessage == AfxRegisteredMessageEntry)
+                sameMessage = message >= AfxRegisteredMessageEntry &&
+                              *reinterpret_cast<const UINT*>(entry->nSig) == message;
+            if (sameMessage && entry->nCode == code && entry->nID <= id && id <= entry->nLastID) {
                 found = entry;
                 break;
             }
@@ -44,6 +48,33 @@ BOOL CCmdTarget::DispatchCmdMsg(CCmdTarget* target, UINT nID, int, AFX_PMSG pfn,
     case AfxSigCmd_RANGE:
         (target->*platform::FromMessageHandler<void (CCmdTarget::*)(UINT)>(pfn))(nID);
         return TRUE;
+    case AfxSigCmd_b:
+        return (target->*platform::FromMessageHandler<BOOL (CCmdTarget::*)()>(pfn))();
+    case AfxSigCmd_RANGE_EX:
+        return (target->*platform::FromMessageHandler<BOOL (CCmdTarget::*)(UINT)>(pfn))(nID);
+    case AfxSigNotify_v:
+    case AfxSigNotify_b:
+    case AfxSigNotify_RANGE:
+    case AfxSigNotify_EX: {
+        auto* notify = static_cast<AFX_NOTIFY*>(pExtra);
+        if (!notify)
+            return FALSE;
+        if (nSig == AfxSigNotify_v) {
+            (target->*platform::FromMessageHandler<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(pfn))(notify->pNMHDR,
+                                                                                               notify->pResult);
+            return TRUE;
+        }
+        if (nSig == AfxSigNotify_b)
+            return (target->*platform::FromMessageHandler<BOOL (CCmdTarget::*)(NMHDR*, LRESULT*)>(pfn))(
+                notify->pNMHDR, notify->pResult);
+        if (nSig == AfxSigNotify_RANGE) {
+            (target->*platform::FromMessageHandler<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(pfn))(
+                nID, notify->pNMHDR, notify->pResult);
+            return TRUE;
+        }
+        return (target->*platform::FromMessageHandler<BOOL (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(pfn))(
+            nID, notify->pNMHDR, notify->pResult);
+    }
     case AfxSigCmdUI: {
         auto* cmdUI = static_cast<CCmdUI*>(pExtra);
         if (!cmdUI)
@@ -60,13 +91,13 @@ BOOL CCmdTarget::DispatchCmdMsg(CCmdTarget* target, UINT nID, int, AFX_PMSG pfn,
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // Other codes carry their message in the high word (a control notification's is WM_COMMAND).
-    UINT message = platform::CommandMessage;
+    UINT message = WM_COMMAND;
     auto code = static_cast<UINT>(nCode);
     if (nCode != CN_UPDATE_COMMAND_UI) {
         message = HIWORD(static_cast<UINT>(nCode));
         code = LOWORD(static_cast<UINT>(nCode));
         if (message == 0)
-            message = platform::CommandMessage;
+            message = WM_COMMAND;
     }
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message, code, nID);
     if (!entry)

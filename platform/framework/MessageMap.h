@@ -11,6 +11,7 @@
 #include <atomic>
 
 #include "platform/base/WinTypes.h"
+#include "platform/user/UserTypes.h"
 
 class CCmdTarget;
 class CCmdUI;
@@ -27,6 +28,14 @@ enum AfxSig : UINT_PTR {
     AfxSigCmd_v,     // void () of ON_COMMAND
     AfxSigCmd_RANGE, // void (UINT id) of ON_COMMAND_RANGE
     AfxSigCmdUI,     // void (CCmdUI*) of ON_UPDATE_COMMAND_UI and its range form
+    AfxSigCmd_b,     // BOOL () of the _EX reflections of control notifications
+    AfxSigNotify_v,  // void (NMHDR*, LRESULT*) of ON_NOTIFY and ON_NOTIFY_REFLECT
+    AfxSigNotify_b,  // BOOL (NMHDR*, LRESULT*) of ON_NOTIFY_REFLECT_EX
+    AfxSigNotify_RANGE, // void (UINT id, NMHDR*, LRESULT*) of ON_NOTIFY_RANGE
+    AfxSigNotify_EX, // BOOL (UINT id, NMHDR*, LRESULT*) of ON_NOTIFY_EX and its range form
+    AfxSigCmd_RANGE_EX, // BOOL (UINT id) of ON_COMMAND_EX
+    // Window messages with their arguments cracked (WindowMessageMap.h).
+    AfxSigWnd_First = 0x100,
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -60,9 +69,6 @@ private:
     std::atomic<Answers*> m_answers{nullptr}; // made by the first lookup, on any thread
 };
 
-// The message WM_COMMAND, under a name of the framework's own until the window layer joins.
-constexpr UINT CommandMessage = 0x0111;
-
 } // namespace platform
 
 struct AFX_MSGMAP {
@@ -90,6 +96,17 @@ inline Shape FromMessageHandler(AFX_PMSG handler)
 #pragma GCC diagnostic pop
 
 } // namespace platform
+
+// What OnCmdMsg's pExtra points at for WM_NOTIFY and its reflection.
+struct NMHDR;
+struct AFX_NOTIFY {
+    LRESULT* pResult;
+    NMHDR* pNMHDR;
+};
+
+// An ON_REGISTERED_MESSAGE entry carries this message number; its nSig field holds the address of
+// the variable that keeps the number RegisterWindowMessageW gave.
+constexpr UINT AfxRegisteredMessageEntry = 0xC000;
 
 struct AFX_CMDHANDLERINFO {
     CCmdTarget* pTarget;
@@ -119,18 +136,18 @@ protected:                                             \
 
 // Each handler is converted to the member type its tag names, which checks its shape here.
 #define ON_COMMAND(id, memberFxn)                                                      \
-    {platform::CommandMessage, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id),   \
+    {WM_COMMAND, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id),   \
      static_cast<UINT>(id), AfxSigCmd_v,                                               \
      static_cast<AFX_PMSG>(static_cast<void (ThisClass::*)()>(memberFxn))},
 
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                               \
-    {platform::CommandMessage, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id),          \
+    {WM_COMMAND, static_cast<UINT>(CN_COMMAND), static_cast<UINT>(id),          \
      static_cast<UINT>(idLast), AfxSigCmd_RANGE,                                              \
      platform::ToMessageHandler(static_cast<void (CCmdTarget::*)(UINT)>(                       \
          static_cast<void (ThisClass::*)(UINT)>(memberFxn)))},
 
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                      \
-    {platform::CommandMessage, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), \
+    {WM_COMMAND, static_cast<UINT>(CN_UPDATE_COMMAND_UI), static_cast<UINT>(id), \
      static_cast<UINT>(idLast), AfxSigCmdUI,                                                  \
      platform::ToMessageHandler(static_cast<void (CCmdTarget::*)(CCmdUI*)>(                    \
          static_cast<void (ThisClass::*)(CCmdUI*)>(memberFxn)))},

@@ -1,0 +1,280 @@
+#include "platform/framework/FrameWnd.h"
+
+#include "platform/base/ResourceModule.h"
+#include "platform/framework/CreateContext.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/View.h"
+#include "platform/framework/WinApp.h"
+#include "platform/gdi/ImageLoading.h"
+#include "platform/user/User.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+namespace platform {
+FrameResourceCalls& TheFrameResourceCalls()
+{
+    static FrameResourceCalls calls;
+    return calls;
+}
+} // namespace platform
+
+namespace {
+constexpr WPARAM IconSmall = 0;
+constexpr WPARAM IconBig = 1;
+constexpr UINT MenuFlagPopup = 0x0010;
+constexpr UINT MenuFlagSeparator = 0x0800;
+
+LPCWSTR FrameWindowClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXW info{};
+        info.cbSize = sizeof info;
+        info.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+        info.lpfnWndProc = &DefWindowProcW;
+        info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1));
+        info.lpszClassName = u"BrimvaleFrameOrView";
+        RegisterClassExW(&info);
+        return true;
+    }();
+    (void)registered;
+    return u"BrimvaleFrameOrView";
+}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_MENUSELECT()
+    ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    if (!cs.lpszClass)
+        cs.lpszClass = FrameWindowClass();
+    return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    m_nIDHelp = resourceId;
+    WCHAR strings[1024] = {};
+    LoadStringW(nullptr, resourceId, strings, 1024);
+    CString all(strings);
+    int newline = all.Find(u'\n');
+    m_strTitle = newline < 0 ? all : all.Left(newline);
+
+    platform::FrameResourceCalls& calls = platform::TheFrameResourceCalls();
+    LPCWSTR name = MAKEINTRESOURCEW(resourceId);
+    HMENU menu = calls.loadMenu ? calls.loadMenu(nullptr, name) : nullptr;
+    CString title = m_strTitle;
+    // A frame whose creation fails deletes itself: nothing of it is touched after a failure.
+    if (!CreateEx(0, nullptr, title, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  parent ? parent->m_hWnd : nullptr, menu, context))
+        return FALSE;
+    m_hMenuDefault = ::GetMenu(m_hWnd);
+    if (HICON icon = LoadIconW(platform::ProgramResourceModule(), name)) {
+        SendMessage(WM_SETICON, IconBig, reinterpret_cast<LPARAM>(icon));
+        SendMessage(WM_SETICON, IconSmall, reinterpret_cast<LPARAM>(icon));
+    }
+    if (calls.loadAccelerators)
+        m_hAccelTable = calls.loadAccelerators(nullptr, name);
+    if (!context)
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    if (!OnCreateClient(cs, static_cast<CCreateContext*>(cs->lpCreateParams)))
+        return -1;
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
+{
+    if (context && context->m_pNewViewClass)
+        return CreateView(context, AFX_IDW_PANE_FIRST) != nullptr;
+    return TRUE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
+{
+    CObject* made = context->m_pNewViewClass->CreateObject();
+    if (!made)
+        return nullptr;
+    if (!made->IsKindOf(RUNTIME_CLASS(CWnd))) {
+        delete made;
+        return nullptr;
+    }
+    auto* view = static_cast<CWnd*>(made);
+    // A view whose creation fails deletes itself.
+    if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, this, id, context))
+        return nullptr;
+    return view;
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    if (m_bInRecalcLayout)
+        return;
+    m_bInRecalcLayout = TRUE;
+    m_nIdleFlags &= ~(idleLayout | idleNotify);
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
+    m_bInRecalcLayout = FALSE;
+}
+
+void CFrameWnd::DelayRecalcLayout(BOOL notify) { m_nIdleFlags |= idleLayout | (notify ? idleNotify : 0); }
+
+void CFrameWnd::DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    CString title = m_strTitle;
+    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE)) {
+        CDocument* document = GetActiveDocument();
+        if (document && !document->GetTitle().IsEmpty()) {
+            title = document->GetTitle();
+            title += u" - ";
+            title += m_strTitle;
+        }
+    }
+    CString current;
+    GetWindowText(current);
+    if (current != title)
+        SetWindowText(title);
+}
+
+void CFrameWnd::SetActiveView(CView* view, BOOL) { m_pViewActive = view; }
+
+CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible)
+{
+    if (!m_pViewActive) {
+        CWnd* pane = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(AFX_IDW_PANE_FIRST)));
+        if (pane && pane->IsKindOf(RUNTIME_CLASS(CView)))
+            SetActiveView(static_cast<CView*>(pane), FALSE);
+    }
+    SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    if (makeVisible)
+        ActivateFrame();
+    OnUpdateFrameTitle(TRUE);
+}
+
+void CFrameWnd::ActivateFrame(int command)
+{
+    if (command == -1)
+        command = IsWindowVisible() ? SW_SHOW : SW_SHOWNORMAL;
+    ShowWindow(command);
+    BringWindowToTop();
+}
+
+void CFrameWnd::GetMessageString(UINT id, CString& message) const
+{
+    WCHAR text[512] = {};
+    LoadStringW(nullptr, id, text, 512);
+    message = text;
+    int newline = message.Find(u'\n');
+    if (newline >= 0)
+        message = message.Left(newline);
+}
+
+CWnd* CFrameWnd::GetMessageBar() { return GetDlgItem(static_cast<int>(AFX_IDW_STATUS_BAR)); }
+
+void CFrameWnd::SetMessageText(LPCWSTR text) { SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text)); }
+
+void CFrameWnd::SetMessageText(UINT id) { SendMessage(WM_SETMESSAGESTRING, id, 0); }
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // The active view (and through it its document) first, then the frame, then the application.
+    if (m_pViewActive && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    platform::FrameResourceCalls& calls = platform::TheFrameResourceCalls();
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable && calls.translateAccelerator)
+        return calls.translateAccelerator(m_hWnd, m_hAccelTable, msg) != 0;
+    return FALSE;
+}
+
+void CFrameWnd::PostNcDestroy() { delete this; }
+
+void CFrameWnd::OnClose()
+{
+    CDocument* document = GetActiveDocument();
+    if (document && !document->CanCloseFrame(this))
+        return; // the user kept the document
+    if (document && document->m_bAutoDelete) {
+        document->OnCloseDocument(); // destroys this frame
+        return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED)
+        RecalcLayout();
+}
+
+void CFrameWnd::OnSetFocus(CWnd* old)
+{
+    if (m_pViewActive && m_pViewActive->m_hWnd)
+        m_pViewActive->SetFocus();
+    else
+        CWnd::OnSetFocus(old);
+}
+
+void CFrameWnd::OnMenuSelect(UINT itemId, UINT flags, HMENU menu)
+{
+    if (flags == platform::afx::MenuSelectClosed && !menu)
+        m_nIDTracking = AFX_IDS_IDLEMESSAGE; // the menus closed: back to the idle prompt
+    else if (flags & (MenuFlagSeparator | MenuFlagPopup))
+        m_nIDTracking = 0;
+    else
+        m_nIDTracking = itemId;
+    if (m_nIDTracking != m_nIDLastMessage)
+        SendMessage(WM_SETMESSAGESTRING, m_nIDTracking, 0);
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    UINT previous = m_nIDLastMessage;
+    m_nIDLastMessage = static_cast<UINT>(wParam);
+    m_nIDTracking = static_cast<UINT>(wParam);
+    if (CWnd* bar = GetMessageBar(); bar && bar->m_hWnd) {
+        CString text;
+        if (lParam)
+            text = reinterpret_cast<LPCWSTR>(lParam);
+        else if (wParam)
+            GetMessageString(static_cast<UINT>(wParam), text);
+        bar->SetWindowText(text);
+    }
+    return previous;
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    if (m_nIdleFlags & idleLayout)
+        RecalcLayout((m_nIdleFlags & idleNotify) != 0);
+    if (m_nIdleFlags & idleTitle)
+        OnUpdateFrameTitle(TRUE);
+    m_nIdleFlags = 0;
+    return 0;
+}

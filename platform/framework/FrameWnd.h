@@ -1,0 +1,87 @@
+#pragma once
+// The frame window: a top-level window around a view and its control bars, built from one
+// resource id (LoadFrame: title from the id's string, icon, menu and accelerators). It offers
+// each command to the active view (and through it the document) before itself and the
+// application, lays out bars and view (RecalcLayout, or at the next idle), shows menu prompts
+// in the status bar and asks the document before it closes.
+
+#include "platform/framework/Wnd.h"
+
+class CDocument;
+class CView;
+struct CCreateContext;
+
+// Frame styles: the document's title joins the frame's caption, before it ("doc - app").
+constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
+constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
+
+namespace platform {
+// The menu and accelerator calls LoadFrame and PreTranslateMessage use; the window layer's menus
+// install them (a frame without them gets no menu and translates no accelerator keys).
+struct FrameResourceCalls {
+    HMENU (*loadMenu)(HINSTANCE instance, LPCWSTR name) = nullptr;
+    void* (*loadAccelerators)(HINSTANCE instance, LPCWSTR name) = nullptr;
+    int (*translateAccelerator)(HWND hwnd, void* table, MSG* msg) = nullptr;
+};
+FrameResourceCalls& TheFrameResourceCalls();
+} // namespace platform
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+
+public:
+    CFrameWnd() = default;
+
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                           CCreateContext* context = nullptr);
+    virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+    CWnd* CreateView(CCreateContext* context, UINT id = AFX_IDW_PANE_FIRST);
+    virtual void RecalcLayout(BOOL notify = TRUE);
+    // Asks for a layout at the next idle time.
+    void DelayRecalcLayout(BOOL notify = TRUE);
+    virtual void OnUpdateFrameTitle(BOOL addToTitle);
+    void DelayUpdateFrameTitle();
+    CView* GetActiveView() const { return m_pViewActive; }
+    void SetActiveView(CView* view, BOOL notify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    void InitialUpdateFrame(CDocument* document, BOOL makeVisible);
+    virtual void ActivateFrame(int command = -1);
+    // The prompt of a command: its string up to the first "\n".
+    virtual void GetMessageString(UINT id, CString& message) const;
+    void SetMessageText(LPCWSTR text);
+    void SetMessageText(UINT id);
+    // The status bar (id AFX_IDW_STATUS_BAR), when there is one.
+    CWnd* GetMessageBar();
+    const CString& GetTitle() const { return m_strTitle; }
+    void SetTitle(LPCWSTR title) { m_strTitle = title; }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    void PostNcDestroy() override;
+
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnClose();
+    void OnSize(UINT type, int cx, int cy);
+    void OnSetFocus(CWnd* old);
+    void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    enum IdleFlags : UINT { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
+
+    HMENU m_hMenuDefault = nullptr;
+    void* m_hAccelTable = nullptr;
+    UINT m_nIDHelp = 0;
+    UINT m_nIdleFlags = 0;
+    UINT m_nIDTracking = 0;    // the prompt the menus point at
+    UINT m_nIDLastMessage = 0; // the prompt shown last
+    RECT m_rectBorder{0, 0, 0, 0};
+
+protected:
+    CString m_strTitle;
+    CView* m_pViewActive = nullptr;
+    BOOL m_bInRecalcLayout = FALSE;
+
+    DECLARE_MESSAGE_MAP()
+};

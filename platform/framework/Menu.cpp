@@ -1,0 +1,44 @@
+#include "platform/framework/Menu.h"
+
+#include "platform/framework/HandleMap.h"
+
+IMPLEMENT_DYNCREATE(CMenu, CObject)
+
+namespace {
+using MenuMap = platform::HandleMap<CMenu, HMENU, &CMenu::m_hMenu>;
+MenuMap& ThreadMenuMap()
+{
+    thread_local MenuMap map;
+    return map;
+}
+} // namespace
+
+CMenu::~CMenu()
+{
+    if (m_hMenu && ThreadMenuMap().LookupPermanent(m_hMenu) == this)
+        ThreadMenuMap().RemoveHandle(m_hMenu);
+}
+
+CMenu* CMenu::FromHandle(HMENU menu) { return ThreadMenuMap().FromHandle(menu); }
+
+CMenu* CMenu::FromHandlePermanent(HMENU menu) { return menu ? ThreadMenuMap().LookupPermanent(menu) : nullptr; }
+
+void CMenu::DeleteTempMap() { ThreadMenuMap().DeleteTemporaries(); }
+
+BOOL CMenu::Attach(HMENU menu)
+{
+    if (!menu || m_hMenu)
+        return FALSE;
+    m_hMenu = menu;
+    ThreadMenuMap().SetPermanent(menu, this);
+    return TRUE;
+}
+
+HMENU CMenu::Detach()
+{
+    HMENU menu = m_hMenu;
+    if (menu)
+        ThreadMenuMap().RemoveHandle(menu);
+    m_hMenu = nullptr;
+    return menu;
+}
