@@ -17,20 +17,6 @@ CDC* CDC::FromHandle(HDC dc) { return ThreadDcMap().FromHandle(dc); }
 
 void CDC::DeleteTempMap() { ThreadDcMap().DeleteTemporaries(); }
 
-BOOL CDC::Attach(HDC dc)
-{
-    if (!dc || m_hDC)
-        return FALSE;
-    m_hDC = dc;
-    ThreadDcMap().SetPermanent(dc, this);
-    return TRUE;
-}
+BOOL CDC::Attach(HDC dc) { return ThreadDcMap().Attach(this, dc); }
 
-HDC CDC::Detach()
-{
-    HDC dc = m_hDC;
-    if (dc)
-        ThreadDcMap().RemoveHandle(dc);
-    m_hDC = nullptr;
-    return dc;
-}
+HDC CDC::Detach() { return ThreadDcMap().Detach(this); }

@@ -4,6 +4,7 @@
 #include "platform/framework/CreateContext.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/RuntimeCreation.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
 
@@ -36,28 +37,18 @@ BOOL CDocTemplate::GetDocString(CString& text, DocStringIndex index) const
 
 CDocument* CDocTemplate::CreateNewDocument()
 {
-    CObject* made = m_pDocClass ? m_pDocClass->CreateObject() : nullptr;
-    if (!made)
+    auto* document = platform::CreateObjectOf<CDocument>(m_pDocClass);
+    if (!document)
         return nullptr;
-    if (!made->IsKindOf(RUNTIME_CLASS(CDocument))) {
-        delete made;
-        return nullptr;
-    }
-    auto* document = static_cast<CDocument*>(made);
     AddDocument(document);
     return document;
 }
 
 CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document, CFrameWnd* other)
 {
-    CObject* made = m_pFrameClass ? m_pFrameClass->CreateObject() : nullptr;
-    if (!made)
+    auto* frame = platform::CreateObjectOf<CFrameWnd>(m_pFrameClass);
+    if (!frame)
         return nullptr;
-    if (!made->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
-        delete made;
-        return nullptr;
-    }
-    auto* frame = static_cast<CFrameWnd*>(made);
     CCreateContext context;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pCurrentDoc = document;

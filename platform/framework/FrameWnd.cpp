@@ -3,6 +3,7 @@
 #include "platform/base/ResourceModule.h"
 #include "platform/framework/CreateContext.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/RuntimeCreation.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
 #include "platform/gdi/ImageLoading.h"
@@ -107,14 +108,9 @@ BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context)
 
 CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
 {
-    CObject* made = context->m_pNewViewClass->CreateObject();
-    if (!made)
+    auto* view = platform::CreateObjectOf<CWnd>(context->m_pNewViewClass);
+    if (!view)
         return nullptr;
-    if (!made->IsKindOf(RUNTIME_CLASS(CWnd))) {
-        delete made;
-        return nullptr;
-    }
-    auto* view = static_cast<CWnd*>(made);
     // A view whose creation fails deletes itself.
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, this, id, context))
         return nullptr;

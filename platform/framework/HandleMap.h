@@ -51,6 +51,23 @@ public:
             m_temporary.erase(temporary);
         }
     }
+    // Binds an object to a handle no other object holds; false when either is taken.
+    bool Attach(Object* object, Handle handle)
+    {
+        if (!handle || object->*Member || LookupPermanent(handle))
+            return false;
+        object->*Member = handle;
+        SetPermanent(handle, object);
+        return true;
+    }
+    Handle Detach(Object* object)
+    {
+        Handle handle = object->*Member;
+        if (handle && LookupPermanent(handle) == object)
+            RemoveHandle(handle);
+        object->*Member = Handle{};
+        return handle;
+    }
     void RemoveHandle(Handle handle)
     {
         m_permanent.erase(handle);

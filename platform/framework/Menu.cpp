@@ -25,20 +25,6 @@ CMenu* CMenu::FromHandlePermanent(HMENU menu) { return menu ? ThreadMenuMap().Lo
 
 void CMenu::DeleteTempMap() { ThreadMenuMap().DeleteTemporaries(); }
 
-BOOL CMenu::Attach(HMENU menu)
-{
-    if (!menu || m_hMenu)
-        return FALSE;
-    m_hMenu = menu;
-    ThreadMenuMap().SetPermanent(menu, this);
-    return TRUE;
-}
+BOOL CMenu::Attach(HMENU menu) { return ThreadMenuMap().Attach(this, menu); }
 
-HMENU CMenu::Detach()
-{
-    HMENU menu = m_hMenu;
-    if (menu)
-        ThreadMenuMap().RemoveHandle(menu);
-    m_hMenu = nullptr;
-    return menu;
-}
+HMENU CMenu::Detach() { return ThreadMenuMap().Detach(this); }

@@ -142,24 +142,10 @@ CWnd* CWnd::FromHandlePermanent(HWND hwnd) { return hwnd ? State().map.LookupPer
 
 void CWnd::DeleteTempMap() { State().map.DeleteTemporaries(); }
 
-BOOL CWnd::Attach(HWND hwnd)
-{
-    // One object per window: a second would never get its messages.
-    if (!hwnd || m_hWnd || State().map.LookupPermanent(hwnd))
-        return FALSE;
-    m_hWnd = hwnd;
-    State().map.SetPermanent(hwnd, this);
-    return TRUE;
-}
+// One object per window: a second would never get its messages.
+BOOL CWnd::Attach(HWND hwnd) { return State().map.Attach(this, hwnd); }
 
-HWND CWnd::Detach()
-{
-    HWND hwnd = m_hWnd;
-    if (hwnd && State().map.LookupPermanent(hwnd) == this)
-        State().map.RemoveHandle(hwnd);
-    m_hWnd = nullptr;
-    return hwnd;
-}
+HWND CWnd::Detach() { return State().map.Detach(this); }
 
 LRESULT CWnd::CreationHook(int code, WPARAM wParam, LPARAM lParam)
 {
