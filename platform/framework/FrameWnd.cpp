@@ -2,11 +2,14 @@
 
 #include "platform/base/ResourceModule.h"
 #include "platform/framework/CreateContext.h"
+#include "platform/framework/CmdUI.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/Menu.h"
 #include "platform/framework/RuntimeCreation.h"
 #include "platform/framework/View.h"
 #include "platform/framework/WinApp.h"
 #include "platform/gdi/ImageLoading.h"
+#include "platform/user/Menus.h"
 #include "platform/user/User.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -22,8 +25,25 @@ FrameResourceCalls& TheFrameResourceCalls()
 namespace {
 constexpr WPARAM IconSmall = 0;
 constexpr WPARAM IconBig = 1;
-constexpr UINT MenuFlagPopup = 0x0010;
-constexpr UINT MenuFlagSeparator = 0x0800;
+
+// A menu item as a command update leaves it.
+class MenuItemCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL on) override
+    {
+        CCmdUI::Enable(on);
+        ::EnableMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
+    }
+    void SetCheck(int check) override
+    {
+        ::CheckMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
+    }
+    void SetText(LPCWSTR text) override
+    {
+        UINT state = ::GetMenuState(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+        ::ModifyMenuW(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | MF_STRING | state, m_nID, text);
+    }
+};
 
 LPCWSTR FrameWindowClass()
 {
@@ -49,6 +69,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
     ON_WM_MENUSELECT()
+    ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
@@ -71,7 +92,8 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
 
     platform::FrameResourceCalls& calls = platform::TheFrameResourceCalls();
     LPCWSTR name = MAKEINTRESOURCEW(resourceId);
-    HMENU menu = calls.loadMenu ? calls.loadMenu(nullptr, name) : nullptr;
+    platform::UseCompiledMenuResources();
+    HMENU menu = LoadMenuW(platform::ProgramResourceModule(), name);
     CString title = m_strTitle;
     // A frame whose creation fails deletes itself: nothing of it is touched after a failure.
     if (!CreateEx(0, nullptr, title, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -241,12 +263,27 @@ void CFrameWnd::OnMenuSelect(UINT itemId, UINT flags, HMENU menu)
 {
     if (flags == platform::afx::MenuSelectClosed && !menu)
         m_nIDTracking = AFX_IDS_IDLEMESSAGE; // the menus closed: back to the idle prompt
-    else if (flags & (MenuFlagSeparator | MenuFlagPopup))
+    else if (flags & (MF_SEPARATOR | MF_POPUP))
         m_nIDTracking = 0;
     else
         m_nIDTracking = itemId;
     if (m_nIDTracking != m_nIDLastMessage)
         SendMessage(WM_SETMESSAGESTRING, m_nIDTracking, 0);
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
+{
+    if (sysMenu || !popup || !popup->m_hMenu)
+        return;
+    MenuItemCmdUI ui;
+    ui.m_pMenu = popup;
+    int count = ::GetMenuItemCount(popup->m_hMenu);
+    for (int index = 0; index < count; ++index) {
+        ui.m_nIndex = static_cast<UINT>(index);
+        ui.m_nIndexMax = static_cast<UINT>(count);
+        ui.m_nID = ::GetMenuItemID(popup->m_hMenu, index); // 0 for a separator, -1 for a sub-menu
+        ui.DoUpdate(this, TRUE);
+    }
 }
 
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)

@@ -16,10 +16,9 @@ constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
 
 namespace platform {
-// The menu and accelerator calls LoadFrame and PreTranslateMessage use; the window layer's menus
-// install them (a frame without them gets no menu and translates no accelerator keys).
+// The accelerator calls LoadFrame and PreTranslateMessage use, once the window layer has them (a
+// frame without them translates no accelerator keys).
 struct FrameResourceCalls {
-    HMENU (*loadMenu)(HINSTANCE instance, LPCWSTR name) = nullptr;
     void* (*loadAccelerators)(HINSTANCE instance, LPCWSTR name) = nullptr;
     int (*translateAccelerator)(HWND hwnd, void* table, MSG* msg) = nullptr;
 };
@@ -65,6 +64,9 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnSetFocus(CWnd* old);
     void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+    // Each item of a menu about to open is updated through the command route; items no handler
+    // takes are greyed.
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 

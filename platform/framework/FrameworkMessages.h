@@ -31,6 +31,5 @@ constexpr UINT InitMenu = 0x0116;
 constexpr UINT MenuSelect = 0x011F;
 constexpr UINT DeleteItem = 0x002D;
 constexpr UINT CompareItem = 0x0039;
-constexpr UINT OwnerDrawMenu = 1; // DRAWITEMSTRUCT/MEASUREITEMSTRUCT CtlType of a menu item
 constexpr UINT MenuSelectClosed = 0xFFFF; // WM_MENUSELECT flags when the menus close
 } // namespace platform::afx

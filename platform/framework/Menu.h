@@ -3,6 +3,7 @@
 // attached menus are found again by handle on the thread that attached them.
 
 #include "platform/base/Object.h"
+#include "platform/user/OwnerDraw.h"
 #include "platform/user/UserTypes.h"
 
 class CMenu : public CObject {
@@ -22,4 +23,15 @@ public:
     static void DeleteTempMap();
     BOOL Attach(HMENU menu);
     HMENU Detach();
+    BOOL LoadMenu(UINT resourceId);
+    BOOL DestroyMenu();
+
+    // An owner-drawn item of this menu, as its owner window received it.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
 };
+
+namespace platform {
+// Lets LoadMenuW read menu templates from the compiled resources.
+void UseCompiledMenuResources();
+} // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/framework/FrameworkMessages.h"
 #include "platform/framework/MessageMap.h"
+#include "platform/user/OwnerDraw.h"
 #include "platform/user/UserTypes.h"
 
 class CDC;
@@ -14,14 +15,10 @@ class CMenu;
 class CPoint;
 class CScrollBar;
 class CWnd;
-struct DRAWITEMSTRUCT;
-struct MEASUREITEMSTRUCT;
 struct NMHDR;
 struct HDROP__;
 using HDROP = HDROP__*;
 using LPCREATESTRUCT = CREATESTRUCTW*;
-using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
-using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 namespace platform::shapes {
 using Message = LRESULT(WPARAM, LPARAM);

@@ -9,6 +9,8 @@
 #include "platform/framework/Menu.h"
 #include "platform/framework/ScrollBar.h"
 #include "platform/framework/WinApp.h"
+#include "platform/user/Menus.h"
+#include "platform/user/OwnerDraw.h"
 #include "platform/user/User.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -33,24 +35,12 @@ ThreadWindowState& State()
     return state;
 }
 
-// The leading fields of the records WM_NOTIFY, WM_DRAWITEM and WM_MEASUREITEM point at, as the
-// controls lay them out; the dispatcher reads no further than these.
+// The leading fields of the record WM_NOTIFY points at, as the controls lay it out; the dispatcher
+// reads no further than these.
 struct NotifyHeader {
     HWND hwndFrom;
     UINT_PTR idFrom;
     UINT code;
-};
-struct DrawItemHeader {
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    UINT itemAction;
-    UINT itemState;
-    HWND hwndItem;
-};
-struct MeasureItemHeader {
-    UINT CtlType;
-    UINT CtlID;
 };
 
 bool IsCtlColor(UINT message) { return message >= platform::afx::CtlColorFirst && message <= platform::afx::CtlColorLast; }
@@ -59,19 +49,42 @@ bool IsCtlColor(UINT message) { return message >= platform::afx::CtlColorFirst &
 HWND ReflectionSource(HWND self, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_DRAWITEM) {
-        auto* item = reinterpret_cast<const DrawItemHeader*>(lParam);
-        return item && item->CtlType != platform::afx::OwnerDrawMenu ? item->hwndItem : nullptr;
+        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        return item && item->CtlType != ODT_MENU ? item->hwndItem : nullptr;
     }
     if (message == WM_MEASUREITEM) {
-        auto* item = reinterpret_cast<const MeasureItemHeader*>(lParam);
-        return item && item->CtlType != platform::afx::OwnerDrawMenu ? ::GetDlgItem(self, static_cast<int>(item->CtlID))
-                                                                     : nullptr;
+        auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        return item && item->CtlType != ODT_MENU ? ::GetDlgItem(self, static_cast<int>(item->CtlID)) : nullptr;
     }
     if (IsCtlColor(message) || message == WM_HSCROLL || message == WM_VSCROLL) {
         auto child = reinterpret_cast<HWND>(lParam);
         return child != self ? child : nullptr;
     }
     return nullptr;
+}
+
+// A menu item's drawing goes to the menu object attached to its menu, and its measuring to the
+// object of the menu being measured: an id may stand in several menus.
+bool DispatchMenuOwnerDraw(UINT message, LPARAM lParam)
+{
+    if (message == WM_DRAWITEM) {
+        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+        CMenu* menu = item && item->CtlType == ODT_MENU
+                          ? CMenu::FromHandlePermanent(reinterpret_cast<HMENU>(item->hwndItem))
+                          : nullptr;
+        if (menu)
+            menu->DrawItem(item);
+        return menu != nullptr;
+    }
+    if (message == WM_MEASUREITEM) {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        CMenu* menu =
+            item && item->CtlType == ODT_MENU ? CMenu::FromHandlePermanent(platform::ui::MenuBeingMeasured()) : nullptr;
+        if (menu)
+            menu->MeasureItem(item);
+        return menu != nullptr;
+    }
+    return false;
 }
 
 template <class Shape>
@@ -306,8 +319,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         if (!child || !ReflectLastMsg(child, &answer)) {
             UINT lookup = IsCtlColor(message) ? platform::afx::CtlColorLegacy : message;
             const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), lookup, 0, 0);
-            if (!entry)
-                return FALSE;
+            if (!entry) {
+                if (!DispatchMenuOwnerDraw(message, lParam))
+                    return FALSE;
+                answer = TRUE;
+                if (result)
+                    *result = answer;
+                return TRUE;
+            }
             // The handler may delete this object (WM_NCDESTROY); nothing of it is used after.
             answer = CallHandler(entry, message, wParam, lParam);
         }
@@ -695,8 +714,16 @@ void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnSetFocus(CWnd*) { Default(); }
 void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
-void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT item)
+{
+    if (!DispatchMenuOwnerDraw(WM_DRAWITEM, reinterpret_cast<LPARAM>(item)))
+        Default();
+}
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT item)
+{
+    if (!DispatchMenuOwnerDraw(WM_MEASUREITEM, reinterpret_cast<LPARAM>(item)))
+        Default();
+}
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return reinterpret_cast<HBRUSH>(Default()); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }

@@ -17,6 +17,8 @@
 #include "platform/gdi/Edges.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/framework/Menu.h"
+#include "platform/user/Menus.h"
 #include "platform/user/User.h"
 #include "tests/framework/WindowTestSupport.h"
 
@@ -406,6 +408,93 @@ TEST_F(FrameApplication, AWorkerFindsTheMainWindow)
     std::thread([&] { seen = AfxGetMainWnd(); }).join();
     EXPECT_EQ(seen, app.Frame());
     app.Frame()->DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::pair<UINT, bool>> MenuStates(HMENU menu)
+{
+    std::vector<std::pair<UINT, bool>> states;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        states.emplace_back(GetMenuItemID(menu, i), !(GetMenuState(menu, i, MF_BYPOSITION) & MF_GRAYED));
+    return states;
+}
+
+TEST_F(FrameApplication, AMenuAboutToOpenIsUpdatedThroughTheFramesRoute)
+{
+    SampleApp app;
+    ASSERT_TRUE(app.Start());
+    SampleFrame* frame = app.Frame();
+    HMENU bar = GetMenu(frame->m_hWnd);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame->m_hMenuDefault, bar);
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_NE(file, nullptr);
+    CView* view = frame->GetActiveView();
+    const struct {
+        HWND receiver;
+        bool withView;
+        std::vector<std::pair<UINT, bool>> states;
+    } cases[] = {
+        {frame->m_hWnd, true,
+         {{ID_TEST_VIEW_ONLY, true}, {ID_TEST_DOC_ONLY, true}, {ID_TEST_FRAME_ONLY, true}, {ID_TEST_APP_ONLY, true},
+          {ID_TEST_NOBODY, false}, {0, true}, {ID_APP_EXIT, true}}},
+        {frame->m_hWnd, false,
+         {{ID_TEST_VIEW_ONLY, false}, {ID_TEST_DOC_ONLY, true}, {ID_TEST_FRAME_ONLY, true}, {ID_TEST_APP_ONLY, true},
+          {ID_TEST_NOBODY, false}, {0, true}, {ID_APP_EXIT, true}}},
+        // A menu the view owns (its context menu) is left as it is.
+        {view->m_hWnd, true,
+         {{ID_TEST_VIEW_ONLY, true}, {ID_TEST_DOC_ONLY, true}, {ID_TEST_FRAME_ONLY, true}, {ID_TEST_APP_ONLY, true},
+          {ID_TEST_NOBODY, true}, {0, true}, {ID_APP_EXIT, true}}},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < GetMenuItemCount(file); ++i)
+            EnableMenuItem(file, static_cast<UINT>(i), MF_BYPOSITION | MF_ENABLED);
+        frame->SetActiveView(c.withView ? view : nullptr);
+        SendMessageW(c.receiver, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), MAKELPARAM(0, FALSE));
+        EXPECT_EQ(MenuStates(file), c.states);
+    }
+    frame->SetActiveView(view);
+    frame->DestroyWindow();
+}
+
+// An owner-drawn menu of its own; two of them hold the same command id.
+class OwnerDrawnMenu : public CMenu {
+public:
+    explicit OwnerDrawnMenu(std::string name) : name(std::move(name)) { }
+    void DrawItem(LPDRAWITEMSTRUCT item) override { events.push_back(name + " draws " + std::to_string(item->itemID)); }
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override
+    {
+        events.push_back(name + " measures " + std::to_string(item->itemID));
+        item->itemWidth = 80;
+        item->itemHeight = 20;
+    }
+    std::string name;
+};
+
+TEST_F(FrameApplication, OwnerDrawnMenuItemsGoToTheirOwnMenusObject)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"owner", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr));
+    OwnerDrawnMenu first("first"), second("second");
+    for (OwnerDrawnMenu* menu : {&first, &second}) {
+        ASSERT_TRUE(menu->Attach(CreatePopupMenu()));
+        ASSERT_TRUE(AppendMenuW(menu->m_hMenu, MF_OWNERDRAW, 700, nullptr));
+    }
+    DRAWITEMSTRUCT item{ODT_MENU, 0, 700, ODA_DRAWENTIRE, 0, reinterpret_cast<HWND>(second.m_hMenu), nullptr, {}, 0};
+    EXPECT_EQ(SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item)), TRUE);
+    EXPECT_EQ(events, std::vector<std::string>{"second draws 700"});
+    // Opening the second menu measures its item with the second object, not the first holding 700.
+    events.clear();
+    TestDriver::QueueModalStep([](HWND) { EndMenu(); });
+    TrackPopupMenu(second.m_hMenu, 0, 10, 10, 0, owner, nullptr);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "second measures 700");
+    second.DestroyMenu();
+    first.DestroyMenu();
+    owner.DestroyWindow();
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 
 namespace {
 
-using fwtest::DrawItemRecord;
 using fwtest::NotifyRecord;
 using fwtest::WindowTest;
 
@@ -119,7 +118,7 @@ const char* KindName(Kind kind)
 LRESULT Send(HWND parent, HWND child, int id, Kind kind)
 {
     NotifyRecord notify{child, static_cast<UINT_PTR>(id), static_cast<UINT>(ClickCode)};
-    DrawItemRecord item{OwnerDrawButton, static_cast<UINT>(id), 0, 0, 0, child, nullptr, {}, 0};
+    DRAWITEMSTRUCT item{OwnerDrawButton, static_cast<UINT>(id), 0, 0, 0, child, nullptr, {}, 0};
     switch (kind) {
     case Kind::Command:
         return SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, EditChange), reinterpret_cast<LPARAM>(child));

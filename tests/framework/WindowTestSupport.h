@@ -22,22 +22,11 @@ protected:
 // <build>/snapshots/framework/<name>.png, after saving the window there.
 std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name);
 
-// What control notifications and WM_NOTIFY carry, laid out as the controls send them.
+// What WM_NOTIFY carries, laid out as the controls send it.
 struct NotifyRecord {
     HWND hwndFrom;
     UINT_PTR idFrom;
     UINT code;
-};
-struct DrawItemRecord {
-    UINT CtlType;
-    UINT CtlID;
-    UINT itemID;
-    UINT itemAction;
-    UINT itemState;
-    HWND hwndItem;
-    HDC hDC;
-    RECT rcItem;
-    ULONG_PTR itemData;
 };
 
 } // namespace fwtest
