@@ -92,7 +92,6 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
 
     platform::FrameResourceCalls& calls = platform::TheFrameResourceCalls();
     LPCWSTR name = MAKEINTRESOURCEW(resourceId);
-    platform::UseCompiledMenuResources();
     HMENU menu = LoadMenuW(platform::ProgramResourceModule(), name);
     CString title = m_strTitle;
     // A frame whose creation fails deletes itself: nothing of it is touched after a failure.

@@ -13,28 +13,8 @@ MenuMap& ThreadMenuMap()
     thread_local MenuMap map;
     return map;
 }
-bool FindMenuResource(HINSTANCE instance, LPCWSTR name, const void** bytes, std::size_t* size)
-{
-    HRSRC resource = FindResourceW(instance, name, RT_MENU);
-    const void* data = resource ? LockResource(LoadResource(instance, resource)) : nullptr;
-    if (!data)
-        return false;
-    *bytes = data;
-    *size = SizeofResource(instance, resource);
-    return true;
-}
 } // namespace
 
-namespace platform {
-void UseCompiledMenuResources()
-{
-    static const bool installed = [] {
-        platform::ui::SetMenuResourceSource(platform::ui::MenuResourceSource{&FindMenuResource, nullptr});
-        return true;
-    }();
-    (void)installed;
-}
-} // namespace platform
 
 CMenu::~CMenu()
 {
@@ -54,7 +34,6 @@ HMENU CMenu::Detach() { return ThreadMenuMap().Detach(this); }
 
 BOOL CMenu::LoadMenu(UINT resourceId)
 {
-    platform::UseCompiledMenuResources();
     return Attach(LoadMenuW(platform::ProgramResourceModule(), MAKEINTRESOURCEW(resourceId)));
 }
 

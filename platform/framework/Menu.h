@@ -31,7 +31,3 @@ public:
     virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
 };
 
-namespace platform {
-// Lets LoadMenuW read menu templates from the compiled resources.
-void UseCompiledMenuResources();
-} // namespace platform

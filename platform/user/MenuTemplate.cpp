@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/LastError.h"
+#include "platform/base/ResourceModule.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/user/MenuTable.h"
 
@@ -13,6 +14,18 @@ namespace {
 
 std::mutex sourceLock; // guards source
 MenuResourceSource source;
+
+// Without a source of its own, a program's menus come from its compiled resource sets.
+bool FindCompiledMenu(HINSTANCE instance, LPCWSTR name, const void** bytes, std::size_t* size)
+{
+    HRSRC resource = FindResourceW(instance, name, RT_MENU);
+    const void* data = resource ? LockResource(LoadResource(instance, resource)) : nullptr;
+    if (!data)
+        return false;
+    *bytes = data;
+    *size = SizeofResource(instance, resource);
+    return true;
+}
 
 // A template nests no deeper than the menus themselves may.
 constexpr int MaxTemplateDepth = 30;
@@ -153,9 +166,11 @@ HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name)
         std::lock_guard guard(sourceLock);
         current = source;
     }
+    if (!current.find)
+        current.find = &FindCompiledMenu;
     const void* bytes = nullptr;
     std::size_t size = 0;
-    if (!current.find || !current.find(instance, name, &bytes, &size)) {
+    if (!current.find(instance, name, &bytes, &size)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
