@@ -13,7 +13,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
   zlib1g-dev libminizip-dev libpugixml-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev libx11-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2 libpng-dev libx11-dev
   python3-pyftpdlib python3-aiosmtpd python3-vobject
   xvfb x11-apps unzip zip p7zip-full libarchive-tools liblnk-utils rsync curl cron
 )

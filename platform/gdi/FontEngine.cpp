@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 namespace platform::ui {
 
@@ -55,43 +57,59 @@ bool EqualsNoCase(const char16_t* a, const char16_t* b)
     return *a == *b;
 }
 
-const char* FamilyFor(const LOGFONTW& lf)
+// The face that stands in for a Windows face: Liberation (metric-compatible with Arial, Courier
+// New and Times New Roman, so dialog units come out as on Windows), else DejaVu.
+struct StandIn {
+    const char* family;
+    const char* folder;
+    const char* stem;
+    const char* fallbackFamily;
+    const char* fallbackStem;
+};
+const StandIn sansStandIn{"Liberation Sans", "liberation2", "LiberationSans", "DejaVu Sans", "DejaVuSans"};
+const StandIn monoStandIn{"Liberation Mono", "liberation2", "LiberationMono", "DejaVu Sans Mono", "DejaVuSansMono"};
+const StandIn serifStandIn{"Liberation Serif", "liberation2", "LiberationSerif", "DejaVu Serif", "DejaVuSerif"};
+
+const StandIn& StandInFor(const LOGFONTW& lf)
 {
     static const char16_t* fixed[] = {u"Courier New", u"Courier", u"Lucida Console", u"Fixedsys", u"Terminal",
-        u"Consolas", u"DejaVu Sans Mono", u"Monospace"};
-    static const char16_t* roman[] = {u"Times New Roman", u"Times", u"Georgia", u"DejaVu Serif", u"Serif"};
+        u"Consolas", u"Liberation Mono", u"DejaVu Sans Mono", u"Monospace"};
+    static const char16_t* roman[] = {u"Times New Roman", u"Times", u"Georgia", u"Liberation Serif", u"DejaVu Serif", u"Serif"};
     for (const char16_t* name : fixed)
         if (EqualsNoCase(lf.lfFaceName, name))
-            return "DejaVu Sans Mono";
+            return monoStandIn;
     for (const char16_t* name : roman)
         if (EqualsNoCase(lf.lfFaceName, name))
-            return "DejaVu Serif";
+            return serifStandIn;
     if (!lf.lfFaceName[0] && (lf.lfPitchAndFamily & 0x03) == FIXED_PITCH)
-        return "DejaVu Sans Mono";
+        return monoStandIn;
     if (!lf.lfFaceName[0] && (lf.lfPitchAndFamily & 0xF0) == FF_ROMAN)
-        return "DejaVu Serif";
-    return "DejaVu Sans";
+        return serifStandIn;
+    return sansStandIn;
 }
 
-std::string FallbackFile(const std::string& family, bool bold, bool italic)
+// The file a family's style has in Debian's font folders, for machines where fontconfig does not
+// know it.
+std::string PackagedFile(const std::string& folder, const std::string& stem, bool bold, bool italic)
 {
-    std::string base = "/usr/share/fonts/truetype/dejavu/";
-    std::string stem = family == "DejaVu Sans Mono" ? "DejaVuSansMono" : family == "DejaVu Serif" ? "DejaVuSerif" : "DejaVuSans";
     std::string style;
     if (bold)
         style += "Bold";
     if (italic)
-        style += stem == "DejaVuSerif" ? "Italic" : "Oblique";
-    return base + stem + (style.empty() ? "" : "-" + style) + ".ttf";
+        style += stem.find("Serif") != std::string::npos || stem.rfind("Liberation", 0) == 0 ? "Italic" : "Oblique";
+    if (stem.rfind("Liberation", 0) == 0 && style.empty())
+        style = "Regular";
+    return "/usr/share/fonts/truetype/" + folder + "/" + stem + (style.empty() ? "" : "-" + style) + ".ttf";
 }
 
-std::string FindFile(const std::string& family, bool bold, bool italic)
+std::string FallbackFile(const StandIn& standIn, bool bold, bool italic)
 {
-    std::lock_guard guard(EngineLock());
-    static std::map<std::string, std::string> cache;
-    std::string key = family + (bold ? "|b" : "|") + (italic ? "i" : "");
-    if (auto it = cache.find(key); it != cache.end())
-        return it->second;
+    return PackagedFile("dejavu", standIn.fallbackStem, bold, italic);
+}
+
+// fontconfig's file for exactly this family; empty when the family is not installed.
+std::string MatchFamily(const std::string& family, bool bold, bool italic)
+{
     std::string file;
 #ifdef BRIMVALE_LSAN
     // fontconfig loses a few blocks of its configuration while reading it, once per process.
@@ -101,30 +119,65 @@ std::string FindFile(const std::string& family, bool bold, bool italic)
 #ifdef BRIMVALE_LSAN
     __lsan_enable();
 #endif
-    if (ready) {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-            FcChar8* path = nullptr;
-            FcChar8* found = nullptr;
-            // Only the DejaVu family itself is taken, so measurements do not depend on what else
-            // the machine has installed.
-            if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && family == reinterpret_cast<char*>(found)
-                && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-                file = reinterpret_cast<char*>(path);
-            FcPatternDestroy(match);
-        }
-        FcPatternDestroy(pattern);
+    if (!ready)
+        return file;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        FcChar8* path = nullptr;
+        FcChar8* found = nullptr;
+        // Only the family itself is taken, so measurements do not depend on what else the
+        // machine has installed.
+        if (FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch && family == reinterpret_cast<char*>(found)
+            && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<char*>(path);
+        FcPatternDestroy(match);
     }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+std::string FindFile(const StandIn& standIn, bool bold, bool italic)
+{
+    std::lock_guard guard(EngineLock());
+    static std::map<std::string, std::string> cache;
+    std::string key = std::string(standIn.family) + (bold ? "|b" : "|") + (italic ? "i" : "");
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    std::string file = MatchFamily(standIn.family, bold, italic);
+    if (file.empty() && std::filesystem::exists(PackagedFile(standIn.folder, standIn.stem, bold, italic)))
+        file = PackagedFile(standIn.folder, standIn.stem, bold, italic);
     if (file.empty())
-        file = FallbackFile(family, bold, italic);
+        file = MatchFamily(standIn.fallbackFamily, bold, italic);
+    if (file.empty())
+        file = FallbackFile(standIn, bold, italic);
     cache[key] = file;
     return file;
+}
+
+// Whether the face's own table of sizes (gasp) asks for grey smoothing at this size; the small
+// dialog sizes of the Liberation faces are drawn black and white, as the classic look draws them.
+bool GreyAt(FT_Face face, double ppem)
+{
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_gasp, 0, nullptr, &length) != 0 || length < 4)
+        return true;
+    std::vector<FT_Byte> table(length);
+    if (FT_Load_Sfnt_Table(face, TTAG_gasp, 0, table.data(), &length) != 0)
+        return true;
+    auto word = [&](std::size_t at) { return static_cast<unsigned>(table[at] << 8 | table[at + 1]); };
+    unsigned ranges = word(2);
+    auto size = static_cast<unsigned>(std::lround(ppem));
+    for (unsigned i = 0; i < ranges && 4 + i * 4 + 4 <= length; ++i) {
+        if (size <= word(4 + i * 4))
+            return (word(4 + i * 4 + 2) & 0x0002) != 0; // GASP_DOGRAY
+    }
+    return true;
 }
 
 class FreeTypeFace : public FontFace {
@@ -190,7 +243,7 @@ public:
         thickness_ = std::max(1, static_cast<int>(std::lround(thickness)));
         underline_ = std::max(1, static_cast<int>(std::lround(-face->underline_position * ppem / upem)));
         strike_ = os2 ? static_cast<int>(std::lround(os2->yStrikeoutPosition * ppem / upem)) : tm.tmAscent / 3;
-        mono_ = lf.lfQuality == NONANTIALIASED_QUALITY;
+        mono_ = lf.lfQuality == NONANTIALIASED_QUALITY || (lf.lfQuality == DEFAULT_QUALITY && !GreyAt(face, ppem));
     }
     ~FreeTypeFace() override
     {
@@ -387,7 +440,7 @@ std::string KeyOf(const LOGFONTW& lf)
 
 std::string FontFileFor(const LOGFONTW& lf)
 {
-    return FindFile(FamilyFor(lf), lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
+    return FindFile(StandInFor(lf), lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
 }
 
 std::shared_ptr<FontFace> RealizeFont(const LOGFONTW& requested)
@@ -405,7 +458,7 @@ std::shared_ptr<FontFace> RealizeFont(const LOGFONTW& requested)
     std::string file = FontFileFor(lf);
     FT_Face face = nullptr;
     if (FT_New_Face(Library(), file.c_str(), 0, &face) != 0) {
-        std::string fallback = FallbackFile("DejaVu Sans", false, false);
+        std::string fallback = FallbackFile(sansStandIn, false, false);
         if (FT_New_Face(Library(), fallback.c_str(), 0, &face) != 0)
             return nullptr;
     }

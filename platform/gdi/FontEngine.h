@@ -1,7 +1,8 @@
 #pragma once
-// Fonts realised with FreeType, found with fontconfig among the DejaVu families that stand in
-// for the Windows faces ("MS Sans Serif", "Tahoma", "Arial" and the dialog faces are DejaVu Sans;
-// the fixed faces DejaVu Sans Mono; the Roman faces DejaVu Serif). Sizes follow Windows' rules at
+// Fonts realised with FreeType, found with fontconfig among the Liberation families that stand
+// in for the Windows faces ("MS Sans Serif", "Tahoma", "Arial" and the dialog faces are Liberation
+// Sans; the fixed faces Liberation Mono; the Roman faces Liberation Serif); DejaVu Sans, Sans Mono
+// and Serif stand in where Liberation is not installed. Sizes follow Windows' rules at
 // 96 DPI: a negative height is the character height, a positive one the cell height. Advances
 // are the unhinted ones rounded to whole pixels and glyphs are drawn with fixed settings (light
 // hinting, grey coverage), so the same text measures the same on every machine. "Marlett" glyphs
@@ -40,7 +41,7 @@ public:
 
 // The realised face of a logical font; faces are cached and shared.
 std::shared_ptr<FontFace> RealizeFont(const LOGFONTW& font);
-// The font file fontconfig chose for a family ("DejaVu Sans" and so on); empty if none.
+// The font file that stands in for the logical font's face.
 std::string FontFileFor(const LOGFONTW& font);
 
 } // namespace platform::ui

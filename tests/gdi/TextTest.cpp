@@ -57,18 +57,62 @@ TEST(TextMetrics, WindowsSizeRulesAndFixedMeasurements)
     FontCanvas small(4, 4, -11);
     TEXTMETRICW tm{};
     ASSERT_TRUE(GetTextMetricsW(small.dc, &tm));
-    EXPECT_EQ(tm.tmHeight, 14);
+    EXPECT_EQ(tm.tmHeight, 13);
     EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
-    EXPECT_EQ(tm.tmInternalLeading, 3);
+    EXPECT_EQ(tm.tmInternalLeading, 2);
     EXPECT_EQ(tm.tmPitchAndFamily & 1, 1); // variable pitch
     // A positive height is the cell height.
     FontCanvas cell(4, 4, 20);
     GetTextMetricsW(cell.dc, &tm);
     EXPECT_EQ(tm.tmHeight, 20);
-    // The same text measures the same everywhere: these are the unhinted advances of DejaVu Sans.
-    EXPECT_EQ(Extent(small.dc, u"Backup").cx, 41);
-    EXPECT_EQ(Extent(small.dc, u"Hello, world").cx, 65);
+    // The same text measures the same everywhere: these are the unhinted advances of Liberation Sans.
+    EXPECT_EQ(Extent(small.dc, u"Backup").cx, 37);
+    EXPECT_EQ(Extent(small.dc, u"Hello, world").cx, 56);
     EXPECT_EQ(Extent(small.dc, u"").cx, 0);
+}
+
+// Dialog units come from the average width of the 52 letters and the character height; the
+// stand-in faces must give Windows' units, or every dialog laid out in them clips or sprawls.
+TEST(TextMetrics, DialogFontsGiveWindowsBaseUnits)
+{
+    struct Case {
+        const char16_t* face;
+        LONG height;
+        SIZE units;
+    } cases[] = {
+        {u"MS Sans Serif", -11, {6, 13}}, // 8 points, the dialogs' font
+        {u"Tahoma", -11, {6, 13}},
+        {u"Arial", -11, {6, 13}},
+    };
+    for (const auto& c : cases) {
+        FontCanvas canvas(4, 4, c.height, FW_NORMAL, c.face);
+        SIZE letters = Extent(canvas.dc, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        TEXTMETRICW tm{};
+        GetTextMetricsW(canvas.dc, &tm);
+        std::string face(c.face, c.face + std::char_traits<char16_t>::length(c.face));
+        EXPECT_EQ((letters.cx / 26 + 1) / 2, c.units.cx) << face;
+        EXPECT_EQ(tm.tmHeight, c.units.cy) << face;
+    }
+}
+
+TEST(TextOutput, SmallDialogTextIsDrawnWithoutGreys)
+{
+    // The classic look draws the 8-point faces in black and white; a larger size is smoothed.
+    FontCanvas small(80, 20);
+    TextOutW(small.dc, 2, 2, u"Backup", 6);
+    int greys = 0;
+    for (int y = 0; y < small.h; ++y)
+        for (int x = 0; x < small.w; ++x)
+            greys += GetPixel(small.dc, x, y) != RGB(0, 0, 0) && GetPixel(small.dc, x, y) != RGB(255, 255, 255);
+    EXPECT_EQ(greys, 0);
+    EXPECT_GT(small.Count(RGB(0, 0, 0)), 20);
+    FontCanvas large(200, 60, -36);
+    TextOutW(large.dc, 2, 2, u"Backup", 6);
+    int largeGreys = 0;
+    for (int y = 0; y < large.h; ++y)
+        for (int x = 0; x < large.w; ++x)
+            largeGreys += GetPixel(large.dc, x, y) != RGB(0, 0, 0) && GetPixel(large.dc, x, y) != RGB(255, 255, 255);
+    EXPECT_GT(largeGreys, 0);
 }
 
 TEST(TextMetrics, ExtentIsTheSumOfCharacterWidths)
