@@ -15,6 +15,8 @@
 // - AnswerScript.h  scripted answers to message boxes and modal loops, filled by the test driver.
 // - MenuTable.h     every menu (Menu) behind its HMENU, guarded by StateLock(); MenuLoop.cpp tracks
 //                   popups in windows of class "#32768" and the menu bar, MenuPainter draws them.
+// - Dialogs.h       the dialog manager: templates (DialogTemplate.h), the dialog class, the modal
+//                   loop, the dialog keyboard and the item calls; constants in DialogCodes.h.
 
 #include "platform/user/UserTypes.h"
 
@@ -27,6 +29,8 @@ class Backend;
 class PaintHooks;
 struct MessageBoxRecord;
 struct AnswerScript;
+struct DialogState;
+struct DialogDescription;
 struct EnvironmentProfile;
 struct Menu;
 struct MenuItem;

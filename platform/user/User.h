@@ -4,6 +4,7 @@
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/gdi/Rectangles.h"
 #include "platform/user/DefWindowProc.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/Hooks.h"
 #include "platform/user/Input.h"
 #include "platform/user/Menus.h"

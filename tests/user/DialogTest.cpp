@@ -1,0 +1,409 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/display/TestDriver.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/user/WindowDC.h"
+#include "platform/user/User.h"
+#include "tests/support/TestSupport.h"
+#include "tests/user/DialogTestSupport.h"
+#include "tests/user/UiTestSupport.h"
+
+using namespace dlgtest;
+using platform::ui::TestDriver;
+
+namespace {
+
+constexpr DWORD wizardStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE;
+
+struct DialogFixture : ::testing::Test {
+    void SetUp() override
+    {
+        TestDriver::Reset();
+        RegisterControls();
+        Commands().clear();
+    }
+    void TearDown() override
+    {
+        for (HWND hwnd : TestDriver::TopLevelWindows())
+            DestroyWindow(hwnd);
+        TestDriver::Reset();
+    }
+    HWND Create(const TemplateBuilder& builder, HWND parent = nullptr, DLGPROC proc = RecordingProc, LPARAM param = 0)
+    {
+        bytes = builder.Bytes();
+        return platform::ui::CreateDialogFromTemplate(nullptr, bytes.data(), bytes.size(), parent, proc, param);
+    }
+    INT_PTR Run(const TemplateBuilder& builder, HWND parent, DLGPROC proc, LPARAM param = 0)
+    {
+        bytes = builder.Bytes();
+        return platform::ui::DialogBoxFromTemplate(nullptr, bytes.data(), bytes.size(), parent, proc, param);
+    }
+    std::vector<BYTE> bytes;
+};
+
+int LastCommand() { return Commands().empty() ? 0 : Commands().back().id; }
+
+RECT ClientOf(HWND hwnd)
+{
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+RECT ChildRect(HWND control)
+{
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+} // namespace
+
+// ---- dialog units ----
+
+TEST_F(DialogFixture, DialogUnitsBecomePixelsByTheTemplateFont)
+{
+    struct Case {
+        RECT units;
+        RECT pixels;
+    } cases[] = {
+        {{0, 0, 4, 8}, {0, 0, 6, 13}}, // one average character by one line
+        {{7, 7, 119, 146}, {11, 11, 179, 237}}, // the wizard's picture: MulDiv rounds halves up
+        {{0, 0, 496, 165}, {0, 0, 744, 268}}, // a wizard page
+        {{436, 144, 486, 158}, {654, 234, 729, 257}}, // a 50 x 14 button in its corner
+        {{-2, -3, 1, 1}, {-3, -5, 2, 2}}, // negative units round away from zero
+    };
+    HWND dialog = Create(TemplateBuilder(WS_POPUP, 496, 165));
+    ASSERT_TRUE(dialog);
+    for (const auto& c : cases) {
+        RECT r = c.units;
+        ASSERT_TRUE(MapDialogRect(dialog, &r));
+        EXPECT_EQ(r.left, c.pixels.left) << c.units.left;
+        EXPECT_EQ(r.top, c.pixels.top) << c.units.top;
+        EXPECT_EQ(r.right, c.pixels.right) << c.units.right;
+        EXPECT_EQ(r.bottom, c.pixels.bottom) << c.units.bottom;
+    }
+    // The template's size is the client area's.
+    EXPECT_EQ(ClientOf(dialog).right, 744);
+    EXPECT_EQ(ClientOf(dialog).bottom, 268);
+}
+
+TEST_F(DialogFixture, BaseUnitsFollowTheFontOfEitherLayout)
+{
+    struct Case {
+        bool extended;
+        const char16_t* face;
+        LONG right, bottom; // of 40 x 16 units
+    } cases[] = {
+        {false, u"MS Sans Serif", 60, 26},
+        {true, u"MS Sans Serif", 60, 26},
+        {true, u"Tahoma", 60, 26},
+        {false, u"", 80, 32}, // no font: the system font's 8 x 16
+    };
+    for (const auto& c : cases) {
+        HWND dialog = Create(TemplateBuilder(WS_POPUP, 40, 16, u"", c.extended, c.face));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(ClientOf(dialog).right, c.right);
+        EXPECT_EQ(ClientOf(dialog).bottom, c.bottom);
+        DestroyWindow(dialog);
+    }
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(8, 16));
+}
+
+TEST_F(DialogFixture, ControlsArePlacedInUnitsAndGetTheDialogFont)
+{
+    HWND dialog = Create(TemplateBuilder(WS_POPUP, 200, 100)
+                             .Control(Edit, u"", 1012, WS_TABSTOP, 7, 7, 112, 14)
+                             .Control(PushButton, u"Next", 1002, WS_TABSTOP, 143, 79, 50, 14));
+    ASSERT_TRUE(dialog);
+    RECT edit = ChildRect(GetDlgItem(dialog, 1012));
+    EXPECT_EQ(edit.left, 11);
+    EXPECT_EQ(edit.top, 11);
+    EXPECT_EQ(edit.right - edit.left, 168);
+    EXPECT_EQ(edit.bottom - edit.top, 23);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    ASSERT_TRUE(font);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, 1012, WM_GETFONT, 0, 0)), font);
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessageW(dialog, 1002, WM_GETFONT, 0, 0)), font);
+    // Template order is tab order.
+    EXPECT_EQ(GetWindow(dialog, GW_CHILD), GetDlgItem(dialog, 1012));
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 1012), FALSE), GetDlgItem(dialog, 1002));
+}
+
+// ---- templates that do not hold together ----
+
+TEST_F(DialogFixture, DamagedTemplatesAreRefusedWithoutReadingPastThem)
+{
+    auto good = TemplateBuilder(WS_POPUP | WS_CAPTION, 100, 50, u"Caption")
+                    .Control(PushButton, u"OK", IDOK, 0, 5, 5, 50, 14)
+                    .Bytes();
+    auto goodEx = TemplateBuilder(WS_POPUP, 100, 50, u"Caption", true).Control(Edit, u"", 7, 0, 1, 1, 5, 5).Bytes();
+    platform::ui::DialogDescription description;
+    ASSERT_TRUE(platform::ui::ReadDialogTemplate(good.data(), good.size(), description));
+    EXPECT_EQ(description.title, u"Caption");
+    EXPECT_EQ(description.typeface, u"MS Sans Serif");
+    ASSERT_EQ(description.items.size(), 1u);
+    EXPECT_EQ(description.items[0].windowClass.text, u"DlgTestControl");
+    ASSERT_TRUE(platform::ui::ReadDialogTemplate(goodEx.data(), goodEx.size(), description));
+    EXPECT_TRUE(description.extended);
+    EXPECT_EQ(description.items[0].id, 7u);
+
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"header cut short", std::vector<BYTE>(good.begin(), good.begin() + 10)});
+    cases.push_back({"last item cut short", std::vector<BYTE>(good.begin(), good.end() - 3)});
+    auto countPastEnd = good;
+    countPastEnd[8] = 0xFF; // 255 controls in a template holding one
+    cases.push_back({"count past the end", countPastEnd});
+    // The caption's terminator falls outside the bytes given.
+    std::vector<BYTE> openTitle(good.begin(), good.begin() + 18 + 2 + 2 + 6);
+    cases.push_back({"caption without terminator", openTitle});
+    auto extraPastEnd = goodEx;
+    extraPastEnd[extraPastEnd.size() - 2] = 0x40; // creation data of 64 bytes that are not there
+    cases.push_back({"creation data past the end", extraPastEnd});
+    std::vector<BYTE> ordinalCut = {0, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    cases.push_back({"menu ordinal cut", ordinalCut});
+    for (const auto& c : cases) {
+        EXPECT_FALSE(platform::ui::ReadDialogTemplate(c.bytes.data(), c.bytes.size(), description)) << c.what;
+        EXPECT_EQ(platform::ui::CreateDialogFromTemplate(nullptr, c.bytes.data(), c.bytes.size(), nullptr, RecordingProc, 0), nullptr) << c.what;
+        EXPECT_EQ(platform::ui::DialogBoxFromTemplate(nullptr, c.bytes.data(), c.bytes.size(), nullptr, RecordingProc, 0), -1) << c.what;
+    }
+    EXPECT_TRUE(TestDriver::TopLevelWindows().empty());
+}
+
+TEST_F(DialogFixture, ResourceFormsUseTheTemplateSource)
+{
+    static std::vector<BYTE> stored;
+    stored = TemplateBuilder(WS_POPUP, 50, 20).Bytes();
+    platform::ui::SetDialogTemplateSource([](HINSTANCE, LPCWSTR name, const void** data, std::size_t* size) {
+        if (!IS_INTRESOURCE(name) || reinterpret_cast<ULONG_PTR>(name) != 130)
+            return false;
+        *data = stored.data();
+        *size = stored.size();
+        return true;
+    });
+    HWND dialog = CreateDialogParamW(nullptr, MAKEINTRESOURCEW(130), nullptr, RecordingProc, 0);
+    EXPECT_TRUE(dialog);
+    EXPECT_EQ(CreateDialogParamW(nullptr, MAKEINTRESOURCEW(131), nullptr, RecordingProc, 0), nullptr);
+    EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(131), nullptr, RecordingProc, 0), -1);
+    platform::ui::SetDialogTemplateSource(nullptr);
+}
+
+// ---- creation and the dialog procedure ----
+
+TEST_F(DialogFixture, InitDialogNamesTheFirstTabStopAndItsAnswerDecidesTheFocus)
+{
+    static HWND offered;
+    static LPARAM received;
+    auto builder = TemplateBuilder(WS_POPUP | WS_VISIBLE, 100, 60)
+                       .Control(Label, u"&Name:", 1000, 0, 2, 2, 30, 8)
+                       .Control(Edit, u"", 1001, WS_TABSTOP, 2, 12, 60, 12)
+                       .Control(Edit, u"", 1002, WS_TABSTOP, 2, 26, 60, 12);
+    HWND dialog = Create(builder, nullptr, [](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+        if (message != WM_INITDIALOG)
+            return FALSE;
+        offered = reinterpret_cast<HWND>(wParam);
+        received = lParam;
+        return TRUE;
+    }, 77);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(offered, GetDlgItem(dialog, 1001));
+    EXPECT_EQ(received, 77);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1001));
+    EXPECT_TRUE(GetPropW(GetDlgItem(dialog, 1001), u"Selected")); // its text is selected
+    DestroyWindow(dialog);
+
+    // FALSE: the procedure placed the focus itself, and it stays there.
+    dialog = Create(builder, nullptr, [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message != WM_INITDIALOG)
+            return FALSE;
+        SetFocus(GetDlgItem(dialog, 1002));
+        return FALSE;
+    });
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 1002));
+}
+
+TEST_F(DialogFixture, TemplateStylesMakeTheFrame)
+{
+    struct Case {
+        DWORD style;
+        DWORD wanted;
+        DWORD absent;
+        DWORD wantedEx;
+    } cases[] = {
+        // The wizard pages: pop-up with caption and resizing frame, no system menu.
+        {WS_POPUP | WS_CAPTION | WS_THICKFRAME, WS_POPUP | WS_CAPTION | WS_THICKFRAME, WS_SYSMENU, 0},
+        {WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, WS_CAPTION | WS_SYSMENU, WS_THICKFRAME, WS_EX_DLGMODALFRAME},
+    };
+    for (const auto& c : cases) {
+        HWND dialog = Create(TemplateBuilder(c.style, 60, 30, u"Select task type"));
+        ASSERT_TRUE(dialog);
+        auto style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+        EXPECT_EQ(style & c.wanted, c.wanted);
+        EXPECT_EQ(style & c.absent, 0u);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)) & c.wantedEx, c.wantedEx);
+        EXPECT_EQ(TestDriver::ClassName(dialog), u"#32770");
+        EXPECT_EQ(TestDriver::Text(dialog), u"Select task type");
+        DestroyWindow(dialog);
+    }
+    // A page for a tab: a child without caption that joins its parent's navigation.
+    HWND parent = Create(TemplateBuilder(WS_POPUP, 100, 100));
+    HWND page = Create(TemplateBuilder(WS_CHILD | WS_CAPTION | DS_CONTROL, 80, 80), parent);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(GetParent(page), parent);
+    EXPECT_EQ(GetWindowLongW(page, GWL_STYLE) & static_cast<LONG>(WS_CAPTION), 0);
+    EXPECT_TRUE(GetWindowLongW(page, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+}
+
+TEST_F(DialogFixture, DefDlgProcAnswersWithTheMessageResultAndDefaultBrushes)
+{
+    HWND dialog = Create(TemplateBuilder(WS_POPUP, 60, 30), nullptr, [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_USER + 7) {
+            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 1234);
+            return TRUE;
+        }
+        if (message == WM_CTLCOLORSTATIC)
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_HIGHLIGHT));
+        return FALSE;
+    });
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(SendMessageW(dialog, WM_USER + 7, 0, 0), 1234);
+    EXPECT_EQ(SendMessageW(dialog, WM_USER + 8, 0, 0), 0); // unhandled, and the old result is not reused
+    HDC dc = GetDC(dialog);
+    struct Case {
+        UINT message;
+        int colour;
+    } cases[] = {
+        {WM_CTLCOLORDLG, COLOR_3DFACE},
+        {WM_CTLCOLORBTN, COLOR_3DFACE},
+        {WM_CTLCOLOREDIT, COLOR_WINDOW},
+        {WM_CTLCOLORLISTBOX, COLOR_WINDOW},
+        {WM_CTLCOLORSTATIC, COLOR_HIGHLIGHT}, // the procedure's own brush
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SendMessageW(dialog, c.message, reinterpret_cast<WPARAM>(dc), 0),
+            reinterpret_cast<LRESULT>(GetSysColorBrush(c.colour)))
+            << c.message;
+    ReleaseDC(dialog, dc);
+}
+
+// ---- the modal loop ----
+
+TEST_F(DialogFixture, DialogBoxReturnsWhateverCodeEndDialogGets)
+{
+    for (INT_PTR code : {1, 2, 7, 15, 0, -5}) {
+        TestDriver::QueueModalStep([code](HWND modal) {
+            EXPECT_TRUE(IsWindowVisible(modal));
+            EndDialog(modal, code);
+        });
+        EXPECT_EQ(Run(TemplateBuilder(wizardStyle, 60, 30), nullptr, RecordingProc), code);
+    }
+    EXPECT_TRUE(TestDriver::TopLevelWindows().empty());
+}
+
+TEST_F(DialogFixture, EndDialogDuringInitDialogEndsBeforeTheDialogShows)
+{
+    static bool everShown;
+    everShown = false;
+    INT_PTR result = Run(TemplateBuilder(WS_POPUP | WS_CAPTION, 60, 30), nullptr, [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG)
+            EndDialog(dialog, 15);
+        if (message == WM_SHOWWINDOW && wParam)
+            everShown = true;
+        return FALSE;
+    });
+    EXPECT_EQ(result, 15);
+    EXPECT_FALSE(everShown);
+}
+
+TEST_F(DialogFixture, MessagesPostedFromInitDialogRunInTheLoop)
+{
+    INT_PTR result = Run(TemplateBuilder(WS_POPUP | WS_CAPTION, 60, 30), nullptr, [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+            PostMessageW(dialog, WM_USER + 1, 42, 0);
+            return TRUE;
+        }
+        if (message == WM_USER + 1) {
+            EndDialog(dialog, static_cast<INT_PTR>(wParam));
+            return TRUE;
+        }
+        return FALSE;
+    });
+    EXPECT_EQ(result, 42);
+}
+
+TEST_F(DialogFixture, TheOwnerIsDisabledOnlyIfItWasEnabledAndNestedDialogsGiveBackWhatTheyTook)
+{
+    HWND main = uitest::Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{0, 0, 400, 300}, u"Main");
+    static HWND outer;
+    static HWND mainWindow;
+    static std::vector<BYTE> innerBytes;
+    mainWindow = main;
+    innerBytes = TemplateBuilder(wizardStyle, 40, 20, u"Inner").Bytes();
+    TestDriver::QueueModalStep([](HWND modal) {
+        outer = modal;
+        EXPECT_FALSE(IsWindowEnabled(mainWindow));
+        // The inner dialog runs its own loop inside this step.
+        INT_PTR inner = platform::ui::DialogBoxFromTemplate(nullptr, innerBytes.data(), innerBytes.size(), modal, RecordingProc, 0);
+        EXPECT_EQ(inner, 7);
+        EXPECT_TRUE(IsWindowEnabled(modal));
+        EXPECT_FALSE(IsWindowEnabled(mainWindow));
+        EndDialog(modal, 15);
+    });
+    TestDriver::QueueModalStep([](HWND modal) {
+        EXPECT_NE(modal, outer);
+        EXPECT_FALSE(IsWindowEnabled(outer));
+        EXPECT_EQ(GetWindow(modal, GW_OWNER), outer);
+        EndDialog(modal, 7);
+    });
+    EXPECT_EQ(Run(TemplateBuilder(wizardStyle, 60, 30, u"Outer"), main, RecordingProc), 15);
+    EXPECT_TRUE(IsWindowEnabled(main));
+
+    // An owner disabled by someone else stays disabled.
+    EnableWindow(main, FALSE);
+    TestDriver::QueueModalStep([](HWND modal) { EndDialog(modal, 1); });
+    EXPECT_EQ(Run(TemplateBuilder(wizardStyle, 60, 30), main, RecordingProc), 1);
+    EXPECT_FALSE(IsWindowEnabled(main));
+}
+
+TEST_F(DialogFixture, AWorkersSendIsServedWhileTheDialogRuns)
+{
+    static std::atomic<DWORD> servedOn{0};
+    static std::atomic<LRESULT> answer{0};
+    static HWND view;
+    view = uitest::Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{0, 0, 300, 200}, u"View",
+        [](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_COMMAND)
+                return std::nullopt;
+            servedOn = GetCurrentThreadId();
+            return 115;
+        });
+    static HWND dialog;
+    INT_PTR result = Run(TemplateBuilder(wizardStyle, 60, 30), view, [](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_USER + 3) {
+            EndDialog(hwnd, IDOK);
+            return TRUE;
+        }
+        if (message != WM_INITDIALOG)
+            return FALSE;
+        dialog = hwnd;
+        // The worker asks the view a question and, once answered, closes the dialog.
+        HANDLE worker = CreateThread(nullptr, 0, [](LPVOID) -> DWORD {
+            answer = SendMessageW(view, WM_COMMAND, 115, 0);
+            PostMessageW(dialog, WM_USER + 3, 0, 0);
+            return 0;
+        }, nullptr, 0, nullptr);
+        CloseHandle(worker);
+        return TRUE;
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(servedOn.load(), GetCurrentThreadId());
+    EXPECT_EQ(answer.load(), 115);
+}
