@@ -407,3 +407,115 @@ TEST_F(DialogFixture, AWorkersSendIsServedWhileTheDialogRuns)
     EXPECT_EQ(servedOn.load(), GetCurrentThreadId());
     EXPECT_EQ(answer.load(), 115);
 }
+
+// ---- sizing ----
+
+TEST_F(DialogFixture, WmSizingEditsTheRectangleTheDragApplies)
+{
+    // A dialog that cannot become smaller than its template: a drag of the top-left corner
+    // inward moves the top and left edges back and leaves the bottom-right corner in place.
+    static SIZE minimum;
+    HWND dialog = Create(TemplateBuilder(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 160, 80, u"Resizable").At(20, 20), nullptr,
+        [](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+            if (message == WM_INITDIALOG) {
+                RECT r;
+                GetWindowRect(dialog, &r);
+                minimum = SIZE{r.right - r.left, r.bottom - r.top};
+                return TRUE;
+            }
+            if (message != WM_SIZING)
+                return FALSE;
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            if (r->right - r->left < minimum.cx) {
+                if (wParam == WMSZ_LEFT || wParam == WMSZ_TOPLEFT || wParam == WMSZ_BOTTOMLEFT)
+                    r->left = r->right - minimum.cx;
+                else
+                    r->right = r->left + minimum.cx;
+            }
+            if (r->bottom - r->top < minimum.cy) {
+                if (wParam == WMSZ_TOP || wParam == WMSZ_TOPLEFT || wParam == WMSZ_TOPRIGHT)
+                    r->top = r->bottom - minimum.cy;
+                else
+                    r->bottom = r->top + minimum.cy;
+            }
+            return TRUE;
+        });
+    ASSERT_TRUE(dialog);
+    TestDriver::PumpUntilIdle();
+    RECT before = TestDriver::ScreenRect(dialog);
+    struct Case {
+        POINT from;
+        POINT by;
+    } cases[] = {
+        {{before.left + 1, before.top + 1}, {100, 50}}, // top-left corner inward
+        {{before.right - 2, before.bottom - 2}, {-80, -30}}, // bottom-right corner inward
+    };
+    for (const auto& c : cases) {
+        TestDriver::Drag(c.from, POINT{c.from.x + c.by.x, c.from.y + c.by.y});
+        TestDriver::PumpUntilIdle();
+        RECT after = TestDriver::ScreenRect(dialog);
+        EXPECT_EQ(after.right - after.left, minimum.cx);
+        EXPECT_EQ(after.bottom - after.top, minimum.cy);
+        EXPECT_EQ(after.right, before.right);
+        EXPECT_EQ(after.bottom, before.bottom);
+        EXPECT_EQ(after.left, before.left);
+    }
+    // Outward the drag applies unchanged (from the right edge, away from the last press, so the
+    // fixed clock does not make it a double click).
+    int middle = (before.top + before.bottom) / 2;
+    TestDriver::Drag(POINT{before.right - 2, middle}, POINT{before.right + 38, middle});
+    TestDriver::PumpUntilIdle();
+    RECT grown = TestDriver::ScreenRect(dialog);
+    EXPECT_EQ(grown.right - grown.left, minimum.cx + 40);
+    EXPECT_EQ(grown.bottom - grown.top, minimum.cy);
+}
+
+// ---- how dialogs look ----
+
+TEST_F(DialogFixture, Snapshots)
+{
+    HWND owner = uitest::Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, RECT{0, 0, 640, 480}, u"Brimvale Backup Pro");
+    HWND chooser = Create(TemplateBuilder(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME | DS_CENTER, 392, 116, u"Select task type")
+                              .Control(GroupBox, u"Task type", 1101, 0, 7, 7, 250, 60)
+                              .Control(RadioButton, u"&Backup task", 1025, WS_TABSTOP | WS_GROUP, 14, 19, 200, 10)
+                              .Control(RadioButton, u"&Restore from a previous backup session", 1026, 0, 14, 33, 200, 10)
+                              .Control(RadioButton, u"&Synchronize folders task", 1027, 0, 14, 47, 200, 10)
+                              .Control(Label, u"You can back up your data on a local or external drive.", 1102, WS_GROUP, 7, 75, 300, 10)
+                              .Control(CheckBox, u"&Mail notifications", 1030, WS_TABSTOP, 7, 90, 100, 10)
+                              .Control(DefPushButton, u"Next", IDOK, WS_TABSTOP | WS_GROUP, 281, 95, 50, 14)
+                              .Control(PushButton, u"Cancel", IDCANCEL, WS_TABSTOP, 335, 95, 50, 14),
+        owner);
+    ASSERT_TRUE(chooser);
+    CheckRadioButton(chooser, 1025, 1027, 1025);
+    CheckDlgButton(chooser, 1030, BST_CHECKED);
+    TestDriver::PumpUntilIdle();
+    Snapshot(chooser, "dialog-chooser-initial");
+    // Tab to Cancel: the default frame moves from Next to Cancel.
+    SetFocus(GetDlgItem(chooser, 1030));
+    PressKey(chooser, VK_TAB);
+    PressKey(chooser, VK_TAB);
+    ASSERT_EQ(FocusId(), IDCANCEL);
+    PumpDialog(chooser);
+    Snapshot(chooser, "dialog-chooser-cancel-focused");
+    DestroyWindow(chooser);
+
+    HWND settings = Create(TemplateBuilder(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE, 300, 150, u"Task settings").At(10, 10)
+                               .Control(Edit, u"My backup", 1012, WS_TABSTOP, 7, 7, 120, 12)
+                               .Item(u"DlgTestContainer", u"", 1083, WS_CHILD | WS_VISIBLE, 7, 24, 286, 100)
+                               .Control(PushButton, u"&Save", 4, WS_TABSTOP | WS_GROUP, 189, 130, 50, 14)
+                               .Control(PushButton, u"Cancel", IDCANCEL, WS_TABSTOP, 243, 130, 50, 14),
+        owner);
+    HWND page = Create(TemplateBuilder(WS_CHILD | WS_VISIBLE | DS_CONTROL, 280, 90)
+                           .Control(Label, u"&Folder:", 2000, 0, 5, 7, 40, 8)
+                           .Control(Edit, u"C:\\Backups", 2001, WS_TABSTOP, 50, 5, 150, 12)
+                           .Control(CheckBox, u"&Empty the folder first", 2002, WS_TABSTOP, 5, 25, 120, 10),
+        GetDlgItem(settings, 1083));
+    ASSERT_TRUE(page);
+    SetWindowPos(page, nullptr, 3, 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetFocus(GetDlgItem(settings, 1012));
+    PressKey(settings, VK_TAB);
+    PressKey(settings, VK_TAB);
+    ASSERT_EQ(FocusId(), 2002);
+    PumpDialog(settings);
+    Snapshot(settings, "dialog-settings-page-focused");
+}
