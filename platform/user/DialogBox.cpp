@@ -8,6 +8,7 @@
 
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/LastError.h"
+#include "platform/base/ResourceModule.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Shapes.h"
@@ -336,10 +337,14 @@ bool FindTemplate(HINSTANCE instance, LPCWSTR name, const void** data, std::size
         std::lock_guard guard(statesLock);
         source = templateSource;
     }
-    if (source && source(instance, name, data, size))
-        return true;
-    SetLastError(resourceNameNotFound);
-    return false;
+    if (source)
+        return source(instance, name, data, size) || (SetLastError(resourceNameNotFound), false);
+    HRSRC found = FindResourceW(instance, name, RT_DIALOG);
+    if (!found)
+        return false;
+    *data = LockResource(LoadResource(instance, found));
+    *size = SizeofResource(instance, found);
+    return *data != nullptr;
 }
 
 LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -17,8 +17,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
     LPARAM initParam);
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND parent, DLGPROC proc,
     LPARAM initParam);
-// By resource name: the template comes from the resource source (below); -1 or null when the
-// resource is not found.
+// By resource name: the template is the module's RT_DIALOG resource (or comes from the source
+// set below); -1 or null when it is not found.
 HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM initParam);
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND parent, DLGPROC proc, LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
@@ -41,8 +41,9 @@ BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId);
 
 namespace platform::ui {
 
-// Where templates by resource name come from: the resource module's RT_DIALOG look-up once it is
-// installed. The answer is the template's bytes and size; false when there is none.
+// Where templates by resource name come from instead of the resource module, while one is set
+// (null goes back to the module). The answer is the template's bytes and size; false when there
+// is none.
 using DialogTemplateSource = bool (*)(HINSTANCE instance, LPCWSTR name, const void** data, std::size_t* size);
 void SetDialogTemplateSource(DialogTemplateSource source);
 

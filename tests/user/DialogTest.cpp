@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/user/DialogTestSupport.h"
 #include "tests/user/UiTestSupport.h"
+#include "TestDialogs.h"
 
 using namespace dlgtest;
 using platform::ui::TestDriver;
@@ -518,4 +519,21 @@ TEST_F(DialogFixture, Snapshots)
     ASSERT_EQ(FocusId(), 2002);
     PumpDialog(settings);
     Snapshot(settings, "dialog-settings-page-focused");
+}
+
+TEST_F(DialogFixture, ResourceDialogsComeFromTheirModule)
+{
+    TestDriver::QueueModalStep([](HWND modal) {
+        EXPECT_EQ(TestDriver::Text(modal), u"New task");
+        EXPECT_EQ(ClientOf(modal).right, 744);
+        EXPECT_EQ(ClientOf(modal).bottom, 268);
+        RECT next = ChildRect(GetDlgItem(modal, 1002));
+        EXPECT_EQ(next.left, 654);
+        EXPECT_EQ(next.right - next.left, 75);
+        EXPECT_EQ(GetFocus(), GetDlgItem(modal, 1012));
+        EndDialog(modal, 15);
+    });
+    EXPECT_EQ(DialogBoxParamW(TestDialogs(), MAKEINTRESOURCEW(130), nullptr, RecordingProc, 0), 15);
+    EXPECT_EQ(DialogBoxParamW(TestDialogs(), MAKEINTRESOURCEW(131), nullptr, RecordingProc, 0), -1);
+    EXPECT_EQ(CreateDialogParamW(TestDialogs(), u"NOSUCHDIALOG", nullptr, RecordingProc, 0), nullptr);
 }
