@@ -487,15 +487,12 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
+    default:
+        break;
+    }
     // Controls ask their parent for colours; edits and lists are drawn like windows, the others
     // like the dialog face.
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
+    if (IsCtlColorMessage(message)) {
         auto dc = reinterpret_cast<HDC>(wParam);
         bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
         if (message == WM_CTLCOLORSCROLLBAR) {
@@ -506,7 +503,5 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_3DFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_3DFACE));
     }
-    default:
-        return 0;
-    }
+    return 0;
 }

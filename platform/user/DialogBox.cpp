@@ -67,15 +67,10 @@ void EnsureDialogClass()
 // Messages whose answer is the dialog procedure's own result rather than DWLP_MSGRESULT.
 bool AnswersDirectly(UINT message)
 {
+    if (IsCtlColorMessage(message))
+        return true;
     switch (message) {
     case WM_INITDIALOG:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
     case 0x002E: // WM_VKEYTOITEM
     case 0x002F: // WM_CHARTOITEM
     case 0x0037: // WM_QUERYDRAGICON

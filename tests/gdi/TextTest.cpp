@@ -98,21 +98,14 @@ TEST(TextMetrics, DialogFontsGiveWindowsBaseUnits)
 TEST(TextOutput, SmallDialogTextIsDrawnWithoutGreys)
 {
     // The classic look draws the 8-point faces in black and white; a larger size is smoothed.
+    auto greys = [](const FontCanvas& canvas) { return canvas.w * canvas.h - canvas.Count(RGB(0, 0, 0)) - canvas.Count(RGB(255, 255, 255)); };
     FontCanvas small(80, 20);
     TextOutW(small.dc, 2, 2, u"Backup", 6);
-    int greys = 0;
-    for (int y = 0; y < small.h; ++y)
-        for (int x = 0; x < small.w; ++x)
-            greys += GetPixel(small.dc, x, y) != RGB(0, 0, 0) && GetPixel(small.dc, x, y) != RGB(255, 255, 255);
-    EXPECT_EQ(greys, 0);
+    EXPECT_EQ(greys(small), 0);
     EXPECT_GT(small.Count(RGB(0, 0, 0)), 20);
     FontCanvas large(200, 60, -36);
     TextOutW(large.dc, 2, 2, u"Backup", 6);
-    int largeGreys = 0;
-    for (int y = 0; y < large.h; ++y)
-        for (int x = 0; x < large.w; ++x)
-            largeGreys += GetPixel(large.dc, x, y) != RGB(0, 0, 0) && GetPixel(large.dc, x, y) != RGB(255, 255, 255);
-    EXPECT_GT(largeGreys, 0);
+    EXPECT_GT(greys(large), 0);
 }
 
 TEST(TextMetrics, ExtentIsTheSumOfCharacterWidths)

@@ -9,12 +9,10 @@ using platform::ui::TestDriver;
 
 namespace {
 
-struct DialogItems : ::testing::Test {
+struct DialogItems : DialogTestBase {
     void SetUp() override
     {
-        TestDriver::Reset();
-        RegisterControls();
-        Commands().clear();
+        DialogTestBase::SetUp();
         bytes = TemplateBuilder(WS_POPUP | WS_CAPTION | WS_VISIBLE, 150, 80, u"Items")
                     .Control(Edit, u"", 1013, WS_TABSTOP, 5, 5, 80, 12)
                     .Control(RadioButton, u"Daily", 1020, WS_TABSTOP | WS_GROUP, 5, 20, 60, 10)
@@ -24,11 +22,6 @@ struct DialogItems : ::testing::Test {
                     .Bytes();
         dialog = platform::ui::CreateDialogFromTemplate(nullptr, bytes.data(), bytes.size(), nullptr, RecordingProc, 0);
         ASSERT_TRUE(dialog);
-    }
-    void TearDown() override
-    {
-        DestroyWindow(dialog);
-        TestDriver::Reset();
     }
     std::vector<BYTE> bytes;
     HWND dialog = nullptr;

@@ -9,19 +9,7 @@ using platform::ui::TestDriver;
 
 namespace {
 
-struct DialogKeys : ::testing::Test {
-    void SetUp() override
-    {
-        TestDriver::Reset();
-        RegisterControls();
-        Commands().clear();
-    }
-    void TearDown() override
-    {
-        for (HWND hwnd : TestDriver::TopLevelWindows())
-            DestroyWindow(hwnd);
-        TestDriver::Reset();
-    }
+struct DialogKeys : DialogTestBase {
     HWND Show(const TemplateBuilder& builder, HWND parent = nullptr)
     {
         keep.push_back(builder.Bytes());

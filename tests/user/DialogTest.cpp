@@ -18,19 +18,7 @@ namespace {
 
 constexpr DWORD wizardStyle = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE;
 
-struct DialogFixture : ::testing::Test {
-    void SetUp() override
-    {
-        TestDriver::Reset();
-        RegisterControls();
-        Commands().clear();
-    }
-    void TearDown() override
-    {
-        for (HWND hwnd : TestDriver::TopLevelWindows())
-            DestroyWindow(hwnd);
-        TestDriver::Reset();
-    }
+struct DialogFixture : DialogTestBase {
     HWND Create(const TemplateBuilder& builder, HWND parent = nullptr, DLGPROC proc = RecordingProc, LPARAM param = 0)
     {
         bytes = builder.Bytes();

@@ -382,6 +382,20 @@ int FocusId() { return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0; }
 
 bool IsDefaultLook(HWND control) { return (SendMessageW(control, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0; }
 
+void DialogTestBase::SetUp()
+{
+    platform::ui::TestDriver::Reset();
+    RegisterControls();
+    Commands().clear();
+}
+
+void DialogTestBase::TearDown()
+{
+    for (HWND hwnd : platform::ui::TestDriver::TopLevelWindows())
+        DestroyWindow(hwnd);
+    platform::ui::TestDriver::Reset();
+}
+
 void Snapshot(HWND hwnd, const std::string& name)
 {
     UpdateWindow(hwnd);

@@ -3,6 +3,8 @@
 // the dialog manager as push buttons, check boxes, radio buttons, edits, labels and a page
 // container do, a pump that routes keys through IsDialogMessageW, and snapshots.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -69,6 +71,13 @@ void PumpDialog(HWND dialog);
 void PressKey(HWND dialog, int key, bool shift = false, bool alt = false);
 int FocusId();
 bool IsDefaultLook(HWND control);
+
+// Each dialog test starts with no scripts, the stand-in controls registered and no commands
+// recorded, and leaves no window behind.
+struct DialogTestBase : ::testing::Test {
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // Saves <build>/snapshots/user/<name>.png.
 void Snapshot(HWND hwnd, const std::string& name);
