@@ -20,6 +20,7 @@
 #include "platform/user/Hooks.h"
 #include "platform/user/Input.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/Menus.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/WindowClass.h"
@@ -36,7 +37,6 @@ const char16_t dialogClassName[] = u"#32770";
 // A template passed by pointer alone is trusted to be whole, as the call it stands in for does;
 // this only bounds the reader.
 constexpr std::size_t unsizedTemplateLimit = 1 << 20;
-constexpr DWORD resourceNameNotFound = 1814;
 
 std::mutex statesLock; // guards states and templateSource
 std::map<HWND, std::shared_ptr<DialogState>> states;
@@ -153,6 +153,8 @@ void ForgetState(HWND dialog)
     }
     if (state->font)
         DeleteObject(state->font);
+    if (state->menu)
+        DestroyMenu(state->menu);
 }
 
 HWND CreateFromDescription(HINSTANCE instance, const DialogDescription& description, HWND parent, DLGPROC proc,
@@ -181,9 +183,19 @@ HWND CreateFromDescription(HINSTANCE instance, const DialogDescription& descript
         state->font = FontOf(description);
     state->baseUnits = state->font ? DialogBaseUnitsOf(state->font) : SIZE{LOWORD(GetDialogBaseUnits()), HIWORD(GetDialogBaseUnits())};
 
+    // A top-level dialog's template may name its menu bar among the module's menus.
+    HMENU menu = nullptr;
+    if (!child && !description.menu.Empty()) {
+        menu = LoadMenuW(instance, description.menu.isOrdinal ? MAKEINTRESOURCEW(description.menu.ordinal) : description.menu.text.c_str());
+        if (!menu) {
+            if (state->font)
+                DeleteObject(state->font);
+            return nullptr;
+        }
+    }
     RECT client = ToPixels(state->baseUnits, 0, 0, description.cx, description.cy);
     RECT frame = client;
-    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    AdjustWindowRectEx(&frame, style, menu ? TRUE : FALSE, exStyle);
     SIZE windowSize{frame.right - frame.left, frame.bottom - frame.top};
     POINT at;
     if (child) {
@@ -196,12 +208,15 @@ HWND CreateFromDescription(HINSTANCE instance, const DialogDescription& descript
         : description.windowClass.isOrdinal                     ? std::u16string(dialogClassName)
                                                                 : description.windowClass.text;
     HWND dialog = CreateWindowExW(exStyle, className.c_str(), description.title.c_str(), style & ~WS_VISIBLE, at.x, at.y,
-        windowSize.cx, windowSize.cy, child ? parent : owner, nullptr, instance, nullptr);
+        windowSize.cx, windowSize.cy, child ? parent : owner, menu, instance, nullptr);
     if (!dialog) {
+        if (menu)
+            DestroyMenu(menu);
         if (state->font)
             DeleteObject(state->font);
         return nullptr;
     }
+    state->menu = menu;
     {
         std::lock_guard guard(statesLock);
         states[dialog] = state;
@@ -333,7 +348,7 @@ bool FindTemplate(HINSTANCE instance, LPCWSTR name, const void** data, std::size
         source = templateSource;
     }
     if (source)
-        return source(instance, name, data, size) || (SetLastError(resourceNameNotFound), false);
+        return source(instance, name, data, size) || (SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND), false);
     HRSRC found = FindResourceW(instance, name, RT_DIALOG);
     if (!found)
         return false;

@@ -10,6 +10,7 @@ namespace platform::ui {
 
 struct DialogState {
     HFONT font = nullptr; // the template's font, made for this dialog and deleted with it
+    HMENU menu = nullptr; // the template's menu bar, loaded for this dialog and destroyed with it
     SIZE baseUnits{};
     bool modal = false;
     bool ended = false;

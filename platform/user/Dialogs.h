@@ -1,6 +1,7 @@
 #pragma once
 // The dialog manager: dialogs built from templates (DLGTEMPLATE or DLGTEMPLATEEX), sized in
-// dialog units of the template's font, run modelessly or in a modal loop; the dialog class
+// dialog units of the template's font, with the menu bar the template names (LoadMenuW), run
+// modelessly or in a modal loop; the dialog class
 // "#32770" and its default procedure; the keyboard interface (IsDialogMessageW) and the calls on
 // a dialog's items.
 //

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/display/TestDriver.h"
+#include "platform/base/ResourceModule.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/User.h"
@@ -524,4 +525,29 @@ TEST_F(DialogFixture, ResourceDialogsComeFromTheirModule)
     EXPECT_EQ(DialogBoxParamW(TestDialogs(), MAKEINTRESOURCEW(130), nullptr, RecordingProc, 0), 15);
     EXPECT_EQ(DialogBoxParamW(TestDialogs(), MAKEINTRESOURCEW(131), nullptr, RecordingProc, 0), -1);
     EXPECT_EQ(CreateDialogParamW(TestDialogs(), u"NOSUCHDIALOG", nullptr, RecordingProc, 0), nullptr);
+}
+
+TEST_F(DialogFixture, ATemplatesMenuBarIsLoadedAndTheClientKeepsItsSize)
+{
+    // Menus by name come from the module's RT_MENU resources here.
+    platform::ui::MenuResourceSource source;
+    source.find = [](HINSTANCE instance, LPCWSTR name, const void** bytes, std::size_t* size) {
+        HRSRC found = FindResourceW(instance, name, RT_MENU);
+        if (!found)
+            return false;
+        *bytes = LockResource(LoadResource(instance, found));
+        *size = SizeofResource(instance, found);
+        return *bytes != nullptr;
+    };
+    platform::ui::SetMenuResourceSource(source);
+    HWND dialog = CreateDialogParamW(TestDialogs(), MAKEINTRESOURCEW(140), nullptr, RecordingProc, 0);
+    ASSERT_TRUE(dialog);
+    HMENU menu = GetMenu(dialog);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(GetMenuItemCount(menu), 1);
+    EXPECT_EQ(ClientOf(dialog).right, 150);
+    EXPECT_EQ(ClientOf(dialog).bottom, 81);
+    // A menu that is not there makes no dialog.
+    EXPECT_EQ(CreateDialogParamW(TestDialogs(), MAKEINTRESOURCEW(142), nullptr, RecordingProc, 0), nullptr);
+    platform::ui::SetMenuResourceSource({});
 }
