@@ -33,8 +33,6 @@ struct DialogFixture : DialogTestBase {
     std::vector<BYTE> bytes;
 };
 
-int LastCommand() { return Commands().empty() ? 0 : Commands().back().id; }
-
 RECT ClientOf(HWND hwnd)
 {
     RECT r;
