@@ -39,6 +39,8 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
     bool ok = true;
     if (init->dwICC & ICC_PROGRESS_CLASS)
         ok = platform::ui::RegisterProgressClass() && ok;
+    if (init->dwICC & ICC_TREEVIEW_CLASSES)
+        ok = platform::ui::RegisterTreeViewClass() && ok;
     if (init->dwICC & ICC_BAR_CLASSES) {
         ok = platform::ui::RegisterStatusBarClass() && ok;
         ok = platform::ui::RegisterTrackbarClass() && ok;

@@ -14,6 +14,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/NonClient.h"
 #include "platform/user/Paint.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowInternals.h"
@@ -421,6 +422,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case HTMENU:
         case HTSYSMENU:
             SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOUSEMENU + wParam, lParam);
+            break;
+        case HTHSCROLL:
+        case HTVSCROLL:
+            TrackWindowScrollBar(hwnd, static_cast<LRESULT>(wParam), PointOf(lParam));
             break;
         default:
             break;

@@ -14,6 +14,7 @@
 #include "platform/gdi/SystemFonts.h"
 #include "platform/user/MenuPainter.h"
 #include "platform/user/NonClient.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowSystem.h"
 #include "platform/user/WindowTable.h"
@@ -93,7 +94,7 @@ void PaintCaptionBar(HDC dc, const RECT& bar, bool active, bool small, HICON ico
     DeleteObject(font);
 }
 
-void PaintScrollBar(HDC dc, RECT bar, bool vertical)
+void PaintScrollBar(HDC dc, RECT bar, bool vertical, const ScrollBarState* state)
 {
     int arrow = vertical ? std::min<int>(bar.right - bar.left, (bar.bottom - bar.top) / 2) : std::min<int>(bar.bottom - bar.top, (bar.right - bar.left) / 2);
     RECT first = bar;
@@ -110,6 +111,13 @@ void PaintScrollBar(HDC dc, RECT bar, bool vertical)
     Fill(dc, track, COLOR_SCROLLBAR);
     DrawFrameControl(dc, &first, DFC_SCROLL, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
     DrawFrameControl(dc, &last, DFC_SCROLL, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
+    int start = 0, length = 0;
+    if (state && ThumbOnTrack(*state, vertical ? track.bottom - track.top : track.right - track.left, &start, &length)) {
+        RECT thumb = vertical ? RECT{track.left, track.top + start, track.right, track.top + start + length}
+                              : RECT{track.left + start, track.top, track.left + start + length, track.bottom};
+        Fill(dc, thumb, COLOR_3DFACE);
+        DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
+    }
 }
 
 } // namespace
@@ -191,11 +199,15 @@ void PaintWindowFrame(HWND hwnd, bool active)
     RECT client = f.client;
     if (f.style & WS_VSCROLL) {
         int sx = GetSystemMetrics(SM_CXVSCROLL);
-        PaintScrollBar(dc, RECT{client.right, client.top, client.right + sx, client.bottom}, true);
+        ScrollBarState state;
+        bool known = WindowScrollBar(hwnd, SB_VERT, &state);
+        PaintScrollBar(dc, RECT{client.right, client.top, client.right + sx, client.bottom}, true, known ? &state : nullptr);
     }
     if (f.style & WS_HSCROLL) {
         int sy = GetSystemMetrics(SM_CYHSCROLL);
-        PaintScrollBar(dc, RECT{client.left, client.bottom, client.right, client.bottom + sy}, false);
+        ScrollBarState state;
+        bool known = WindowScrollBar(hwnd, SB_HORZ, &state);
+        PaintScrollBar(dc, RECT{client.left, client.bottom, client.right, client.bottom + sy}, false, known ? &state : nullptr);
         if (f.style & WS_VSCROLL)
             Fill(dc, RECT{client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom + sy}, COLOR_3DFACE);
     }

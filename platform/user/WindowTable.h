@@ -31,6 +31,16 @@ struct WindowClass {
 
 enum class WindowState { Creating, Alive, Destroying, Dead };
 
+// One of a window's own scroll bars (WS_HSCROLL, WS_VSCROLL), as SetScrollInfo left it.
+struct ScrollBarState {
+    int min = 0;
+    int max = 0;
+    UINT page = 0;
+    int pos = 0;
+    int trackPos = 0;
+    bool set = false; // SetScrollInfo was called: the frame draws a thumb
+};
+
 struct Window {
     HWND handle = nullptr;
     std::shared_ptr<WindowClass> cls;
@@ -64,6 +74,7 @@ struct Window {
     bool foreign = false;
     std::string foreignSocket;
     std::uint64_t foreignHandle = 0;
+    ScrollBarState scroll[2]; // SB_HORZ, SB_VERT
 };
 
 // The window behind a handle while it is not destroyed; null otherwise (takes the lock itself,
