@@ -133,8 +133,7 @@ private:
 
     // --- input ---
     PressEnd FollowPress(UINT upMessage, POINT start);
-    void LeftButtonDown(POINT pt);
-    void RightButtonDown(POINT pt);
+    void ButtonDown(bool right, POINT pt);
     void DoubleClick(POINT pt);
     void KeyDown(int key);
     void Scroll(int bar, WORD code);
@@ -990,7 +989,9 @@ PressEnd TreeView::FollowPress(UINT upMessage, POINT start)
     return end;
 }
 
-void TreeView::LeftButtonDown(POINT pt)
+// A press on an item follows the mouse: a move beyond the drag distance begins a drag, a release
+// selects (left button) or asks for the context menu (right button, unless NM_RCLICK is answered).
+void TreeView::ButtonDown(bool right, POINT pt)
 {
     if (GetFocus() != hwnd)
         SetFocus(hwnd);
@@ -998,48 +999,31 @@ void TreeView::LeftButtonDown(POINT pt)
         return;
     UINT flags = 0;
     HTREEITEM h = HitTest(pt, &flags);
-    if (h && (flags & TVHT_ONITEMBUTTON)) {
+    if (!right && h && (flags & TVHT_ONITEMBUTTON)) {
         Expand(h, TVE_TOGGLE, true);
         return;
     }
-    PressEnd end = FollowPress(WM_LBUTTONUP, pt);
+    PressEnd end = FollowPress(right ? WM_RBUTTONUP : WM_LBUTTONUP, pt);
     if (!Alive() || end == PressEnd::Cancelled)
         return;
     bool onItem = h && (flags & TVHT_ONITEM) && Live(h);
     if (end == PressEnd::Dragged) {
         if (onItem && !(Style() & TVS_DISABLEDRAGDROP))
-            NotifyTree(TVN_BEGINDRAGW, 0, nullptr, Live(h), pt);
+            NotifyTree(right ? TVN_BEGINRDRAGW : TVN_BEGINDRAGW, 0, nullptr, Live(h), pt);
+        return;
+    }
+    NMHDR nm{};
+    if (right) {
+        if (Notify(NM_RCLICK, nm) != 0 || !Alive())
+            return;
+        DWORD at = GetMessagePos();
+        SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(at));
         return;
     }
     if (onItem)
         Select(h, TVC_BYMOUSE);
-    if (!Alive())
-        return;
-    NMHDR nm{};
-    Notify(NM_CLICK, nm);
-}
-
-void TreeView::RightButtonDown(POINT pt)
-{
-    if (GetFocus() != hwnd)
-        SetFocus(hwnd);
-    if (!Alive())
-        return;
-    UINT flags = 0;
-    HTREEITEM h = HitTest(pt, &flags);
-    PressEnd end = FollowPress(WM_RBUTTONUP, pt);
-    if (!Alive() || end == PressEnd::Cancelled)
-        return;
-    if (end == PressEnd::Dragged) {
-        if (h && (flags & TVHT_ONITEM) && Live(h) && !(Style() & TVS_DISABLEDRAGDROP))
-            NotifyTree(TVN_BEGINRDRAGW, 0, nullptr, Live(h), pt);
-        return;
-    }
-    NMHDR nm{};
-    if (Notify(NM_RCLICK, nm) != 0 || !Alive())
-        return;
-    DWORD at = GetMessagePos();
-    SendMessageW(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), static_cast<LPARAM>(at));
+    if (Alive())
+        Notify(NM_CLICK, nm);
 }
 
 void TreeView::DoubleClick(POINT pt)
@@ -1405,11 +1389,11 @@ LRESULT TreeView::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return WantsArrowsAndChars;
     case WM_LBUTTONDOWN:
         RelayToTooltip(message, wParam, lParam);
-        LeftButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        ButtonDown(false, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_RBUTTONDOWN:
         RelayToTooltip(message, wParam, lParam);
-        RightButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        ButtonDown(true, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_LBUTTONDBLCLK:
         DoubleClick(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
