@@ -912,11 +912,14 @@ bool TreeView::ItemRect(HTREEITEM h, bool textOnly, RECT* rect)
 
 void TreeView::Paint()
 {
+    // Rows about to show may bring the horizontal bar: it comes before the paint starts, so the
+    // client area painted is the one that stays.
+    EnsureLayout();
+    MeasureRows(topRow_);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     if (!dc)
         return;
-    EnsureLayout();
     RECT client{};
     GetClientRect(hwnd, &client);
     TreeMetrics m = Metrics();
@@ -931,7 +934,6 @@ void TreeView::Paint()
     look.dropTarget = drop_;
     PaintTree(dc, client, ps.rcPaint, rows_, topRow_, m, look);
     EndPaint(hwnd, &ps);
-    MeasureRows(topRow_);
 }
 
 void TreeView::MeasureRows(int top)

@@ -222,7 +222,8 @@ int GetScrollPos(HWND hwnd, int bar)
 BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw)
 {
     SCROLLINFO info{sizeof info, SIF_RANGE, min, max, 0, 0, 0};
-    return SetScrollInfo(hwnd, bar, &info, redraw) >= min || IsWindow(hwnd);
+    SetScrollInfo(hwnd, bar, &info, redraw);
+    return IsWindow(hwnd);
 }
 
 BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max)

@@ -134,6 +134,13 @@ TEST(TreeViewLook, DropHighlightAndImages)
     EXPECT_EQ(group.left, 15 + 2);
     SendMessageW(f.tree, TVM_SELECTITEM, TVGN_DROPHILITE, 0);
     treetest::Snapshot(f.parent, "tree-images-selection");
+    SCROLLINFO h{sizeof h, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(f.tree, SB_HORZ, &h);
+    RECT c{};
+    GetClientRect(f.tree, &c);
+    EXPECT_GT(h.nMax + 1, c.right);
+    EXPECT_NE(GetWindowLongPtrW(f.tree, GWL_STYLE) & WS_HSCROLL, 0) << "the clipped line can be scrolled to";
+    EXPECT_EQ(Pixel(f.tree, POINT{c.right / 2, c.bottom + 3}), GetSysColor(COLOR_3DFACE)) << "the thumb";
     SendMessageW(f.tree, TVM_SETIMAGELIST, TVSIL_NORMAL, 0);
     ImageList_Destroy(images);
 }
