@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/TestDriver.h"
+#include "platform/user/Timers.h"
 #include "tests/controls/TreeFixture.h"
 
 using platform::ui::TestDriver;
@@ -428,4 +429,35 @@ TEST(TreeViewNotify, OverflowingItemsScrollWithTheWindowScrollBar)
     SendMessageW(f.tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(GetWindowLongPtrW(f.tree, GWL_STYLE) & WS_VSCROLL, 0);
+}
+
+TEST(TreeViewNotify, TheTooltipControlShowsTheInfoTipOfTheItemUnderTheMouse)
+{
+    ASSERT_TRUE(platform::ui::RegisterTooltipsClass());
+    {
+        TreeFixture quiet(Classic | TVS_NOTOOLTIPS);
+        EXPECT_EQ(SendMessageW(quiet.tree, TVM_GETTOOLTIPS, 0, 0), 0);
+    }
+    TreeFixture f(Classic | TVS_INFOTIP);
+    HTREEITEM task = f.Add(TVI_ROOT, u"Daily backup", TVI_LAST, 3);
+    auto tip = reinterpret_cast<HWND>(SendMessageW(f.tree, TVM_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tip, nullptr);
+    const DWORD initial = 30000; // long, so a busy machine's real time cannot reach it
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(initial, 0));
+    f.answer = [](HWND, NMHDR& header) -> std::optional<LRESULT> {
+        if (header.code != TVN_GETINFOTIPW)
+            return std::nullopt;
+        auto& nm = reinterpret_cast<NMTVGETINFOTIPW&>(header);
+        std::u16string text = u"Copies My documents";
+        std::copy(text.begin(), text.end(), nm.pszText);
+        nm.pszText[text.size()] = 0;
+        return 0;
+    };
+    TestDriver::MoveMouse(f.LabelCentre(task));
+    TestDriver::PumpUntilIdle();
+    platform::ui::AdvanceTickCount(initial + 100);
+    TestDriver::PumpUntilIdle();
+    ASSERT_TRUE(IsWindowVisible(tip));
+    EXPECT_EQ(TestDriver::Text(tip), u"Copies My documents");
+    EXPECT_EQ(f.HeardOf(TVN_GETINFOTIPW).size(), 1u);
 }
