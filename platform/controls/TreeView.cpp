@@ -107,6 +107,7 @@ private:
     void SetDropTarget(TreeNode* n);
     bool GetItem(TVITEMW& item) const;
     bool SetItem(const TVITEMW& item);
+    static void ApplyItem(TreeNode& n, const TVITEMW& item);
     void FillItem(TVITEMW& out, const TreeNode* n) const;
     bool SortChildren(HTREEITEM parent, bool recurse, PFNTVCOMPARE compare, LPARAM sortParam);
     bool EnsureVisible(HTREEITEM h);
@@ -225,21 +226,7 @@ HTREEITEM TreeView::Insert(const TVINSERTSTRUCTW& insert)
     auto node = std::make_unique<TreeNode>();
     TreeNode* n = node.get();
     n->handle = reinterpret_cast<HTREEITEM>(nextHandle_++);
-    const TVITEMW& item = insert.item;
-    if ((item.mask & TVIF_TEXT) && item.pszText && item.pszText != LPSTR_TEXTCALLBACKW)
-        n->text = item.pszText;
-    if (item.mask & TVIF_IMAGE)
-        n->image = item.iImage;
-    if (item.mask & TVIF_SELECTEDIMAGE)
-        n->selectedImage = item.iSelectedImage;
-    if (item.mask & TVIF_PARAM)
-        n->lParam = item.lParam;
-    if (item.mask & TVIF_STATE)
-        n->state = item.state & item.stateMask & ~(TVIS_SELECTED | TVIS_DROPHILITED);
-    if (item.mask & TVIF_CHILDREN) {
-        n->children = item.cChildren;
-        n->childrenSet = true;
-    }
+    ApplyItem(*n, insert.item);
     TreeNode* last = parent ? parent->last : rootLast_;
     TreeNode* after = last;
     HTREEITEM where = insert.hInsertAfter;
@@ -390,30 +377,35 @@ bool TreeView::GetItem(TVITEMW& item) const
     return true;
 }
 
+// Takes what the item's mask names; selection and drop highlight belong to TVM_SELECTITEM.
+void TreeView::ApplyItem(TreeNode& n, const TVITEMW& item)
+{
+    if ((item.mask & TVIF_TEXT) && item.pszText != LPSTR_TEXTCALLBACKW) {
+        n.text = item.pszText ? item.pszText : u"";
+        n.textWidth = -1;
+    }
+    if (item.mask & TVIF_IMAGE)
+        n.image = item.iImage;
+    if (item.mask & TVIF_SELECTEDIMAGE)
+        n.selectedImage = item.iSelectedImage;
+    if (item.mask & TVIF_PARAM)
+        n.lParam = item.lParam;
+    if (item.mask & TVIF_CHILDREN) {
+        n.children = item.cChildren;
+        n.childrenSet = true;
+    }
+    if (item.mask & TVIF_STATE) {
+        UINT mask = item.stateMask & ~(TVIS_SELECTED | TVIS_DROPHILITED);
+        n.state = (n.state & ~mask) | (item.state & mask);
+    }
+}
+
 bool TreeView::SetItem(const TVITEMW& item)
 {
     TreeNode* n = Live(item.hItem);
     if (!n)
         return false;
-    if ((item.mask & TVIF_TEXT) && item.pszText != LPSTR_TEXTCALLBACKW) {
-        n->text = item.pszText ? item.pszText : u"";
-        n->textWidth = -1;
-    }
-    if (item.mask & TVIF_IMAGE)
-        n->image = item.iImage;
-    if (item.mask & TVIF_SELECTEDIMAGE)
-        n->selectedImage = item.iSelectedImage;
-    if (item.mask & TVIF_PARAM)
-        n->lParam = item.lParam;
-    if (item.mask & TVIF_CHILDREN) {
-        n->children = item.cChildren;
-        n->childrenSet = true;
-    }
-    if (item.mask & TVIF_STATE) {
-        // Selection and drop highlight belong to TVM_SELECTITEM; the rest is taken as given.
-        UINT mask = item.stateMask & ~(TVIS_SELECTED | TVIS_DROPHILITED);
-        n->state = (n->state & ~mask) | (item.state & mask);
-    }
+    ApplyItem(*n, item);
     Changed();
     return true;
 }
