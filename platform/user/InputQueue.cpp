@@ -123,6 +123,22 @@ bool TakeInput(const std::shared_ptr<ThreadQueue>& queue, HWND filter, UINT firs
             bool captured = CaptureWindowNow() == target;
             LRESULT hit = captured ? HTCLIENT
                                    : SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(event.pt.x, event.pt.y));
+            // A window that answers HTTRANSPARENT (a group box, a label) passes the mouse to the
+            // window under it, when that belongs to the same thread.
+            std::vector<HWND> passedThrough;
+            while (hit == HTTRANSPARENT && LookupWindow(target) && passedThrough.size() < 64) {
+                passedThrough.push_back(target);
+                HWND below = WindowFromPointSkipping(event.pt, passedThrough);
+                {
+                    StateGuard guard(StateLock());
+                    Window* window = LookupWindow(below);
+                    if (!window || window->queue != queue)
+                        break;
+                }
+                target = below;
+                message.hwnd = target;
+                hit = SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(event.pt.x, event.pt.y));
+            }
             if (!LookupWindow(target)) {
                 Erase(*queue, event.serial);
                 continue;

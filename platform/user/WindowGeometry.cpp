@@ -74,7 +74,7 @@ RECT MaximizedRect(HWND hwnd)
         info.ptMaxPosition.y + info.ptMaxSize.y};
 }
 
-HWND FromPointIn(HWND parentHandle, POINT screen)
+HWND FromPointIn(HWND parentHandle, POINT screen, const std::vector<HWND>& skipped)
 {
     StateGuard guard(StateLock());
     Window* parent = LookupWindow(parentHandle);
@@ -84,6 +84,8 @@ HWND FromPointIn(HWND parentHandle, POINT screen)
         Window* window = LookupWindow(child);
         if (!window || window->foreign || !(window->style & WS_VISIBLE))
             continue;
+        if (std::find(skipped.begin(), skipped.end(), child) != skipped.end())
+            continue;
         if ((window->style & WS_CHILD) && (window->style & WS_DISABLED))
             continue;
         RECT rect = WindowRectOnScreen(*window);
@@ -92,7 +94,7 @@ HWND FromPointIn(HWND parentHandle, POINT screen)
         POINT origin = ClientOriginOnScreen(*window);
         RECT client{origin.x, origin.y, origin.x + Width(window->client), origin.y + Height(window->client)};
         if (screen.x >= client.left && screen.x < client.right && screen.y >= client.top && screen.y < client.bottom)
-            if (HWND deeper = FromPointIn(child, screen))
+            if (HWND deeper = FromPointIn(child, screen, skipped))
                 return deeper;
         return child;
     }
@@ -482,7 +484,14 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
     return static_cast<int>(MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy)));
 }
 
-HWND WindowFromPoint(POINT point) { return FromPointIn(DesktopHandle(), point); }
+HWND WindowFromPoint(POINT point) { return FromPointIn(DesktopHandle(), point, {}); }
+
+namespace platform::ui {
+HWND WindowFromPointSkipping(POINT screen, const std::vector<HWND>& skipped)
+{
+    return FromPointIn(DesktopHandle(), screen, skipped);
+}
+} // namespace platform::ui
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) { return ChildWindowFromPointEx(parent, point, CWP_ALL); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Internal calls between the window-system files; none of these is part of the Windows surface.
 
+#include <vector>
+
 #include "platform/user/Forward.h"
 
 namespace platform::ui {
@@ -12,6 +14,8 @@ void ForgetWindowQuietly(HWND hwnd); // remove a window and its children without
 // the size a new overlapped window gets, the min/max tracking sizes.
 RECT DefaultClientRect(HWND hwnd, const RECT& windowRect);
 void FillMinMaxInfo(HWND hwnd, MINMAXINFO& info);
+// WindowFromPoint as if the skipped windows (those that answered HTTRANSPARENT) were not there.
+HWND WindowFromPointSkipping(POINT screen, const std::vector<HWND>& skipped);
 
 // Activation and focus.
 void ActivateWindow(HWND hwnd, WORD how); // WA_ACTIVE or WA_CLICKACTIVE; no-op when already active

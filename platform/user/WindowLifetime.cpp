@@ -182,8 +182,14 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     HWND hwnd = AddWindow(window);
     {
         StateGuard guard(StateLock());
-        if (Window* parentWindow = LookupWindow(window->parent))
-            parentWindow->children.insert(parentWindow->children.begin(), hwnd);
+        // A new top-level window starts on top; a new child goes below its siblings, so the
+        // controls of a dialog keep their creation order (the tab order) from the top down.
+        if (Window* parentWindow = LookupWindow(window->parent)) {
+            if (style & WS_CHILD)
+                parentWindow->children.push_back(hwnd);
+            else
+                parentWindow->children.insert(parentWindow->children.begin(), hwnd);
+        }
     }
     if (HasHooks(WH_CBT)) {
         CBT_CREATEWNDW cbt{&create, HWND_TOP};

@@ -479,3 +479,30 @@ TEST(Activation, ActivatingAWindowOfAnotherThreadSwitchesTheActiveApplication)
     CloseHandle(worker);
     DestroyWindow(mine);
 }
+
+TEST(MouseInput, AWindowAnsweringTransparentPassesTheMouseToTheWindowUnderIt)
+{
+    HWND top = Make(WS_POPUP | WS_VISIBLE, nullptr, {100, 100, 300, 300});
+    // Created first, so on top of the sibling below it, as a group box over its radio buttons.
+    HWND frame = Make(WS_CHILD | WS_VISIBLE, top, {0, 0, 150, 150}, u"", [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_NCHITTEST)
+            return HTTRANSPARENT;
+        return std::nullopt;
+    });
+    HWND inside = Make(WS_CHILD | WS_VISIBLE, top, {20, 20, 80, 40});
+    EXPECT_EQ(GetWindow(top, GW_CHILD), frame) << "children keep their creation order from the top";
+    EXPECT_EQ(GetWindow(frame, GW_HWNDNEXT), inside);
+    TestDriver::PumpUntilIdle();
+    ClearLog();
+    TestDriver::Click({130, 130});
+    TestDriver::Click({210, 210});
+    TestDriver::PumpUntilIdle();
+    auto downs = Of(inside, WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(ClientPoint(downs[0].lParam).x, 10);
+    EXPECT_EQ(ClientPoint(downs[0].lParam).y, 10);
+    EXPECT_EQ(Of(top, WM_LBUTTONDOWN).size(), 1u) << "over nothing else the parent gets it";
+    EXPECT_TRUE(Of(frame, WM_LBUTTONDOWN).empty());
+    EXPECT_TRUE(Of(frame, WM_NCLBUTTONDOWN).empty());
+    DestroyWindow(top);
+}
