@@ -38,6 +38,13 @@ void TestDriver::DoubleClick(POINT screen)
     Click(screen);
 }
 
+void TestDriver::ClickCentre(HWND hwnd)
+{
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    Click(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
 void TestDriver::Drag(POINT from, POINT to)
 {
     Press(WM_LBUTTONDOWN, from);
