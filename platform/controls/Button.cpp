@@ -1,9 +1,9 @@
 #include "platform/controls/Button.h"
 
-#include <mutex>
+#include <vector>
 
 #include "platform/controls/ButtonPainter.h"
-#include "platform/controls/ControlParent.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Rectangles.h"
@@ -42,14 +42,6 @@ UINT ColourMessageFor(DWORD type)
     return IsCheckType(type) || type == BS_GROUPBOX ? WM_CTLCOLORSTATIC : WM_CTLCOLORBTN;
 }
 
-std::u16string TextOf(HWND hwnd)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(hwnd)), u'\0');
-    if (!text.empty())
-        text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()) + 1)));
-    return text;
-}
-
 void Paint(HWND hwnd, HDC dc, UINT action)
 {
     ButtonState* state = StateOf(hwnd);
@@ -62,22 +54,11 @@ void Paint(HWND hwnd, HDC dc, UINT action)
     HBRUSH brush = ControlBrush(hwnd, dc, ColourMessageFor(type));
     bool enabled = IsWindowEnabled(hwnd) != FALSE;
     if (type == BS_OWNERDRAW) {
-        HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
-        DRAWITEMSTRUCT item{};
-        item.CtlType = ODT_BUTTON;
-        item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-        item.itemAction = action;
-        item.itemState = (state->pushed ? ODS_SELECTED : 0) | (state->focused ? ODS_FOCUS : 0)
-            | (enabled ? 0 : ODS_DISABLED);
-        item.hwndItem = hwnd;
-        item.hDC = dc;
-        item.rcItem = client;
-        if (HWND parent = GetParent(hwnd))
-            SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-        SelectObject(dc, oldFont);
+        SendDrawItem(hwnd, dc, ODT_BUTTON, action,
+            (state->pushed ? ODS_SELECTED : 0) | (state->focused ? ODS_FOCUS : 0) | (enabled ? 0 : ODS_DISABLED));
         return;
     }
-    std::u16string text = TextOf(hwnd);
+    std::u16string text = WindowTextOf(hwnd);
     ButtonLook look;
     look.style = style;
     look.check = state->check;
@@ -245,14 +226,9 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_ERASEBKGND:
         return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc)
-            Paint(hwnd, dc, ODA_DRAWENTIRE);
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        PaintControl(hwnd, [](HWND control, HDC dc) { Paint(control, dc, ODA_DRAWENTIRE); });
         return 0;
-    }
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -370,17 +346,7 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RegisterButtonClass()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-        wc.lpfnWndProc = ButtonWindowProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = u"Button";
-        RegisterClassExW(&wc);
-    });
+    RegisterControlClass(u"Button", ButtonWindowProc);
 }
 
 } // namespace platform::ui

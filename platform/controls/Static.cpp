@@ -1,9 +1,8 @@
 #include "platform/controls/Static.h"
 
-#include <mutex>
 #include <string>
 
-#include "platform/controls/ControlParent.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/StaticPainter.h"
 #include "platform/gdi/DeviceContext.h"
@@ -84,14 +83,6 @@ void FitToImage(HWND hwnd)
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::u16string TextOf(HWND hwnd)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(hwnd)), u'\0');
-    if (!text.empty())
-        text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()) + 1)));
-    return text;
-}
-
 void Paint(HWND hwnd, HDC dc)
 {
     StaticState* state = StateOf(hwnd);
@@ -102,21 +93,10 @@ void Paint(HWND hwnd, HDC dc)
     DWORD style = StyleOf(hwnd);
     HBRUSH brush = ControlBrush(hwnd, dc, WM_CTLCOLORSTATIC);
     if (TypeOf(style) == SS_OWNERDRAW) {
-        HGDIOBJ oldFont = SelectObject(dc, ControlFont(hwnd));
-        DRAWITEMSTRUCT item{};
-        item.CtlType = ODT_STATIC;
-        item.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-        item.itemAction = ODA_DRAWENTIRE;
-        item.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
-        item.hwndItem = hwnd;
-        item.hDC = dc;
-        item.rcItem = client;
-        if (HWND parent = GetParent(hwnd))
-            SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
-        SelectObject(dc, oldFont);
+        SendDrawItem(hwnd, dc, ODT_STATIC, ODA_DRAWENTIRE, IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
         return;
     }
-    std::u16string text = IsImageType(TypeOf(style)) ? std::u16string() : TextOf(hwnd);
+    std::u16string text = IsImageType(TypeOf(style)) ? std::u16string() : WindowTextOf(hwnd);
     StaticLook look;
     look.style = style;
     look.enabled = IsWindowEnabled(hwnd) != FALSE;
@@ -205,14 +185,9 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return DLGC_STATIC;
     case WM_ERASEBKGND:
         return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc)
-            Paint(hwnd, dc);
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        PaintControl(hwnd, Paint);
         return 0;
-    }
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -246,17 +221,7 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RegisterStaticClass()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-        wc.lpfnWndProc = StaticWindowProc;
-        wc.cbWndExtra = sizeof(LONG_PTR);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = u"Static";
-        RegisterClassExW(&wc);
-    });
+    RegisterControlClass(u"Static", StaticWindowProc);
 }
 
 } // namespace platform::ui
