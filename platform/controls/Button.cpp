@@ -231,6 +231,15 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+        HWND parent = GetParent(hwnd);
+        if (TypeOf(hwnd) == BS_GROUPBOX && parent) {
+            // A shorter caption uncovers frame the box does not erase: the parent paints the
+            // whole box again, and the controls inside it after.
+            RECT box;
+            GetWindowRect(hwnd, &box);
+            MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+            InvalidateRect(parent, &box, TRUE);
+        }
         InvalidateRect(hwnd, nullptr, TRUE);
         return result;
     }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/display/TestDriver.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/TextDrawing.h"
+#include "platform/user/WindowDC.h"
 #include "tests/controls/ControlTestSupport.h"
 
 using namespace controltest;
@@ -355,6 +359,47 @@ TEST_F(Buttons, FontAndTextRoundTrip)
     EXPECT_GT(changed, 20) << "a new text shows without being asked";
     SendMessageW(button, WM_SETFONT, 0, FALSE);
     EXPECT_EQ(SendMessageW(button, WM_GETFONT, 0, 0), 0);
+}
+
+TEST_F(Buttons, MnemonicsAreUnderlined)
+{
+    HWND marked = Make(BS_PUSHBUTTON, u"&Next", {10, 10, 110, 33}, 1);
+    HWND plain = Make(BS_PUSHBUTTON, u"Next", {10, 40, 110, 63}, 2);
+    auto a = Pixels(marked);
+    auto b = Pixels(plain);
+    int differing = 0, top = 1000, bottom = -1;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x)
+            if (a->At(x, y) != b->At(x, y)) {
+                ++differing;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GT(differing, 3) << "a line under the N";
+    EXPECT_LE(bottom - top, 1) << "and nothing else";
+}
+
+TEST_F(Buttons, AGroupBoxGivenAShorterCaptionShowsItsFrameAgain)
+{
+    HWND group = Make(BS_GROUPBOX, u"A rather long caption for a box", {10, 10, 250, 100}, 3);
+    HWND inside = Make(BS_AUTOCHECKBOX, u"Inside", {20, 40, 200, 56}, 4);
+    SetWindowTextW(group, u"Short");
+    auto image = Pixels(group);
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(group);
+    SelectObject(dc, DialogFont());
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(group, dc);
+    int line = metrics.tmHeight / 2;
+    EXPECT_EQ(PixelAt(*image, 150, line), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(PixelAt(*image, 150, line + 1), GetSysColor(COLOR_3DHILIGHT));
+    int stale = 0;
+    for (int y = 0; y < metrics.tmHeight; ++y)
+        for (int x = 60; x < 230; ++x)
+            stale += y != line && y != line + 1 && PixelAt(*image, x, y) != GetSysColor(COLOR_3DFACE);
+    EXPECT_EQ(stale, 0) << "nothing of the old caption is left";
+    auto box = Pixels(inside);
+    EXPECT_GT(CountColour(*box, GetSysColor(COLOR_WINDOW), {0, 0, 13, 16}), 50) << "the controls inside show again";
 }
 
 } // namespace
