@@ -304,6 +304,9 @@ TEST_F(Statics, AnImageNamedAtCreationIsLoadedSizedAndFreedWithTheControl)
         bytes = BmpFile(16, 24, RGB(0, 128, 0));
         return true;
     });
+    // Objects made once on first use (the font, the system brushes) are made before counting.
+    DestroyWindow(Make(SS_BITMAP, MAKEINTRESOURCEW(141), {10, 10, 200, 200}));
+    TestDriver::PumpUntilIdle();
     const char16_t ordinal[] = {0xFFFF, 141, 0};
     const char16_t* names[] = {ordinal, MAKEINTRESOURCEW(141)};
     for (const char16_t* name : names) {
