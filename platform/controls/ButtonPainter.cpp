@@ -32,8 +32,9 @@ RECT DrawButtonText(HDC dc, const RECT& area, const ButtonLook& look, DWORD defa
     if (align == 0)
         align = defaultAlign;
     UINT horizontal = align == BS_CENTER ? DT_CENTER : align == BS_RIGHT ? DT_RIGHT : DT_LEFT;
+    std::u16string shown = TextThatCanShow(dc, look.text, area, lines);
     RECT measured = area;
-    DrawTextW(dc, look.text.data(), static_cast<int>(look.text.size()), &measured, lines | DT_CALCRECT);
+    DrawTextW(dc, shown.data(), static_cast<int>(shown.size()), &measured, lines | DT_CALCRECT);
     int width = std::min<int>(measured.right - measured.left, area.right - area.left);
     int height = measured.bottom - measured.top;
     int top;
@@ -49,7 +50,7 @@ RECT DrawButtonText(HDC dc, const RECT& area, const ButtonLook& look, DWORD defa
         break;
     }
     RECT place{area.left, top, area.right, top + height};
-    DrawControlText(dc, look.text, place, lines | horizontal, look.enabled, colour);
+    DrawControlText(dc, shown, place, lines | horizontal, look.enabled, colour);
     int left = horizontal == DT_CENTER ? area.left + (area.right - area.left - width) / 2
         : horizontal == DT_RIGHT       ? area.right - width
                                        : area.left;
@@ -148,8 +149,9 @@ void PaintGroupBox(HDC dc, const RECT& client, const ButtonLook& look)
         return;
     ButtonLook oneLine = look;
     oneLine.style = (look.style & ~(BS_VCENTER | BS_MULTILINE)) | BS_TOP;
+    std::u16string shown = TextThatCanShow(dc, look.text, area, DT_SINGLELINE);
     RECT measured = area;
-    DrawTextW(dc, look.text.data(), static_cast<int>(look.text.size()), &measured, DT_SINGLELINE | DT_CALCRECT);
+    DrawTextW(dc, shown.data(), static_cast<int>(shown.size()), &measured, DT_SINGLELINE | DT_CALCRECT);
     int width = std::min<int>(measured.right - measured.left, area.right - area.left);
     DWORD align = look.style & BS_CENTER;
     int left = align == BS_CENTER ? area.left + (area.right - area.left - width) / 2

@@ -17,8 +17,6 @@
 namespace platform::ui {
 namespace {
 
-bool IsLineEnd(char16_t c) { return c == u'\r' || c == u'\n'; }
-
 UINT TextFormat(DWORD style)
 {
     UINT format = DT_EXPANDTABS;
@@ -66,24 +64,7 @@ void PaintText(HDC dc, const RECT& client, const StaticLook& look)
     if (look.text.empty())
         return;
     UINT format = TextFormat(look.style);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    int width = client.right - client.left;
-    int lines = (client.bottom - client.top) / std::max<LONG>(1, metrics.tmHeight) + 1;
-    std::u16string shown;
-    if (format & DT_SINGLELINE) {
-        // One line of everything: the line ends drop out before the cut.
-        std::u16string joined;
-        for (char16_t c : look.text) {
-            if (!IsLineEnd(c))
-                joined += c;
-            if (joined.size() > static_cast<size_t>(width) + 1)
-                break;
-        }
-        shown = VisibleStaticText(joined, width, 1, false);
-    } else {
-        shown = VisibleStaticText(look.text, width, lines, (format & DT_WORDBREAK) != 0);
-    }
+    std::u16string shown = TextThatCanShow(dc, look.text, client, format);
     DrawControlText(dc, shown, client, format, look.enabled, look.textColour);
 }
 
@@ -126,41 +107,6 @@ void FillWith(HDC dc, const RECT& client, int colour, bool frame)
 }
 
 } // namespace
-
-std::u16string VisibleStaticText(std::u16string_view text, int width, int lines, bool wrap)
-{
-    size_t run = static_cast<size_t>(std::max(width, 0)) + 1;
-    size_t total = wrap ? static_cast<size_t>(std::max(lines, 1)) * (2 * run + 2) : text.size();
-    std::u16string shown;
-    int paragraphs = 0;
-    size_t i = 0;
-    while (i < text.size() && shown.size() < total && paragraphs < std::max(lines, 1)) {
-        size_t runLength = 0;
-        size_t kept = 0;
-        bool blank = false;
-        for (; i < text.size() && !IsLineEnd(text[i]); ++i) {
-            bool isBlank = text[i] == u' ';
-            if (isBlank != blank || runLength == 0) {
-                blank = isBlank;
-                runLength = 0;
-            }
-            ++runLength;
-            // Without wrapping a line shows its start only.
-            if (runLength > run || (!wrap && kept >= run) || shown.size() >= total)
-                continue;
-            shown += text[i];
-            ++kept;
-        }
-        if (i < text.size()) {
-            shown += text[i];
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                shown += text[++i];
-            ++i;
-        }
-        ++paragraphs;
-    }
-    return shown;
-}
 
 void PaintStatic(HDC dc, const RECT& client, const StaticLook& look)
 {

@@ -24,10 +24,4 @@ struct StaticLook {
 
 void PaintStatic(HDC dc, const RECT& client, const StaticLook& look);
 
-// The start of a text that holds all that can show in a box the given number of pixels wide
-// and lines tall, so that a megabyte of text costs no more to draw than a boxful. Every
-// character is at least a pixel wide, so a run of letters or of blanks longer than the box is
-// wide never shows its end, and a wrapped line holds at most one such run of each.
-std::u16string VisibleStaticText(std::u16string_view text, int width, int lines, bool wrap);
-
 } // namespace platform::ui

@@ -402,4 +402,26 @@ TEST_F(Buttons, AGroupBoxGivenAShorterCaptionShowsItsFrameAgain)
     EXPECT_GT(CountColour(*box, GetSysColor(COLOR_WINDOW), {0, 0, 13, 16}), 50) << "the controls inside show again";
 }
 
+TEST_F(Buttons, AMegabyteCaptionDrawsAsItsBeginningDoes)
+{
+    std::u16string text;
+    while (text.size() < 1024 * 1024)
+        text += u"Backup words and more ";
+    std::u16string beginning = text.substr(0, 5000);
+    for (DWORD style : {BS_PUSHBUTTON, BS_PUSHBUTTON | BS_MULTILINE, BS_AUTOCHECKBOX | BS_MULTILINE, BS_GROUPBOX}) {
+        HWND whole = Make(style, text.c_str(), {10, 10, 110, 50}, 1);
+        HWND start = Make(style, beginning.c_str(), {10, 60, 110, 100}, 2);
+        auto a = Pixels(whole);
+        auto b = Pixels(start);
+        int differing = 0;
+        for (int y = 0; y < a->Height(); ++y)
+            for (int x = 0; x < a->Width(); ++x)
+                differing += a->At(x, y) != b->At(x, y);
+        EXPECT_EQ(differing, 0) << "style " << style;
+        EXPECT_EQ(GetWindowTextLengthW(whole), static_cast<int>(text.size()));
+        DestroyWindow(whole);
+        DestroyWindow(start);
+    }
+}
+
 } // namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/base/EnvironmentProfile.h"
-#include "platform/controls/StaticPainter.h"
+#include "platform/controls/ControlText.h"
 #include "platform/display/TestDriver.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContext.h"
@@ -201,7 +201,7 @@ TEST_F(Statics, ALongTextIsCutToWhatCanShowWithoutChangingWhatShows)
         EXPECT_EQ(Differences(*image, *expected), 0) << "style " << c.style << " text of " << c.text->size();
         DestroyWindow(label);
     }
-    EXPECT_EQ(platform::ui::VisibleStaticText(words, 100, 4, true).size(), 4u * (2 * 101 + 2));
+    EXPECT_EQ(platform::ui::VisibleText(words, 100, 4, true).size(), 4u * (2 * 101 + 2));
 }
 
 TEST_F(Statics, AMegabyteOfTextIsKeptWholeButDrawnAndReadBackWithinBounds)
