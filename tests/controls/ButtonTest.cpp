@@ -402,6 +402,21 @@ TEST_F(Buttons, AGroupBoxGivenAShorterCaptionShowsItsFrameAgain)
     EXPECT_GT(CountColour(*box, GetSysColor(COLOR_WINDOW), {0, 0, 13, 16}), 50) << "the controls inside show again";
 }
 
+TEST_F(Buttons, RadiosInsideAGroupBoxTakeTheirClicks)
+{
+    // The box is made first, as a dialog template lists it, so it lies above its radios.
+    Make(BS_GROUPBOX, u"Select backup media:", {10, 10, 250, 100}, 1084);
+    HWND folder = Make(BS_AUTORADIOBUTTON | WS_GROUP, u"Copy data to a &folder", {20, 30, 240, 46}, 1009);
+    HWND ftp = Make(BS_AUTORADIOBUTTON, u"Copy data to F&TP", {20, 50, 240, 66}, 1010);
+    SendMessageW(folder, BM_SETCHECK, BST_CHECKED, 0);
+    TestDriver::ClickCentre(ftp);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(Check(ftp), BST_CHECKED);
+    EXPECT_EQ(Check(folder), BST_UNCHECKED);
+    EXPECT_EQ(CodesFrom(ftp), std::vector<WORD>{BN_CLICKED});
+    Snapshot(parent, "button-groupbox-radios");
+}
+
 TEST_F(Buttons, AMegabyteCaptionDrawsAsItsBeginningDoes)
 {
     std::u16string text;
