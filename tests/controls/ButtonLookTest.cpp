@@ -3,9 +3,6 @@
 #include <functional>
 
 #include "platform/display/TestDriver.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/TextDrawing.h"
-#include "platform/user/WindowDC.h"
 #include "tests/controls/ControlTestSupport.h"
 
 using namespace controltest;
@@ -153,14 +150,7 @@ TEST(ButtonLook, EachStateDrawsTheClassicLook)
     HWND zip = MakeControl(u"Button", u"Create &ZIP archive", BS_AUTORADIOBUTTON | WS_VISIBLE, panel, {20, 210, 240, 226}, 302);
     SendMessageW(zip, BM_SETCHECK, BST_CHECKED, 0);
     auto framed = Pixels(group);
-    TEXTMETRICW metrics{};
-    {
-        HDC dc = GetDC(group);
-        SelectObject(dc, DialogFont());
-        GetTextMetricsW(dc, &metrics);
-        ReleaseDC(group, dc);
-    }
-    int line = metrics.tmHeight / 2;
+    int line = DialogFontMetrics().tmHeight / 2;
     EXPECT_EQ(PixelAt(*framed, 1, line), Sys(COLOR_3DSHADOW)) << "the etched frame through the caption's middle";
     EXPECT_EQ(PixelAt(*framed, 1, line + 1), Sys(COLOR_3DHILIGHT));
     EXPECT_EQ(PixelAt(*framed, 200, line), Sys(COLOR_3DSHADOW));

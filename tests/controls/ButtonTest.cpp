@@ -5,8 +5,6 @@
 #include "platform/display/TestDriver.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/TextDrawing.h"
-#include "platform/user/WindowDC.h"
 #include "tests/controls/ControlTestSupport.h"
 
 using namespace controltest;
@@ -385,11 +383,7 @@ TEST_F(Buttons, AGroupBoxGivenAShorterCaptionShowsItsFrameAgain)
     HWND inside = Make(BS_AUTOCHECKBOX, u"Inside", {20, 40, 200, 56}, 4);
     SetWindowTextW(group, u"Short");
     auto image = Pixels(group);
-    TEXTMETRICW metrics{};
-    HDC dc = GetDC(group);
-    SelectObject(dc, DialogFont());
-    GetTextMetricsW(dc, &metrics);
-    ReleaseDC(group, dc);
+    TEXTMETRICW metrics = DialogFontMetrics();
     int line = metrics.tmHeight / 2;
     EXPECT_EQ(PixelAt(*image, 150, line), GetSysColor(COLOR_3DSHADOW));
     EXPECT_EQ(PixelAt(*image, 150, line + 1), GetSysColor(COLOR_3DHILIGHT));

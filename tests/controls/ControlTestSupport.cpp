@@ -6,6 +6,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/gdi/TextDrawing.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
 
@@ -100,6 +101,17 @@ HFONT DialogFont()
 {
     static HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"MS Sans Serif");
     return font;
+}
+
+TEXTMETRICW DialogFontMetrics()
+{
+    TEXTMETRICW metrics{};
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, DialogFont());
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return metrics;
 }
 
 std::vector<WORD> CodesFrom(HWND control)

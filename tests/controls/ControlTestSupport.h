@@ -44,6 +44,7 @@ HWND MakeControl(const char16_t* className, const char16_t* text, DWORD style, H
     DWORD exStyle = 0);
 // "MS Sans Serif" 8 point, the dialogs' font.
 HFONT DialogFont();
+TEXTMETRICW DialogFontMetrics();
 std::vector<WORD> CodesFrom(HWND control);
 
 // The window's pixels as they are on its surface now (after pumping).
