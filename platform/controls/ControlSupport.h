@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/user/OwnerDraw.h"
 #include "platform/user/UserTypes.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #pragma once
-// The common controls: registration of their window classes, and the records, styles, messages
-// and notifications they take and send, with Windows' values.
+// The standard and common controls: registration of their window classes, and the records,
+// styles, messages and notifications they take and send, with Windows' values.
 
 #include "platform/base/ModuleTable.h"
 #include "platform/gdi/GdiTypes.h"

@@ -38,7 +38,7 @@ void TestDriver::DoubleClick(POINT screen)
     Click(screen);
 }
 
-void TestDriver::ClickCentre(HWND hwnd)
+void TestDriver::ClickWindow(HWND hwnd)
 {
     RECT rect{};
     GetWindowRect(hwnd, &rect);

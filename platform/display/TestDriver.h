@@ -21,7 +21,7 @@ public:
     static void Click(POINT screen, UINT buttonDown = WM_LBUTTONDOWN);
     static void DoubleClick(POINT screen);
     // A left click in the middle of a window (a button press, as the user makes it).
-    static void ClickCentre(HWND hwnd);
+    static void ClickWindow(HWND hwnd);
     static void Drag(POINT from, POINT to);
     static POINT ScreenPoint(HWND hwnd, POINT client);
     static void KeyDown(int virtualKey);

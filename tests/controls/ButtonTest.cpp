@@ -114,7 +114,7 @@ TEST_F(Buttons, AClickChangesAutomaticButtonsAndAlwaysNotifies)
         Record().notifications.clear();
         std::vector<LRESULT> seen;
         for (size_t i = 0; i < c.checksAfterEachClick.size(); ++i) {
-            TestDriver::ClickCentre(button);
+            TestDriver::ClickWindow(button);
             TestDriver::PumpUntilIdle();
             seen.push_back(Check(button));
             // Clicks apart in time, so none is a double click.
@@ -194,7 +194,7 @@ TEST_F(Buttons, AnAutomaticRadioUnchecksItsWholeGroupHiddenOnesIncluded)
     EXPECT_FALSE(IsWindowVisible(rar));
     EXPECT_TRUE(GetWindowLongPtrW(rar, GWL_STYLE) & WS_TABSTOP) << "the checked radio is the group's tab stop";
 
-    TestDriver::ClickCentre(zip);
+    TestDriver::ClickWindow(zip);
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(Check(copy), BST_UNCHECKED);
     EXPECT_EQ(Check(zip), BST_CHECKED);
@@ -300,7 +300,7 @@ TEST_F(Buttons, ClickMessageClicksEnabledButtonsOnly)
 
     EnableWindow(button, FALSE);
     SendMessageW(button, BM_CLICK, 0, 0);
-    TestDriver::ClickCentre(button);
+    TestDriver::ClickWindow(button);
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(Check(button), BST_CHECKED);
     EXPECT_EQ(CodesFrom(button), std::vector<WORD>{BN_CLICKED});
@@ -403,7 +403,7 @@ TEST_F(Buttons, RadiosInsideAGroupBoxTakeTheirClicks)
     HWND folder = Make(BS_AUTORADIOBUTTON | WS_GROUP, u"Copy data to a &folder", {20, 30, 240, 46}, 1009);
     HWND ftp = Make(BS_AUTORADIOBUTTON, u"Copy data to F&TP", {20, 50, 240, 66}, 1010);
     SendMessageW(folder, BM_SETCHECK, BST_CHECKED, 0);
-    TestDriver::ClickCentre(ftp);
+    TestDriver::ClickWindow(ftp);
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(Check(ftp), BST_CHECKED);
     EXPECT_EQ(Check(folder), BST_UNCHECKED);
