@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/controls/ButtonPainter.h"
+#include "platform/controls/ControlClass.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/DeviceContext.h"
@@ -21,7 +22,7 @@ struct ButtonState {
     bool spaceDown = false; // the space bar holds the button
 };
 
-ButtonState* StateOf(HWND hwnd) { return reinterpret_cast<ButtonState*>(GetWindowLongPtrW(hwnd, 0)); }
+ButtonState* StateOf(HWND hwnd) { return ControlState<ButtonState>(hwnd); }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)); }
 
@@ -66,7 +67,7 @@ void Paint(HWND hwnd, HDC dc, UINT action)
     look.focused = state->focused;
     look.enabled = enabled;
     look.text = text;
-    look.font = ControlFont(hwnd);
+    look.font = StandardControlFont(hwnd);
     look.background = brush;
     look.textColour = GetTextColor(dc);
     PaintButton(dc, client, look);
@@ -136,7 +137,7 @@ void Click(HWND hwnd)
     default:
         break;
     }
-    NotifyParent(hwnd, BN_CLICKED);
+    CommandToParent(hwnd, BN_CLICKED);
 }
 
 void SetCheck(HWND hwnd, WPARAM check)
@@ -208,15 +209,8 @@ LRESULT DialogCode(HWND hwnd)
 
 LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    ButtonState* state = StateOf(hwnd);
+    ButtonState* state = TrackControlState<ButtonState>(hwnd, message);
     switch (message) {
-    case WM_NCCREATE:
-        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new ButtonState));
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_NCDESTROY:
-        delete state;
-        SetWindowLongPtrW(hwnd, 0, 0);
-        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DialogCode(hwnd);
     case WM_NCHITTEST:
@@ -227,7 +221,7 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TRUE;
     case WM_PAINT:
-        PaintControl(hwnd, [](HWND control, HDC dc) { Paint(control, dc, ODA_DRAWENTIRE); });
+        PaintClient(hwnd, [hwnd](HDC dc, const RECT&) { Paint(hwnd, dc, ODA_DRAWENTIRE); });
         return 0;
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
@@ -253,7 +247,7 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             state->focused = true;
             PaintNow(hwnd, ODA_FOCUS);
             if (StyleOf(hwnd) & BS_NOTIFY)
-                NotifyParent(hwnd, BN_SETFOCUS);
+                CommandToParent(hwnd, BN_SETFOCUS);
         }
         return 0;
     case WM_KILLFOCUS:
@@ -263,13 +257,13 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 CancelPress(hwnd);
             PaintNow(hwnd, ODA_FOCUS);
             if (StyleOf(hwnd) & BS_NOTIFY)
-                NotifyParent(hwnd, BN_KILLFOCUS);
+                CommandToParent(hwnd, BN_KILLFOCUS);
         }
         return 0;
     case WM_LBUTTONDBLCLK: {
         DWORD type = TypeOf(hwnd);
         if (IsRadioType(type) || type == BS_OWNERDRAW || (StyleOf(hwnd) & BS_NOTIFY)) {
-            NotifyParent(hwnd, BN_DOUBLECLICKED);
+            CommandToParent(hwnd, BN_DOUBLECLICKED);
             return 0;
         }
         [[fallthrough]];
@@ -355,7 +349,7 @@ LRESULT ButtonWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RegisterButtonClass()
 {
-    RegisterControlClass(u"Button", ButtonWindowProc);
+    RegisterControlClass(u"Button", ButtonWindowProc, CS_DBLCLKS);
 }
 
 } // namespace platform::ui

@@ -1,29 +1,16 @@
 #include "platform/controls/ControlSupport.h"
 
+#include "platform/controls/ControlClass.h"
+
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/user/Input.h"
 #include "platform/user/Messages.h"
-#include "platform/user/Paint.h"
-#include "platform/user/WindowClass.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowTree.h"
 
 namespace platform::ui {
-
-void RegisterControlClass(LPCWSTR name, WNDPROC procedure)
-{
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
-}
 
 HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage)
 {
@@ -38,22 +25,20 @@ HBRUSH ControlBrush(HWND control, HDC dc, UINT ctlColorMessage)
     return GetSysColorBrush(COLOR_3DFACE);
 }
 
-void NotifyParent(HWND control, WORD code)
+void CommandToParent(HWND control, WORD code)
 {
     if (HWND parent = GetParent(control))
         SendMessageW(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
 }
 
-HFONT ControlFont(HWND control)
+HFONT StandardControlFont(HWND control)
 {
-    if (auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)))
-        return font;
-    return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    return ControlFont(control, static_cast<HFONT>(GetStockObject(SYSTEM_FONT)));
 }
 
 void SendDrawItem(HWND control, HDC dc, UINT controlType, UINT action, UINT state)
 {
-    HGDIOBJ oldFont = SelectObject(dc, ControlFont(control));
+    HGDIOBJ oldFont = SelectObject(dc, StandardControlFont(control));
     DRAWITEMSTRUCT item{};
     item.CtlType = controlType;
     item.CtlID = static_cast<UINT>(GetDlgCtrlID(control));
@@ -65,15 +50,6 @@ void SendDrawItem(HWND control, HDC dc, UINT controlType, UINT action, UINT stat
     if (HWND parent = GetParent(control))
         SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     SelectObject(dc, oldFont);
-}
-
-void PaintControl(HWND control, void (*paint)(HWND, HDC))
-{
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(control, &ps);
-    if (dc)
-        paint(control, dc);
-    EndPaint(control, &ps);
 }
 
 std::u16string WindowTextOf(HWND control)

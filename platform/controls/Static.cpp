@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/controls/ControlClass.h"
 #include "platform/controls/ControlSupport.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/StaticPainter.h"
@@ -19,7 +20,7 @@ struct StaticState {
     bool ownsImage = false; // loaded by the control at creation
 };
 
-StaticState* StateOf(HWND hwnd) { return reinterpret_cast<StaticState*>(GetWindowLongPtrW(hwnd, 0)); }
+StaticState* StateOf(HWND hwnd) { return ControlState<StaticState>(hwnd); }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)); }
 
@@ -101,7 +102,7 @@ void Paint(HWND hwnd, HDC dc)
     look.style = style;
     look.enabled = IsWindowEnabled(hwnd) != FALSE;
     look.text = text;
-    look.font = ControlFont(hwnd);
+    look.font = StandardControlFont(hwnd);
     look.background = brush;
     look.textColour = GetTextColor(dc);
     if (TypeOf(style) == SS_ICON)
@@ -114,8 +115,7 @@ void Paint(HWND hwnd, HDC dc)
 LRESULT Create(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    auto* state = new StaticState;
-    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
+    auto* state = TrackControlState<StaticState>(hwnd, message);
     if (!create)
         return DefWindowProcW(hwnd, message, wParam, lParam);
     DWORD style = static_cast<DWORD>(create->style);
@@ -171,11 +171,9 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         FitToImage(hwnd);
         return 0;
     case WM_NCDESTROY:
-        if (StaticState* state = StateOf(hwnd)) {
+        if (StaticState* state = StateOf(hwnd))
             FreeImage(*state, TypeOf(StyleOf(hwnd)));
-            delete state;
-            SetWindowLongPtrW(hwnd, 0, 0);
-        }
+        TrackControlState<StaticState>(hwnd, message);
         return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_NCHITTEST:
         if (!(StyleOf(hwnd) & SS_NOTIFY))
@@ -186,7 +184,7 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TRUE;
     case WM_PAINT:
-        PaintControl(hwnd, Paint);
+        PaintClient(hwnd, [hwnd](HDC dc, const RECT&) { Paint(hwnd, dc); });
         return 0;
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
@@ -196,15 +194,15 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE:
         InvalidateRect(hwnd, nullptr, TRUE);
         if (StyleOf(hwnd) & SS_NOTIFY)
-            NotifyParent(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
+            CommandToParent(hwnd, wParam ? STN_ENABLE : STN_DISABLE);
         return 0;
     case WM_LBUTTONDOWN:
         if (StyleOf(hwnd) & SS_NOTIFY)
-            NotifyParent(hwnd, STN_CLICKED);
+            CommandToParent(hwnd, STN_CLICKED);
         return 0;
     case WM_LBUTTONDBLCLK:
         if (StyleOf(hwnd) & SS_NOTIFY)
-            NotifyParent(hwnd, STN_DBLCLK);
+            CommandToParent(hwnd, STN_DBLCLK);
         return 0;
     case STM_SETIMAGE:
         return SetImage(hwnd, static_cast<UINT>(wParam), reinterpret_cast<HANDLE>(lParam));
@@ -221,7 +219,7 @@ LRESULT StaticWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 void RegisterStaticClass()
 {
-    RegisterControlClass(u"Static", StaticWindowProc);
+    RegisterControlClass(u"Static", StaticWindowProc, CS_DBLCLKS);
 }
 
 } // namespace platform::ui
