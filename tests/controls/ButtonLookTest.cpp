@@ -4,6 +4,7 @@
 
 #include "platform/display/TestDriver.h"
 #include "tests/controls/ControlTestSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
 using namespace controltest;
 using platform::ui::DibSurface;
@@ -162,6 +163,58 @@ TEST(ButtonLook, EachStateDrawsTheClassicLook)
     SetFocus(owner);
     Snapshot(owner, "button-ownerdrawn");
     Snapshot(panel, "buttons");
+    DestroyWindow(panel);
+}
+
+} // namespace
+
+namespace {
+
+// Without text the pixels do not depend on the fonts installed, so this picture has a reference.
+TEST(ButtonLook, TextFreeStatesMatchTheirReference)
+{
+    SetupControls();
+    HWND panel = MakeParent(300, 110);
+    struct Placed {
+        const char16_t* className;
+        DWORD style;
+        RECT rect;
+        std::function<void(HWND)> state;
+    };
+    auto press = [](HWND b) { SendMessageW(b, BM_SETSTATE, TRUE, 0); };
+    auto check = [](HWND b) { SendMessageW(b, BM_SETCHECK, BST_CHECKED, 0); };
+    auto disable = [](HWND b) { EnableWindow(b, FALSE); };
+    std::vector<Placed> placed = {
+        {u"Button", BS_PUSHBUTTON, {10, 10, 40, 30}, nullptr},
+        {u"Button", BS_PUSHBUTTON, {50, 10, 80, 30}, press},
+        {u"Button", BS_DEFPUSHBUTTON, {90, 10, 120, 30}, nullptr},
+        {u"Button", BS_DEFPUSHBUTTON, {130, 10, 160, 30}, press},
+        {u"Button", BS_PUSHBUTTON, {170, 10, 200, 30}, disable},
+        {u"Button", BS_AUTOCHECKBOX | BS_PUSHLIKE, {210, 10, 240, 30}, check},
+        {u"Button", BS_AUTOCHECKBOX, {10, 40, 26, 56}, nullptr},
+        {u"Button", BS_AUTOCHECKBOX, {30, 40, 46, 56}, check},
+        {u"Button", BS_AUTO3STATE, {50, 40, 66, 56}, [](HWND b) { SendMessageW(b, BM_SETCHECK, BST_INDETERMINATE, 0); }},
+        {u"Button", BS_AUTOCHECKBOX, {70, 40, 86, 56}, press},
+        {u"Button", BS_AUTOCHECKBOX, {90, 40, 106, 56}, [&](HWND b) { check(b); disable(b); }},
+        {u"Button", BS_AUTORADIOBUTTON | WS_GROUP, {120, 40, 136, 56}, nullptr},
+        {u"Button", BS_AUTORADIOBUTTON | WS_GROUP, {140, 40, 156, 56}, check},
+        {u"Button", BS_AUTORADIOBUTTON | WS_GROUP, {160, 40, 176, 56}, press},
+        {u"Button", BS_AUTORADIOBUTTON | WS_GROUP, {180, 40, 196, 56}, [&](HWND b) { check(b); disable(b); }},
+        {u"Static", SS_ETCHEDHORZ, {10, 70, 60, 72}, nullptr},
+        {u"Static", SS_ETCHEDVERT, {70, 66, 72, 100}, nullptr},
+        {u"Static", SS_ETCHEDFRAME, {80, 66, 110, 100}, nullptr},
+        {u"Static", SS_GRAYRECT, {120, 66, 150, 100}, nullptr},
+        {u"Static", SS_BLACKFRAME, {160, 66, 190, 100}, nullptr},
+        {u"Static", SS_WHITEFRAME, {200, 66, 230, 100}, nullptr},
+        {u"Static", SS_LEFT | SS_SUNKEN, {240, 66, 290, 100}, nullptr},
+    };
+    for (const Placed& p : placed) {
+        HWND control = MakeControl(p.className, u"", p.style | WS_VISIBLE, panel, p.rect, 0);
+        if (p.state)
+            p.state(control);
+    }
+    TestDriver::PumpUntilIdle();
+    controlstest::ExpectSameAsReference(panel, "buttons-statics-textfree");
     DestroyWindow(panel);
 }
 
