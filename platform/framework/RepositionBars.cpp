@@ -35,11 +35,10 @@ void CWnd::RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver, UINT flags
         GetClientRect(&layout.rect);
     layout.hDWP = flags == reposQuery ? nullptr : &moves;
 
-    // The sibling list keeps the newest window first; creation order is its reverse.
+    // Child windows keep their creation order from the top of the sibling list.
     std::vector<HWND> children;
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         children.push_back(child);
-    std::reverse(children.begin(), children.end());
     HWND leftOver = nullptr;
     for (HWND child : children) {
         auto id = static_cast<UINT>(::GetDlgCtrlID(child));
