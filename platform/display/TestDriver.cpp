@@ -1,9 +1,11 @@
 #include "platform/display/TestDriver.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/user/AnswerScript.h"
 #include "platform/user/InputInjection.h"
+#include "platform/user/WindowLifetime.h"
 #include "platform/user/MenuPainter.h"
 #include "platform/user/MenuTable.h"
 #include "platform/user/Messages.h"
@@ -135,6 +137,14 @@ void TestDriver::QueueModalStep(std::function<void(HWND)> step)
 
 std::u16string TestDriver::Text(HWND hwnd)
 {
+    // A control keeps its own text (an edit field's is not the window's caption), so a window of
+    // this thread is asked; another thread's window gives what was last set on it.
+    if (IsWindow(hwnd) && GetWindowThreadProcessId(hwnd, nullptr) == GetCurrentThreadId()) {
+        std::u16string text(static_cast<std::size_t>(std::max<LRESULT>(0, SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0))) + 1, u'\0');
+        text.resize(static_cast<std::size_t>(
+            SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(text.size()), reinterpret_cast<LPARAM>(text.data()))));
+        return text;
+    }
     StateGuard guard(StateLock());
     Window* window = LookupWindow(hwnd);
     return window ? window->text : std::u16string();
