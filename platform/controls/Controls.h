@@ -597,6 +597,8 @@ constexpr WORD STN_DISABLE = 3;
 namespace platform::ui {
 // "Edit": single- and multi-line text fields.
 void RegisterEditClass();
+// "ScrollBar": a scroll bar as a child window (the window's own bars are in platform/user).
+void RegisterScrollBarClass();
 } // namespace platform::ui
 
 // Messages every control may send its parent or answer.
@@ -633,7 +635,6 @@ constexpr WORD EN_VSCROLL = 0x0602;
 
 // Edit messages.
 constexpr UINT EM_GETSEL = 0x00B0;
-constexpr UINT EM_SETSEL = 0x00B1;
 constexpr UINT EM_GETRECT = 0x00B2;
 constexpr UINT EM_SETRECT = 0x00B3;
 constexpr UINT EM_SETRECTNP = 0x00B4;
@@ -662,6 +663,10 @@ constexpr UINT EM_GETMARGINS = 0x00D4;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
 constexpr UINT EM_POSFROMCHAR = 0x00D6;
 constexpr UINT EM_CHARFROMPOS = 0x00D7;
+
+// Scroll-bar control styles.
+constexpr DWORD SBS_HORZ = 0x0000;
+constexpr DWORD SBS_VERT = 0x0001;
 
 constexpr WPARAM EC_LEFTMARGIN = 0x0001;
 constexpr WPARAM EC_RIGHTMARGIN = 0x0002;

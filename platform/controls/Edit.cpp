@@ -15,6 +15,7 @@
 #include "platform/gdi/Rectangles.h"
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 
@@ -247,7 +248,74 @@ void ScrollCaretIntoView(EditState& e)
     UpdateScrollBars(e);
 }
 
-void UpdateScrollBars(EditState& /*e*/) {}
+// A field with its own scroll bars keeps them in step: lines vertically, pixels sideways; they
+// stay, disabled, while there is nothing to scroll.
+void UpdateScrollBars(EditState& e)
+{
+    DWORD style = Style(e);
+    if (!(style & ES_MULTILINE))
+        return;
+    if (style & WS_VSCROLL) {
+        SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0,
+            std::max(0, static_cast<int>(e.lines.size()) - 1), static_cast<UINT>(VisibleLines(e)), e.topLine, 0};
+        SetScrollInfo(e.hwnd, SB_VERT, &info, TRUE);
+    }
+    if (style & WS_HSCROLL) {
+        int widest = 0;
+        for (int i = 0; i < static_cast<int>(e.lines.size()); ++i)
+            widest = std::max(widest, LineWidth(e, i));
+        SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, widest,
+            static_cast<UINT>(FormatWidth(e)), e.xOffset, 0};
+        SetScrollInfo(e.hwnd, SB_HORZ, &info, TRUE);
+    }
+}
+
+// WM_VSCROLL and WM_HSCROLL from the field's own bars.
+void Scroll(EditState& e, bool vertical, WORD code, int thumb)
+{
+    if (vertical) {
+        int page = VisibleLines(e);
+        int last = std::max(0, static_cast<int>(e.lines.size()) - page);
+        int top = e.topLine;
+        switch (code) {
+        case SB_LINEUP: top -= 1; break;
+        case SB_LINEDOWN: top += 1; break;
+        case SB_PAGEUP: top -= page; break;
+        case SB_PAGEDOWN: top += page; break;
+        case SB_TOP: top = 0; break;
+        case SB_BOTTOM: top = last; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = thumb; break;
+        default: return;
+        }
+        top = std::clamp(top, 0, last);
+        if (top == e.topLine)
+            return;
+        e.topLine = top;
+        Notify(e, EN_VSCROLL);
+    } else {
+        int width = FormatWidth(e);
+        int x = e.xOffset;
+        int step = std::max(1, TextWidth(e, u"x"));
+        switch (code) {
+        case SB_LINELEFT: x -= step; break;
+        case SB_LINERIGHT: x += step; break;
+        case SB_PAGELEFT: x -= width; break;
+        case SB_PAGERIGHT: x += width; break;
+        case SB_LEFT: x = 0; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: x = thumb; break;
+        default: return;
+        }
+        x = std::max(0, x);
+        if (x == e.xOffset)
+            return;
+        e.xOffset = x;
+        Notify(e, EN_HSCROLL);
+    }
+    UpdateScrollBars(e);
+    InvalidateRect(e.hwnd, nullptr, TRUE);
+}
 
 // ---- changing the text ----------------------------------------------------------------------
 
@@ -731,6 +799,10 @@ LRESULT Handle(EditState& e, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_STYLECHANGED:
         Relayout(e);
         InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        Scroll(e, message == WM_VSCROLL, LOWORD(static_cast<DWORD>(wParam)), static_cast<SHORT>(HIWORD(static_cast<DWORD>(wParam))));
         return 0;
     case WM_GETDLGCODE:
         return GetDlgCode(e, lParam);

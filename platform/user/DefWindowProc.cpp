@@ -42,6 +42,25 @@ HWND ParentOf(HWND hwnd)
     return window && (window->style & WS_CHILD) ? window->parent : nullptr;
 }
 
+// A press on one of the window's own scroll bars (screen point) runs the bar's loop.
+void TrackWindowScrollBar(HWND hwnd, int bar, POINT screen)
+{
+    RECT client{};
+    DWORD style = 0;
+    {
+        StateGuard guard(StateLock());
+        Window* window = LookupWindow(hwnd);
+        if (!window)
+            return;
+        client = window->client;
+        style = window->style;
+    }
+    RECT window;
+    GetWindowRect(hwnd, &window);
+    POINT at{screen.x - window.left, screen.y - window.top};
+    TrackScrollBar(hwnd, bar, WindowScrollBarRect(client, style, bar), bar == SB_VERT, at, hwnd);
+}
+
 // Moving and sizing by the mouse: a modal loop that follows the mouse until the button is
 // released (or Escape puts the window back), sending WM_MOVING or WM_SIZING on the way.
 void SizeMoveLoop(HWND hwnd, WPARAM command, POINT start)
@@ -425,7 +444,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             break;
         case HTHSCROLL:
         case HTVSCROLL:
-            TrackWindowScrollBar(hwnd, static_cast<LRESULT>(wParam), PointOf(lParam));
+            TrackWindowScrollBar(hwnd, wParam == HTVSCROLL ? SB_VERT : SB_HORZ, PointOf(lParam));
             break;
         default:
             break;

@@ -222,4 +222,12 @@ LRESULT DefaultHitTest(HWND hwnd, POINT pt)
     return HTBORDER;
 }
 
+RECT WindowScrollBarRect(const RECT& client, DWORD style, int bar)
+{
+    (void)style;
+    if (bar == 0) // SB_HORZ
+        return RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    return RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom};
+}
+
 } // namespace platform::ui

@@ -14,6 +14,8 @@ LRESULT DefaultHitTest(HWND hwnd, POINT screen);
 // A caption button (HTCLOSE, HTMAXBUTTON, HTMINBUTTON, HTHELP, HTSYSMENU) in screen
 // coordinates; false when the window has no such button.
 bool CaptionButtonRect(HWND hwnd, LRESULT hit, RECT* screen);
+// A window scroll bar (SB_HORZ or SB_VERT) next to the client rectangle, both in window coordinates.
+RECT WindowScrollBarRect(const RECT& client, DWORD style, int bar);
 // The caption bar in screen coordinates; false without a caption.
 bool CaptionRect(HWND hwnd, RECT* screen);
 

@@ -14,7 +14,7 @@
 #include "platform/gdi/SystemFonts.h"
 #include "platform/user/MenuPainter.h"
 #include "platform/user/NonClient.h"
-#include "platform/user/ScrollBars.h"
+#include "platform/user/ScrollBarPainter.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowSystem.h"
 #include "platform/user/WindowTable.h"
@@ -94,32 +94,6 @@ void PaintCaptionBar(HDC dc, const RECT& bar, bool active, bool small, HICON ico
     DeleteObject(font);
 }
 
-void PaintScrollBar(HDC dc, RECT bar, bool vertical, const ScrollBarState* state)
-{
-    int arrow = vertical ? std::min<int>(bar.right - bar.left, (bar.bottom - bar.top) / 2) : std::min<int>(bar.bottom - bar.top, (bar.right - bar.left) / 2);
-    RECT first = bar;
-    RECT last = bar;
-    if (vertical) {
-        first.bottom = bar.top + arrow;
-        last.top = bar.bottom - arrow;
-    } else {
-        first.right = bar.left + arrow;
-        last.left = bar.right - arrow;
-    }
-    // The track is the halftone of face and highlight.
-    RECT track = vertical ? RECT{bar.left, first.bottom, bar.right, last.top} : RECT{first.right, bar.top, last.left, bar.bottom};
-    Fill(dc, track, COLOR_SCROLLBAR);
-    DrawFrameControl(dc, &first, DFC_SCROLL, vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT);
-    DrawFrameControl(dc, &last, DFC_SCROLL, vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT);
-    int start = 0, length = 0;
-    if (state && ThumbOnTrack(*state, vertical ? track.bottom - track.top : track.right - track.left, &start, &length)) {
-        RECT thumb = vertical ? RECT{track.left, track.top + start, track.right, track.top + start + length}
-                              : RECT{track.left + start, track.top, track.left + start + length, track.bottom};
-        Fill(dc, thumb, COLOR_3DFACE);
-        DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT);
-    }
-}
-
 } // namespace
 
 void PaintWindowFrame(HWND hwnd, bool active)
@@ -197,17 +171,21 @@ void PaintWindowFrame(HWND hwnd, bool active)
         r.top += menuHeight;
     }
     RECT client = f.client;
+    ScrollBarState hscroll, vscroll;
+    {
+        StateGuard guard(StateLock());
+        if (Window* window = LookupWindow(hwnd)) {
+            hscroll = window->hscroll;
+            vscroll = window->vscroll;
+        }
+    }
+    bool enabled = !(f.style & WS_DISABLED);
     if (f.style & WS_VSCROLL) {
-        int sx = GetSystemMetrics(SM_CXVSCROLL);
-        ScrollBarState state;
-        bool known = WindowScrollBar(hwnd, SB_VERT, &state);
-        PaintScrollBar(dc, RECT{client.right, client.top, client.right + sx, client.bottom}, true, known ? &state : nullptr);
+        PaintScrollBar(dc, WindowScrollBarRect(f.client, f.style, SB_VERT), true, vscroll, enabled);
     }
     if (f.style & WS_HSCROLL) {
         int sy = GetSystemMetrics(SM_CYHSCROLL);
-        ScrollBarState state;
-        bool known = WindowScrollBar(hwnd, SB_HORZ, &state);
-        PaintScrollBar(dc, RECT{client.left, client.bottom, client.right, client.bottom + sy}, false, known ? &state : nullptr);
+        PaintScrollBar(dc, WindowScrollBarRect(f.client, f.style, SB_HORZ), false, hscroll, enabled);
         if (f.style & WS_VSCROLL)
             Fill(dc, RECT{client.right, client.bottom, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom + sy}, COLOR_3DFACE);
     }

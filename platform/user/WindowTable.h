@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/user/Forward.h"
+#include "platform/user/ScrollBarState.h"
 #include "platform/user/WindowSystem.h"
 
 namespace platform::ui {
@@ -30,16 +31,6 @@ struct WindowClass {
 };
 
 enum class WindowState { Creating, Alive, Destroying, Dead };
-
-// One of a window's own scroll bars (WS_HSCROLL, WS_VSCROLL), as SetScrollInfo left it.
-struct ScrollBarState {
-    int min = 0;
-    int max = 0;
-    UINT page = 0;
-    int pos = 0;
-    int trackPos = 0;
-    bool set = false; // SetScrollInfo was called: the frame draws a thumb
-};
 
 struct Window {
     HWND handle = nullptr;
@@ -68,13 +59,14 @@ struct Window {
     bool internalPaint = false;
     bool frameInvalid = false;
     bool inPaint = false;
+    // The window's own scroll bars (WS_HSCROLL, WS_VSCROLL).
+    ScrollBarState hscroll, vscroll;
     WindowState state = WindowState::Creating;
     bool isDesktop = false;
     // A top-level window of another process, found through the runtime folder.
     bool foreign = false;
     std::string foreignSocket;
     std::uint64_t foreignHandle = 0;
-    ScrollBarState scroll[2]; // SB_HORZ, SB_VERT
 };
 
 // The window behind a handle while it is not destroyed; null otherwise (takes the lock itself,

@@ -13,6 +13,7 @@
 #include "platform/gdi/DibSurface.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
@@ -419,6 +420,33 @@ TEST_F(EditField, WordWrapFollowsTheFormattingRectangle)
     EXPECT_EQ(SendMessageW(wraps, EM_GETLINECOUNT, 0, 0), 1) << "the formatting rectangle, not the window, sets the width";
     SendMessageW(wraps, EM_SETRECT, 0, 0);
     EXPECT_EQ(SendMessageW(wraps, EM_GETLINECOUNT, 0, 0), wrapped);
+}
+
+TEST_F(EditField, AMultiLineFieldKeepsItsScrollBarInStep)
+{
+    HWND edit = Make(ES_MULTILINE | WS_VSCROLL, u"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10", {10, 10, 160, 80});
+    EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & ES_AUTOVSCROLL) << "a vertical bar means the field scrolls";
+    SCROLLINFO info{sizeof(info), SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(edit, SB_VERT, &info));
+    EXPECT_EQ(info.nMax, 9);
+    auto visible = static_cast<UINT>(info.nPage);
+    EXPECT_GE(visible, 3u);
+    EXPECT_LT(visible, 10u);
+    ClearNotifications();
+    SendMessageW(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 1);
+    EXPECT_EQ(Notifications(edit, EN_VSCROLL), 1);
+    SendMessageW(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), static_cast<LRESULT>(10 - visible));
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), static_cast<int>(10 - visible));
+    SendMessageW(edit, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 2), 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 2);
+    // The caret brought into view scrolls the field and its bar.
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), 0);
+    SetWindowTextW(edit, u"short");
+    EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & WS_VSCROLL) << "the bar stays, disabled, with nothing to scroll";
 }
 
 TEST_F(EditField, ColoursComeFromTheParentByState)

@@ -1,0 +1,150 @@
+#include "platform/controls/ScrollBar.h"
+
+#include "platform/controls/Controls.h"
+#include "platform/user/ScrollBarPainter.h"
+#include "platform/user/ScrollBars.h"
+#include "platform/user/User.h"
+
+namespace platform::ui {
+namespace {
+
+ScrollBarState* StateOf(HWND hwnd) { return reinterpret_cast<ScrollBarState*>(GetWindowLongPtrW(hwnd, 0)); }
+bool Vertical(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE) & SBS_VERT; }
+
+void Redraw(HWND hwnd, BOOL redraw)
+{
+    if (redraw) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+    }
+}
+
+LRESULT Handle(HWND hwnd, ScrollBarState& s, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        PaintScrollBar(dc, client, Vertical(hwnd), s, IsWindowEnabled(hwnd));
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_ENABLE:
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        RECT client;
+        GetClientRect(hwnd, &client);
+        SetControlTrackingState(&s);
+        TrackScrollBar(hwnd, SB_CTL, client, Vertical(hwnd), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)},
+            GetParent(hwnd));
+        SetControlTrackingState(nullptr);
+        return 0;
+    }
+    case SBM_SETSCROLLINFO: {
+        auto* info = reinterpret_cast<const SCROLLINFO*>(lParam);
+        if (!info)
+            return s.pos;
+        if (info->fMask & SIF_RANGE) {
+            s.min = info->nMin;
+            s.max = info->nMax;
+        }
+        if (info->fMask & SIF_PAGE)
+            s.page = info->nPage;
+        if (info->fMask & SIF_POS)
+            s.pos = info->nPos;
+        NormaliseScrollBar(s);
+        Redraw(hwnd, static_cast<BOOL>(wParam));
+        return s.pos;
+    }
+    case SBM_GETSCROLLINFO: {
+        auto* info = reinterpret_cast<SCROLLINFO*>(lParam);
+        if (!info)
+            return FALSE;
+        if (info->fMask & SIF_RANGE) {
+            info->nMin = s.min;
+            info->nMax = s.max;
+        }
+        if (info->fMask & SIF_PAGE)
+            info->nPage = s.page;
+        if (info->fMask & SIF_POS)
+            info->nPos = s.pos;
+        if (info->fMask & SIF_TRACKPOS)
+            info->nTrackPos = s.tracking ? s.trackPos : s.pos;
+        return TRUE;
+    }
+    case SBM_SETPOS: {
+        int previous = s.pos;
+        s.pos = static_cast<int>(wParam);
+        NormaliseScrollBar(s);
+        Redraw(hwnd, static_cast<BOOL>(lParam));
+        return previous;
+    }
+    case SBM_GETPOS:
+        return s.pos;
+    case SBM_SETRANGE:
+    case SBM_SETRANGEREDRAW: {
+        int previous = s.pos;
+        s.min = static_cast<int>(wParam);
+        s.max = static_cast<int>(lParam);
+        NormaliseScrollBar(s);
+        Redraw(hwnd, message == SBM_SETRANGEREDRAW);
+        return previous;
+    }
+    case SBM_GETRANGE:
+        if (wParam)
+            *reinterpret_cast<LPINT>(wParam) = s.min;
+        if (lParam)
+            *reinterpret_cast<LPINT>(lParam) = s.max;
+        return 0;
+    case SBM_ENABLE_ARROWS: {
+        UINT arrows = static_cast<UINT>(wParam) & ESB_DISABLE_BOTH;
+        bool changed = arrows != s.disabledArrows;
+        s.disabledArrows = arrows;
+        Redraw(hwnd, TRUE);
+        return changed ? TRUE : FALSE;
+    }
+    default:
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+LRESULT CALLBACK ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new ScrollBarState));
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    ScrollBarState* state = StateOf(hwnd);
+    if (!state)
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(hwnd, 0, 0);
+        delete state;
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return Handle(hwnd, *state, message, wParam, lParam);
+}
+
+void RegisterScrollBarClass()
+{
+    WNDCLASSEXW info{};
+    if (GetClassInfoExW(nullptr, u"ScrollBar", &info))
+        return;
+    info.cbSize = sizeof(info);
+    info.style = CS_DBLCLKS;
+    info.lpfnWndProc = ScrollBarWindowProc;
+    info.cbWndExtra = sizeof(void*);
+    info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    info.lpszClassName = u"ScrollBar";
+    RegisterClassExW(&info);
+}
+
+} // namespace platform::ui
