@@ -124,14 +124,16 @@ std::vector<Line> LayOut(const EditState& e, const std::u16string& text, const s
         }
         std::size_t start = pos;
         while (wrap && hardEnd - start > 1) {
-            std::size_t count = hardEnd - start;
+            // A line holds at most one character per pixel, so a long paragraph is measured a
+            // line's worth at a time rather than to its end for every line.
+            std::size_t count = std::min<std::size_t>(hardEnd - start, static_cast<std::size_t>(width) + 1);
             extents.assign(count, 0);
             int fit = 0;
             SIZE size{};
             GetTextExtentExPointW(e.measure, shown.data() + start, static_cast<int>(count), width, &fit, extents.data(), &size);
-            if (static_cast<std::size_t>(fit) >= count)
+            if (static_cast<std::size_t>(fit) >= hardEnd - start)
                 break;
-            std::size_t cut = start + std::max(fit, 1);
+            std::size_t cut = start + std::clamp<std::size_t>(static_cast<std::size_t>(fit), 1, count);
             // Back up to just after the last space inside the part that fits; spaces stay at the end of the line.
             std::size_t space = cut;
             while (space > start && text[space - 1] != u' ' && text[space - 1] != u'\t')
@@ -200,16 +202,19 @@ std::size_t IndexAtX(const EditState& e, int line, int x)
 {
     const Line& l = e.lines[static_cast<std::size_t>(line)];
     int left = LineX(e, line);
-    std::size_t best = l.start;
+    if (l.length == 0)
+        return l.start;
+    // One measurement gives the end of every character.
+    std::vector<int> ends(l.length, 0);
+    SIZE size{};
+    GetTextExtentExPointW(e.measure, e.shown.data() + l.start, static_cast<int>(l.length), 0, nullptr, ends.data(), &size);
     int previous = 0;
-    for (std::size_t i = 1; i <= l.length; ++i) {
-        int right = TextWidth(e, std::u16string_view(e.shown).substr(l.start, i));
-        if (x - left < (previous + right + 1) / 2)
-            return best;
-        best = l.start + i;
-        previous = right;
+    for (std::size_t i = 0; i < l.length; ++i) {
+        if (x - left < (previous + ends[i] + 1) / 2)
+            return l.start + i;
+        previous = ends[i];
     }
-    return best;
+    return l.start + l.length;
 }
 
 std::size_t IndexAtPoint(const EditState& e, POINT pt)

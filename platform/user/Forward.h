@@ -15,8 +15,8 @@
 // - AnswerScript.h  scripted answers to message boxes and modal loops, filled by the test driver.
 // - MenuTable.h     every menu (Menu) behind its HMENU, guarded by StateLock(); MenuLoop.cpp tracks
 //                   popups in windows of class "#32768" and the menu bar, MenuPainter draws them.
-// - Dialogs.h       the dialog manager: templates (DialogTemplate.h), the dialog class, the modal
-//                   loop, the dialog keyboard and the item calls; constants in DialogCodes.h.
+// - ScrollBars.h    the window's own scroll bars (state in the window record), their press loop
+//                   and ScrollWindowEx; ScrollBarPainter draws them and the "ScrollBar" control.
 
 #include "platform/user/UserTypes.h"
 
@@ -34,4 +34,5 @@ struct DialogDescription;
 struct EnvironmentProfile;
 struct Menu;
 struct MenuItem;
+struct ScrollBarState;
 } // namespace platform::ui

@@ -286,6 +286,15 @@ TEST_F(EditField, LimitsCutWhatArrivesAndTellTheParent)
     SendMessageW(edit, EM_LIMITTEXT, 0, 0);
     EXPECT_EQ(SendMessageW(edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "0 lifts the limit";
 
+    // A wrapping field given a megabyte without a space keeps the limit and lays it out.
+    HWND wraps = Make(ES_MULTILINE | WS_VSCROLL, u"", {200, 10, 300, 100}, 102);
+    SendMessageW(wraps, EM_LIMITTEXT, 0, 0);
+    SetWindowTextW(wraps, megabyte.c_str());
+    EXPECT_EQ(GetWindowTextLengthW(wraps), 1 << 20);
+    EXPECT_GT(SendMessageW(wraps, EM_GETLINECOUNT, 0, 0), 1000);
+    SendMessageW(wraps, EM_SETSEL, 1 << 20, 1 << 20);
+    EXPECT_EQ(SendMessageW(wraps, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), SendMessageW(wraps, EM_GETLINECOUNT, 0, 0) - 1);
+
     // A field that does not scroll sideways takes only what it can show.
     HWND narrow = Make(0, u"", {10, 40, 60, 63}, 101);
     Focus(narrow);
