@@ -50,15 +50,7 @@ LRESULT Handle(HWND hwnd, ScrollBarState& s, UINT message, WPARAM wParam, LPARAM
         auto* info = reinterpret_cast<const SCROLLINFO*>(lParam);
         if (!info)
             return s.pos;
-        if (info->fMask & SIF_RANGE) {
-            s.min = info->nMin;
-            s.max = info->nMax;
-        }
-        if (info->fMask & SIF_PAGE)
-            s.page = info->nPage;
-        if (info->fMask & SIF_POS)
-            s.pos = info->nPos;
-        NormaliseScrollBar(s);
+        ApplyScrollInfo(s, *info);
         Redraw(hwnd, static_cast<BOOL>(wParam));
         return s.pos;
     }
@@ -66,16 +58,7 @@ LRESULT Handle(HWND hwnd, ScrollBarState& s, UINT message, WPARAM wParam, LPARAM
         auto* info = reinterpret_cast<SCROLLINFO*>(lParam);
         if (!info)
             return FALSE;
-        if (info->fMask & SIF_RANGE) {
-            info->nMin = s.min;
-            info->nMax = s.max;
-        }
-        if (info->fMask & SIF_PAGE)
-            info->nPage = s.page;
-        if (info->fMask & SIF_POS)
-            info->nPos = s.pos;
-        if (info->fMask & SIF_TRACKPOS)
-            info->nTrackPos = s.tracking ? s.trackPos : s.pos;
+        ReadScrollInfo(s, *info);
         return TRUE;
     }
     case SBM_SETPOS: {

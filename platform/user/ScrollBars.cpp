@@ -73,6 +73,33 @@ void NormaliseScrollBar(ScrollBarState& s)
     s.pos = static_cast<int>(std::clamp<long long>(s.pos, s.min, std::max<long long>(top, s.min)));
 }
 
+void ApplyScrollInfo(ScrollBarState& s, const SCROLLINFO& info)
+{
+    if (info.fMask & SIF_RANGE) {
+        s.min = info.nMin;
+        s.max = info.nMax;
+    }
+    if (info.fMask & SIF_PAGE)
+        s.page = info.nPage;
+    if (info.fMask & SIF_POS)
+        s.pos = info.nPos;
+    NormaliseScrollBar(s);
+}
+
+void ReadScrollInfo(const ScrollBarState& s, SCROLLINFO& info)
+{
+    if (info.fMask & SIF_RANGE) {
+        info.nMin = s.min;
+        info.nMax = s.max;
+    }
+    if (info.fMask & SIF_PAGE)
+        info.nPage = s.page;
+    if (info.fMask & SIF_POS)
+        info.nPos = s.pos;
+    if (info.fMask & SIF_TRACKPOS)
+        info.nTrackPos = s.tracking ? s.trackPos : s.pos;
+}
+
 bool ScrollBarScrolls(const ScrollBarState& s)
 {
     long long range = static_cast<long long>(s.max) - s.min;
@@ -340,15 +367,7 @@ int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw)
         ScrollBarState* s = BarOf(window, bar);
         if (!s)
             return 0;
-        if (info->fMask & SIF_RANGE) {
-            s->min = info->nMin;
-            s->max = info->nMax;
-        }
-        if (info->fMask & SIF_PAGE)
-            s->page = info->nPage;
-        if (info->fMask & SIF_POS)
-            s->pos = info->nPos;
-        NormaliseScrollBar(*s);
+        ApplyScrollInfo(*s, *info);
         scrolls = ScrollBarScrolls(*s);
         wasShown = window->style & StyleBit(bar);
         pos = s->pos;
@@ -377,16 +396,7 @@ BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info)
     ScrollBarState* s = BarOf(LookupWindow(hwnd), bar);
     if (!s)
         return FALSE;
-    if (info->fMask & SIF_RANGE) {
-        info->nMin = s->min;
-        info->nMax = s->max;
-    }
-    if (info->fMask & SIF_PAGE)
-        info->nPage = s->page;
-    if (info->fMask & SIF_POS)
-        info->nPos = s->pos;
-    if (info->fMask & SIF_TRACKPOS)
-        info->nTrackPos = s->tracking ? s->trackPos : s->pos;
+    ReadScrollInfo(*s, *info);
     return TRUE;
 }
 

@@ -102,6 +102,9 @@ ScrollBarPart ScrollBarPartAt(const ScrollBarLayout& layout, POINT pt);
 int ScrollPosAtThumb(const ScrollBarLayout& layout, const ScrollBarState& state, int thumbStart);
 // Clamps a state after a change: max below min, page above the range, position past the end.
 void NormaliseScrollBar(ScrollBarState& state);
+// SetScrollInfo's and GetScrollInfo's work on one bar's state, by the record's mask.
+void ApplyScrollInfo(ScrollBarState& state, const SCROLLINFO& info);
+void ReadScrollInfo(const ScrollBarState& state, SCROLLINFO& info);
 // Whether the range leaves anything to scroll.
 bool ScrollBarScrolls(const ScrollBarState& state);
 
