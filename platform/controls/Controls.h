@@ -596,9 +596,9 @@ constexpr WORD STN_DISABLE = 3;
 // The standard controls.
 namespace platform::ui {
 // "Edit": single- and multi-line text fields.
-void RegisterEditClass();
+bool RegisterEditClass();
 // "ScrollBar": a scroll bar as a child window (the window's own bars are in platform/user).
-void RegisterScrollBarClass();
+bool RegisterScrollBarClass();
 } // namespace platform::ui
 
 // Messages every control may send its parent or answer.

@@ -1085,18 +1085,18 @@ LRESULT CALLBACK EditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     return Handle(*state, message, wParam, lParam);
 }
 
-void RegisterEditClass()
+bool RegisterEditClass()
 {
     WNDCLASSEXW info{};
     if (GetClassInfoExW(nullptr, u"Edit", &info))
-        return;
+        return true;
     info.cbSize = sizeof(info);
     info.style = CS_DBLCLKS;
     info.lpfnWndProc = EditWindowProc;
     info.cbWndExtra = sizeof(void*);
     info.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
     info.lpszClassName = u"Edit";
-    RegisterClassExW(&info);
+    return RegisterClassExW(&info) != 0;
 }
 
 } // namespace platform::ui

@@ -1,5 +1,6 @@
 #include "platform/controls/ScrollBar.h"
 
+#include "platform/controls/ControlClass.h"
 #include "platform/controls/Controls.h"
 #include "platform/user/ScrollBarPainter.h"
 #include "platform/user/ScrollBars.h"
@@ -8,7 +9,6 @@
 namespace platform::ui {
 namespace {
 
-ScrollBarState* StateOf(HWND hwnd) { return reinterpret_cast<ScrollBarState*>(GetWindowLongPtrW(hwnd, 0)); }
 bool Vertical(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE) & SBS_VERT; }
 
 void Redraw(HWND hwnd, BOOL redraw)
@@ -22,15 +22,9 @@ void Redraw(HWND hwnd, BOOL redraw)
 LRESULT Handle(HWND hwnd, ScrollBarState& s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        RECT client;
-        GetClientRect(hwnd, &client);
-        PaintScrollBar(dc, client, Vertical(hwnd), s, IsWindowEnabled(hwnd));
-        EndPaint(hwnd, &ps);
+    case WM_PAINT:
+        PaintClient(hwnd, [&](HDC dc, const RECT& client) { PaintScrollBar(dc, client, Vertical(hwnd), s, IsWindowEnabled(hwnd)); });
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_ENABLE:
@@ -101,33 +95,12 @@ LRESULT Handle(HWND hwnd, ScrollBarState& s, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK ScrollBarWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(new ScrollBarState));
+    ScrollBarState* state = TrackControlState<ScrollBarState>(hwnd, message);
+    if (!state || message == WM_NCCREATE)
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    ScrollBarState* state = StateOf(hwnd);
-    if (!state)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, 0, 0);
-        delete state;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
     return Handle(hwnd, *state, message, wParam, lParam);
 }
 
-void RegisterScrollBarClass()
-{
-    WNDCLASSEXW info{};
-    if (GetClassInfoExW(nullptr, u"ScrollBar", &info))
-        return;
-    info.cbSize = sizeof(info);
-    info.style = CS_DBLCLKS;
-    info.lpfnWndProc = ScrollBarWindowProc;
-    info.cbWndExtra = sizeof(void*);
-    info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    info.lpszClassName = u"ScrollBar";
-    RegisterClassExW(&info);
-}
+bool RegisterScrollBarClass() { return RegisterControlClass(u"ScrollBar", ScrollBarWindowProc, CS_DBLCLKS); }
 
 } // namespace platform::ui
