@@ -84,6 +84,8 @@ void ApplyLine(EnvironmentProfile& profile, const std::string& key, const std::s
         profile.screenWidth = static_cast<int>(number);
     else if (key == "ScreenHeight" && isNumber && number > 0 && number <= 16384)
         profile.screenHeight = static_cast<int>(number);
+    else if (key == "ListBoxCapacity" && isNumber && number > 0 && number <= 100000000)
+        profile.listBoxCapacity = static_cast<int>(number);
     else if (key.rfind("Color", 0) == 0) {
         long index;
         COLORREF color;

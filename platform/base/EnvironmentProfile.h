@@ -29,6 +29,8 @@ struct EnvironmentProfile {
     std::u16string computerName = u"BRIMVALE-PC";
     int screenWidth = 1024;
     int screenHeight = 768;
+    // Strings a list box holds before an add fails with LB_ERRSPACE (its memory running out).
+    int listBoxCapacity = 100000;
     std::array<COLORREF, COLOR_COUNT> colors{};
     std::array<int, SM_METRIC_COUNT> metrics{};
 };
