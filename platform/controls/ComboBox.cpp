@@ -23,18 +23,6 @@
 
 namespace platform::ui {
 namespace {
-// The edit's styles, messages and notifications the combo uses; the edit itself is made by its
-// class name.
-constexpr UINT EM_GETSEL = 0x00B0;
-constexpr UINT EM_SETSEL = 0x00B1;
-constexpr UINT EM_LIMITTEXT = 0x00C5;
-constexpr DWORD ES_UPPERCASE = 0x0008;
-constexpr DWORD ES_LOWERCASE = 0x0010;
-constexpr DWORD ES_AUTOHSCROLL = 0x0080;
-constexpr WORD EN_SETFOCUS = 0x0100;
-constexpr WORD EN_KILLFOCUS = 0x0200;
-constexpr WORD EN_CHANGE = 0x0300;
-constexpr WORD EN_UPDATE = 0x0400;
 constexpr int EditId = 1001;
 // As in a list: no field is wide enough for more, and a megabyte-long item is not measured whole.
 constexpr std::size_t MaxDrawnCharacters = 4096;
