@@ -41,6 +41,10 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
         ok = platform::ui::RegisterProgressClass() && ok;
     if (init->dwICC & ICC_TREEVIEW_CLASSES)
         ok = platform::ui::RegisterTreeViewClass() && ok;
+    if (init->dwICC & ICC_LISTVIEW_CLASSES) {
+        ok = platform::ui::RegisterHeaderClass() && ok;
+        ok = platform::ui::RegisterListViewClass() && ok;
+    }
     if (init->dwICC & ICC_BAR_CLASSES) {
         ok = platform::ui::RegisterStatusBarClass() && ok;
         ok = platform::ui::RegisterTrackbarClass() && ok;

@@ -22,7 +22,7 @@ std::deque<Host> hosts; // stable addresses for the handlers that capture them
 void Start()
 {
     platform::ui::InstallDrawing();
-    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
     ASSERT_TRUE(InitCommonControlsEx(&init));
 }
 
@@ -44,6 +44,13 @@ Host& MakeHost(DWORD style, RECT rect)
         case WM_VSCROLL:
             h->scrolls.push_back({message, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
             return 0;
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (h->measureHeight)
+                measure->itemHeight = h->measureHeight;
+            h->measures.push_back(*measure);
+            return TRUE;
+        }
         case WM_DRAWITEM:
             h->drawItems.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
             return TRUE;

@@ -33,6 +33,9 @@ struct Host {
     std::vector<CustomDrawCall> customDraws;
     std::vector<DRAWITEMSTRUCT> drawItems;
     std::vector<UINT> notifyCodes;
+    // The row height given to owner-drawn controls asking WM_MEASUREITEM; 0 leaves theirs.
+    UINT measureHeight = 0;
+    std::vector<MEASUREITEMSTRUCT> measures;
     // Answers NM_CUSTOMDRAW; unset answers CDRF_DODEFAULT.
     std::function<LRESULT(NMCUSTOMDRAW&)> customDraw;
     // Answers any other WM_NOTIFY; unset answers 0.

@@ -1,0 +1,54 @@
+#pragma once
+// The list view ("SysListView32") in report view: rows of items with sub-item texts under a
+// header child, selection and focus states, sorting by the program's callback, owner-drawn or
+// custom-drawn rows, and the notifications of clicks, keys, state changes and deletions.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls/Controls.h"
+
+namespace platform::ui {
+
+struct ListViewItem {
+    std::uint64_t id = 0; // stays the item's while it lives; positions change
+    std::vector<std::u16string> texts; // by sub-item
+    UINT state = 0;
+    LPARAM lParam = 0;
+    int image = -1;
+    int indent = 0;
+    bool dying = false; // its LVN_DELETEITEM is being sent
+};
+
+struct ListViewColumn {
+    int width = 0;
+    int fmt = LVCFMT_LEFT;
+    int subItem = 0;
+    int image = -1;
+    std::u16string text;
+};
+
+struct ListViewState {
+    std::vector<std::unique_ptr<ListViewItem>> items;
+    std::vector<ListViewColumn> columns;
+    std::uint64_t nextId = 1;
+    HWND header = nullptr;
+    HFONT ownFont = nullptr;
+    DWORD extendedStyle = 0;
+    HIMAGELIST normalImages = nullptr;
+    HIMAGELIST smallImages = nullptr;
+    HIMAGELIST stateImages = nullptr;
+    COLORREF backColor = CLR_DEFAULT;
+    COLORREF textColor = CLR_DEFAULT;
+    COLORREF textBackColor = CLR_DEFAULT;
+    int rowHeight = 0; // fixed when owner-drawn: the parent's WM_MEASUREITEM answer
+    int top = 0; // first visible row
+    bool clickPending = false; // NM_CLICK goes on the release of a press inside the control
+    bool rightClickPending = false;
+};
+
+LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace platform::ui
