@@ -53,6 +53,8 @@ Host& MakeHost(DWORD style, RECT rect)
         }
         case WM_DRAWITEM:
             h->drawItems.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            if (h->drawItem)
+                h->drawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
             return TRUE;
         case WM_NOTIFY: {
             auto* header = reinterpret_cast<NMHDR*>(lParam);

@@ -36,6 +36,8 @@ struct Host {
     // The row height given to owner-drawn controls asking WM_MEASUREITEM; 0 leaves theirs.
     UINT measureHeight = 0;
     std::vector<MEASUREITEMSTRUCT> measures;
+    // Draws owner-drawn items after they are recorded; unset draws nothing.
+    std::function<void(const DRAWITEMSTRUCT&)> drawItem;
     // Answers NM_CUSTOMDRAW; unset answers CDRF_DODEFAULT.
     std::function<LRESULT(NMCUSTOMDRAW&)> customDraw;
     // Answers any other WM_NOTIFY; unset answers 0.

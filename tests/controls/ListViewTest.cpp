@@ -7,7 +7,11 @@
 #include "platform/base/WideCrt.h"
 #include "platform/display/TestDriver.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DrawText.h"
+#include "platform/gdi/FrameControls.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/ImageList.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/user/Input.h"
 #include "tests/controls/ControlsTestSupport.h"
 
@@ -480,12 +484,12 @@ TEST_F(ListView, OwnerDrawnRowsAreMeasuredOnceAndDrawnRowByRow)
 {
     Host& host = MakeHost();
     host.measureHeight = 18;
-    HWND list = MakeList(host, LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, {{u"first folder", 120}, {u"action", 50}, {u"status", 80}});
+    HWND list = MakeList(host, LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS, {{u"", 30}, {u"first folder", 140}, {u"status", 80}});
     ASSERT_EQ(host.measures.size(), 1u);
     EXPECT_EQ(host.measures[0].CtlType, ODT_LISTVIEW);
     EXPECT_EQ(host.measures[0].CtlID, static_cast<UINT>(ListId));
     for (int i = 0; i < 12; ++i)
-        AddRow(list, i, {u"C:\\a", u"1TO2", u"first newer"}, 100 + i);
+        AddRow(list, i, {u"x", u"C:\\Data\\file.txt", u"newer"}, 100 + i);
     SetState(list, 2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     RECT bounds{LVIR_BOUNDS, 0, 0, 0};
     SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
@@ -493,6 +497,26 @@ TEST_F(ListView, OwnerDrawnRowsAreMeasuredOnceAndDrawnRowByRow)
     int perPage = static_cast<int>(SendMessageW(list, LVM_GETCOUNTPERPAGE, 0, 0));
     EXPECT_EQ(perPage, (174 - bounds.top) / 18); // client height under the header
     host.drawItems.clear();
+    // Rows drawn as the restore review draws them: a check box cell and coloured texts.
+    host.drawItem = [list](const DRAWITEMSTRUCT& draw) {
+        HDC dc = draw.hDC;
+        bool selected = (draw.itemState & ODS_SELECTED) != 0;
+        HBRUSH back = CreateSolidBrush(selected ? GetSysColor(COLOR_ACTIVECAPTION) : RGB(255, 255, 255));
+        FillRect(dc, &draw.rcItem, back);
+        DeleteObject(back);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, selected ? RGB(200, 200, 200) : (draw.itemID % 3 ? RGB(0, 200, 0) : RGB(220, 0, 0)));
+        RECT check = SubItemRect(list, static_cast<int>(draw.itemID), 1);
+        check.right = check.left;
+        check.left = draw.rcItem.left;
+        DrawFrameControl(dc, &check, DFC_BUTTON, DFCS_BUTTONCHECK | (draw.itemID % 2 ? 0 : DFCS_CHECKED));
+        for (int sub = 1; sub < 3; ++sub) {
+            RECT cell = SubItemRect(list, static_cast<int>(draw.itemID), sub);
+            cell.right -= 3;
+            std::u16string text = TextAt(list, static_cast<int>(draw.itemID), sub);
+            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &cell, DT_LEFT | DT_TOP | DT_SINGLELINE);
+        }
+    };
     InvalidateRect(list, nullptr, TRUE);
     Snapshot(host.hwnd, "listview-ownerdrawn");
     ASSERT_GE(static_cast<int>(host.drawItems.size()), perPage);
@@ -649,6 +673,68 @@ TEST_F(ListView, HeaderAnswersItsItemMessages)
     EXPECT_TRUE(SendMessageW(header, HDM_DELETEITEM, 0, 0));
     EXPECT_FALSE(SendMessageW(header, HDM_DELETEITEM, 3, 0));
     EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 1);
+}
+
+TEST_F(ListView, CustomDrawColoursRowsAndSkipsThem)
+{
+    Host& host = MakeHost();
+    HWND list = MakeList(host, 0, {{u"Name", 100}, {u"Status", 80}});
+    for (int i = 0; i < 3; ++i)
+        AddRow(list, i, {u"row", u"newer"}, 10 + i);
+    struct Case {
+        LRESULT prepaint;
+        LRESULT item1; // answer to row 1's prepaint
+        COLORREF row1Back; // what row 1 shows at its right end
+        std::vector<DWORD> stages;
+    } cases[] = {
+        {CDRF_DODEFAULT, CDRF_DODEFAULT, RGB(255, 255, 255), {CDDS_PREPAINT}},
+        {CDRF_NOTIFYITEMDRAW, CDRF_DODEFAULT, RGB(255, 255, 0),
+            {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT}},
+        {CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT, CDRF_SKIPDEFAULT | CDRF_NOTIFYPOSTPAINT, RGB(255, 255, 255),
+            {CDDS_PREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPREPAINT, CDDS_ITEMPOSTPAINT, CDDS_ITEMPREPAINT, CDDS_POSTPAINT}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prepaint);
+        host.customDraws.clear();
+        host.customDraw = [&](NMCUSTOMDRAW& draw) -> LRESULT {
+            if (draw.dwDrawStage == CDDS_PREPAINT)
+                return c.prepaint;
+            if (draw.dwDrawStage == CDDS_ITEMPREPAINT && draw.dwItemSpec == 1) {
+                EXPECT_EQ(draw.lItemlParam, 11);
+                reinterpret_cast<NMLVCUSTOMDRAW&>(draw).clrTextBk = RGB(255, 255, 0);
+                return c.item1;
+            }
+            return CDRF_DODEFAULT;
+        };
+        InvalidateRect(list, nullptr, TRUE);
+        TestDriver::PumpUntilIdle();
+        std::vector<DWORD> stages;
+        for (const CustomDrawCall& call : host.customDraws)
+            stages.push_back(call.stage);
+        EXPECT_EQ(stages, c.stages);
+        RECT row = SubItemRect(list, 1, 0);
+        EXPECT_EQ(ClientPixel(list, row.right - 2, row.top + 1), c.row1Back);
+    }
+}
+
+TEST_F(ListView, LentImageListsOutliveTheList)
+{
+    Host& host = MakeHost();
+    HIMAGELIST lent = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    ImageList_SetImageCount(lent, 2);
+    HWND list = MakeList(host, LVS_SHAREIMAGELISTS, {{u"Name", 100}});
+    EXPECT_EQ(SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(lent)), 0);
+    EXPECT_EQ(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0), reinterpret_cast<LRESULT>(lent));
+    AddRow(list, 0, {u"with an icon"}, 0);
+    RECT icon{LVIR_ICON, 0, 0, 0};
+    SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon));
+    EXPECT_EQ(icon.right - icon.left, 16);
+    RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+    SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
+    EXPECT_GE(bounds.bottom - bounds.top, 17); // rows grow to hold the images
+    DestroyWindow(list);
+    EXPECT_EQ(ImageList_GetImageCount(lent), 2);
+    EXPECT_TRUE(ImageList_Destroy(lent));
 }
 
 // The list as the review dialogs and the sources page show it, in each look.
