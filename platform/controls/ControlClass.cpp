@@ -1,5 +1,11 @@
 #include "platform/controls/ControlClass.h"
 
+#include <algorithm>
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/TextDrawing.h"
+#include "platform/user/WindowDC.h"
+
 #include "platform/base/LastError.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/SystemFonts.h"
@@ -38,6 +44,27 @@ HFONT ControlFont(HWND hwnd, HFONT own)
 {
     auto given = reinterpret_cast<HFONT>(DefWindowProcW(hwnd, WM_GETFONT, 0, 0));
     return given ? given : own;
+}
+
+int FontHeight(HWND hwnd, HFONT font)
+{
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    return metrics.tmHeight;
+}
+
+int CopyTextTo(const std::u16string& text, LPWSTR buffer, int capacity)
+{
+    if (!buffer || capacity <= 0)
+        return 0;
+    size_t count = std::min(text.size(), static_cast<size_t>(capacity - 1));
+    std::copy_n(text.data(), count, buffer);
+    buffer[count] = 0;
+    return static_cast<int>(count);
 }
 
 LRESULT NotifyParent(HWND control, UINT code, NMHDR* header)

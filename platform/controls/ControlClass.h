@@ -3,6 +3,8 @@
 // path counts as done), and a control's C++ state kept behind its window from WM_NCCREATE to
 // WM_NCDESTROY.
 
+#include <string>
+
 #include "platform/controls/Controls.h"
 #include "platform/user/Paint.h"
 #include "platform/user/WindowData.h"
@@ -53,6 +55,11 @@ template <typename Painter> void PaintClient(HWND hwnd, Painter&& paint)
 // font a control was given (WM_SETFONT), else its own.
 HFONT CreateStatusFont();
 HFONT ControlFont(HWND hwnd, HFONT own);
+// The character height of `font` as the control's context measures it.
+int FontHeight(HWND hwnd, HFONT font);
+// Copies `text` into a caller's buffer of `capacity` characters, cut and terminated; the count
+// copied. Nothing is written to a missing or empty buffer.
+int CopyTextTo(const std::u16string& text, LPWSTR buffer, int capacity);
 
 // Sends WM_NOTIFY to the control's parent with a record that starts with `header`, filling the
 // header's sender fields and code; the parent's answer, 0 without a parent.

@@ -32,16 +32,6 @@ RECT ClientOf(HWND hwnd)
 
 bool Valid(const HeaderState& state, int index) { return index >= 0 && index < static_cast<int>(state.items.size()); }
 
-// Copies an item's text into a caller's buffer of `capacity` characters, cut and terminated.
-void CopyText(const std::u16string& text, LPWSTR buffer, int capacity)
-{
-    if (!buffer || capacity <= 0)
-        return;
-    size_t count = std::min(text.size(), static_cast<size_t>(capacity - 1));
-    std::copy_n(text.data(), count, buffer);
-    buffer[count] = 0;
-}
-
 void Apply(HeaderItem& item, const HDITEMW& given)
 {
     if (given.mask & HDI_WIDTH)
@@ -61,7 +51,7 @@ void Fill(const HeaderItem& item, HDITEMW& asked)
     if (asked.mask & HDI_WIDTH)
         asked.cxy = item.width;
     if (asked.mask & HDI_TEXT)
-        CopyText(item.text, asked.pszText, asked.cchTextMax);
+        CopyTextTo(item.text, asked.pszText, asked.cchTextMax);
     if (asked.mask & HDI_FORMAT)
         asked.fmt = item.fmt;
     if (asked.mask & HDI_LPARAM)
@@ -156,16 +146,7 @@ UINT HeaderHitTest(const HeaderState& state, const RECT& client, POINT point, in
     return HHT_NOWHERE;
 }
 
-int HeaderHeight(HFONT font)
-{
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return metrics.tmHeight + 4;
-}
+int HeaderHeight(HWND hwnd, HFONT font) { return FontHeight(hwnd, font) + 4; }
 
 LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -242,7 +223,7 @@ LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
         if (!layout || !layout->prc || !layout->pwpos)
             return FALSE;
-        int height = (StyleOf(hwnd) & HDS_HIDDEN) ? 0 : HeaderHeight(ControlFont(hwnd, state->ownFont));
+        int height = (StyleOf(hwnd) & HDS_HIDDEN) ? 0 : HeaderHeight(hwnd, ControlFont(hwnd, state->ownFont));
         RECT& area = *layout->prc;
         *layout->pwpos = WINDOWPOS{};
         layout->pwpos->hwnd = hwnd;

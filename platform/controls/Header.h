@@ -35,7 +35,7 @@ RECT HeaderItemRect(const HeaderState& state, int index, const RECT& client);
 // HHT_* flags and the item for a client point.
 UINT HeaderHitTest(const HeaderState& state, const RECT& client, POINT point, int* item);
 // The height a header wants with the given font.
-int HeaderHeight(HFONT font);
+int HeaderHeight(HWND hwnd, HFONT font);
 
 LRESULT HeaderProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -84,29 +84,9 @@ void SetText(ListViewItem& item, int subItem, LPCWSTR text)
     item.texts[static_cast<size_t>(subItem)] = text ? std::u16string(text) : std::u16string();
 }
 
-// Copies into a caller's buffer of `capacity` characters, cut and terminated; the count copied.
-int CopyText(const std::u16string& text, LPWSTR buffer, int capacity)
-{
-    if (!buffer || capacity <= 0)
-        return 0;
-    size_t count = std::min(text.size(), static_cast<size_t>(capacity - 1));
-    std::copy_n(text.data(), count, buffer);
-    buffer[count] = 0;
-    return static_cast<int>(count);
-}
-
 HFONT FontOf(HWND hwnd, const ListViewState& state) { return ControlFont(hwnd, state.ownFont); }
 
-int TextHeight(HWND hwnd, const ListViewState& state)
-{
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, FontOf(hwnd, state));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return metrics.tmHeight;
-}
+int TextHeight(HWND hwnd, const ListViewState& state) { return FontHeight(hwnd, FontOf(hwnd, state)); }
 
 int ImageHeight(HIMAGELIST list)
 {
@@ -477,7 +457,7 @@ BOOL GetItem(ListViewState& state, LVITEMW& asked)
         return FALSE;
     const ListViewItem& item = At(state, asked.iItem);
     if (asked.mask & LVIF_TEXT)
-        CopyText(TextOf(item, asked.iSubItem), asked.pszText, asked.cchTextMax);
+        CopyTextTo(TextOf(item, asked.iSubItem), asked.pszText, asked.cchTextMax);
     if (asked.mask & LVIF_PARAM)
         asked.lParam = item.lParam;
     if (asked.mask & LVIF_IMAGE)
@@ -1001,10 +981,10 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!asked)
             return 0;
         if (!Valid(*state, index)) {
-            CopyText(std::u16string(), asked->pszText, asked->cchTextMax);
+            CopyTextTo(std::u16string(), asked->pszText, asked->cchTextMax);
             return 0;
         }
-        return CopyText(TextOf(At(*state, index), asked->iSubItem), asked->pszText, asked->cchTextMax);
+        return CopyTextTo(TextOf(At(*state, index), asked->iSubItem), asked->pszText, asked->cchTextMax);
     }
     case LVM_DELETEITEM:
         return DeleteItem(hwnd, state, static_cast<int>(wParam), true) ? TRUE : FALSE;
@@ -1073,7 +1053,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (asked->mask & LVCF_WIDTH)
             asked->cx = c.width;
         if (asked->mask & LVCF_TEXT)
-            CopyText(c.text, asked->pszText, asked->cchTextMax);
+            CopyTextTo(c.text, asked->pszText, asked->cchTextMax);
         if (asked->mask & LVCF_SUBITEM)
             asked->iSubItem = c.subItem;
         if (asked->mask & LVCF_IMAGE)

@@ -28,13 +28,7 @@ HFONT FontOf(HWND hwnd, const StatusBarState& state) { return ControlFont(hwnd, 
 
 int BarHeight(HWND hwnd, const StatusBarState& state)
 {
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, FontOf(hwnd, state));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
-    return std::max<int>(metrics.tmHeight, state.minHeight) + 2 * StatusVerticalBorder + 3;
+    return std::max<int>(FontHeight(hwnd, FontOf(hwnd, state)), state.minHeight) + 2 * StatusVerticalBorder + 3;
 }
 
 // The grip shows, and answers the mouse, only while dragging it could size the parent.
