@@ -1,6 +1,7 @@
 #include "platform/controls/ListView.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/base/EnvironmentProfile.h"
@@ -426,6 +427,8 @@ int InsertItem(HWND hwnd, ListViewState* state, const LVITEMW& given)
         SetItemStateKeepingRules(hwnd, state, id, initial, initial);
     if (!Alive(hwnd, state))
         return -1;
+    if (Valid(*state, index) && At(*state, index).id == id)
+        return index;
     return IndexOf(*state, id);
 }
 
@@ -549,11 +552,14 @@ BOOL SortItems(HWND hwnd, ListViewState* state, PFNLVCOMPARE compare, LPARAM sor
     }
     if (!Alive(hwnd, state))
         return FALSE;
+    std::unordered_map<std::uint64_t, size_t> where;
+    for (size_t i = 0; i < state->items.size(); ++i)
+        where.emplace(state->items[i]->id, i);
     std::vector<std::unique_ptr<ListViewItem>> sorted;
     for (const Key& key : keys) {
-        int index = IndexOf(*state, key.id);
-        if (index >= 0)
-            sorted.push_back(std::move(state->items[static_cast<size_t>(index)]));
+        auto found = where.find(key.id);
+        if (found != where.end())
+            sorted.push_back(std::move(state->items[found->second]));
     }
     for (auto& item : state->items)
         if (item)
