@@ -22,6 +22,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/WindowLifetime.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowGeometry.h"
@@ -39,6 +40,7 @@ constexpr WORD ScrollLineUp = 0;
 constexpr WORD ScrollLineDown = 1;
 constexpr WORD ScrollPageUp = 2;
 constexpr WORD ScrollPageDown = 3;
+constexpr WORD ScrollThumbPosition = 4;
 constexpr WORD ScrollThumbTrack = 5;
 constexpr WORD ScrollTop = 6;
 constexpr WORD ScrollBottom = 7;
@@ -316,6 +318,21 @@ void ClearSelection(HWND hwnd, ListViewState* state, std::uint64_t except)
             return;
 }
 
+// The window's own vertical bar follows the rows: the range is the items, the page what fits.
+void SyncScrollBar(HWND hwnd, const ListViewState& state)
+{
+    if (StyleOf(hwnd) & LVS_NOSCROLL)
+        return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = std::max(0, Count(state) - 1);
+    info.nPage = static_cast<UINT>(std::max(1, PerPage(hwnd, state)));
+    info.nPos = state.top;
+    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
 void EnsureVisible(HWND hwnd, ListViewState& state, int index)
 {
     if (!Valid(state, index))
@@ -330,6 +347,7 @@ void EnsureVisible(HWND hwnd, ListViewState& state, int index)
         state.top = top;
         InvalidateRect(hwnd, nullptr, TRUE);
     }
+    SyncScrollBar(hwnd, state);
 }
 
 void ScrollTo(HWND hwnd, ListViewState& state, int top)
@@ -340,6 +358,7 @@ void ScrollTo(HWND hwnd, ListViewState& state, int top)
         state.top = top;
         InvalidateRect(hwnd, nullptr, TRUE);
     }
+    SyncScrollBar(hwnd, state);
 }
 
 // A user's choice of one item: it alone is selected and it gets the focus.
@@ -373,6 +392,7 @@ bool DeleteItem(HWND hwnd, ListViewState* state, int index, bool notify)
     if (state->top > 0 && state->top >= Count(*state))
         state->top = std::max(0, Count(*state) - 1);
     InvalidateRect(hwnd, nullptr, TRUE);
+    SyncScrollBar(hwnd, *state);
     return true;
 }
 
@@ -395,6 +415,7 @@ void DeleteAllItems(HWND hwnd, ListViewState* state)
     }
     state->top = 0;
     InvalidateRect(hwnd, nullptr, TRUE);
+    SyncScrollBar(hwnd, *state);
 }
 
 int InsertItem(HWND hwnd, ListViewState* state, const LVITEMW& given)
@@ -420,6 +441,7 @@ int InsertItem(HWND hwnd, ListViewState* state, const LVITEMW& given)
     if (index < state->top)
         ++state->top;
     InvalidateRect(hwnd, nullptr, TRUE);
+    SyncScrollBar(hwnd, *state);
     SendListNotify(hwnd, LVN_INSERTITEM, index, 0, 0, 0, 0, param);
     if (!Alive(hwnd, state))
         return -1;
@@ -868,6 +890,7 @@ void Scroll(HWND hwnd, ListViewState& state, WORD code, int position)
     case ScrollLineDown: ScrollTo(hwnd, state, state.top + 1); break;
     case ScrollPageUp: ScrollTo(hwnd, state, state.top - perPage); break;
     case ScrollPageDown: ScrollTo(hwnd, state, state.top + perPage); break;
+    case ScrollThumbPosition:
     case ScrollThumbTrack: ScrollTo(hwnd, state, position); break;
     case ScrollTop: ScrollTo(hwnd, state, 0); break;
     case ScrollBottom: ScrollTo(hwnd, state, Count(state)); break;

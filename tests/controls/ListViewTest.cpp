@@ -13,6 +13,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/Input.h"
+#include "platform/user/ScrollBars.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 using namespace controlstest;
@@ -567,8 +568,22 @@ TEST_F(ListView, KeysMoveTheSelectionAndScrollIt)
         EXPECT_LT(selected, top + perPage);
     }
     EXPECT_EQ(keys.size(), std::size(cases));
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &bar));
+    EXPECT_EQ(bar.nMax, 29);
+    EXPECT_EQ(static_cast<int>(bar.nPage), perPage);
+    EXPECT_EQ(bar.nPos, SendMessageW(list, LVM_GETTOPINDEX, 0, 0));
+    Snapshot(host.hwnd, "listview-scrolled");
     EXPECT_TRUE(SendMessageW(list, LVM_ENSUREVISIBLE, 29, FALSE));
     EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 30 - perPage);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 30 - perPage);
+    // The bar's own scrolling moves the rows.
+    SendMessageW(list, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(SendMessageW(list, LVM_GETTOPINDEX, 0, 0), 0);
+    SendMessageW(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
 }
 
 TEST_F(ListView, HeaderDividersResizeAndDoubleClicksFitTheColumn)
