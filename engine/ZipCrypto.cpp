@@ -17,7 +17,29 @@ inline std::uint32_t CrcStep(std::uint32_t crc, std::uint8_t byte)
     return static_cast<std::uint32_t>(CrcTable()[(crc ^ byte) & 0xFF]) ^ (crc >> 8);
 }
 
+// The header's random bytes are what keeps two entries with the same password and the same
+// first bytes from sharing a key stream, so they come from the system, not from a seeded PRNG.
+bool SystemRandomBytes(std::uint8_t* bytes, std::size_t count)
+{
+    try {
+        std::random_device source("/dev/urandom");
+        for (std::size_t i = 0; i < count; i += 2) {
+            unsigned value = source();
+            bytes[i] = static_cast<std::uint8_t>(value);
+            if (i + 1 < count)
+                bytes[i + 1] = static_cast<std::uint8_t>(value >> 8);
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+namespace zipcrypto {
+bool (*RandomBytes)(std::uint8_t* bytes, std::size_t count) = SystemRandomBytes;
+}
 
 ZipCrypto::ZipCrypto(const char* password, std::size_t length)
     : keys{0x12345678u, 0x23456789u, 0x34567890u}
@@ -59,18 +81,8 @@ void ZipCrypto::Decrypt(std::uint8_t* data, std::size_t length)
 
 bool ZipCrypto::MakeHeader(std::uint8_t (&header)[HeaderSize], std::uint8_t checkByte)
 {
-    // The header's random bytes are what keeps two entries with the same password and the same
-    // first bytes from sharing a key stream, so they come from the system, not from a seeded PRNG.
-    try {
-        std::random_device source("/dev/urandom");
-        for (std::size_t i = 0; i + 1 < HeaderSize; i += 2) {
-            unsigned value = source();
-            header[i] = static_cast<std::uint8_t>(value);
-            header[i + 1] = static_cast<std::uint8_t>(value >> 8);
-        }
-    } catch (...) {
+    if (!zipcrypto::RandomBytes(header, HeaderSize - 1))
         return false;
-    }
     header[HeaderSize - 1] = checkByte;
     Encrypt(header, HeaderSize);
     return true;

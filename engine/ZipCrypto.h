@@ -27,3 +27,9 @@ private:
 
     std::uint32_t keys[3];
 };
+
+namespace zipcrypto {
+// Where the headers' random bytes come from (the system's random source). Tests replace it to
+// compare two archives byte for byte; false when no bytes can be had.
+extern bool (*RandomBytes)(std::uint8_t* bytes, std::size_t count);
+}

@@ -21,3 +21,10 @@ void ZipFileList::DeleteTemporaryFiles()
         }
     }
 }
+
+bool ZipFileList::IsFolderRow(int row) const
+{
+    const CString& name = names[static_cast<std::size_t>(row)];
+    int length = name.GetLength();
+    return length > 0 && name[length - 1] == u'\\';
+}

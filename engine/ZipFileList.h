@@ -21,6 +21,8 @@ public:
     bool AddFilesToZip(const WCHAR* target, int level, const WCHAR* password);
 
     int GetCount() const { return static_cast<int>(sources.size()); }
+    // A row whose name ends in '\' stands for a folder.
+    bool IsFolderRow(int row) const;
 
     std::vector<CString> sources;
     std::vector<CString> names;
@@ -31,4 +33,7 @@ public:
 // the archive limit to reach it without writing gigabytes; nothing else writes it.
 namespace zipwriter {
 extern unsigned long long ArchiveSizeLimit;
+// Cores that compress entries ahead of the writer: 0 is one per core (at most 8), 1 compresses
+// every entry on the writer's own thread. The archive's bytes are the same either way.
+extern int Workers;
 }

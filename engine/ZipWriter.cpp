@@ -10,7 +10,8 @@
 
 #include "engine/PathUtils.h"
 #include "engine/RunGlobals.h"
-#include "engine/ZipCrypto.h"
+#include "engine/ZipEntryPacker.h"
+#include "engine/ZipEntrySource.h"
 #include "engine/ZipFileIo.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/KernelObject.h"
@@ -30,9 +31,13 @@ unsigned long long ArchiveSizeLimit = 0xFFFFFFFFull;
 
 namespace {
 
-constexpr DWORD SourceReadSize = 0xFFFF;
-constexpr DWORD CrcReadSize = 0x20000;
-constexpr unsigned long long EntrySizeLimit = 0xFFFFFFFFull;
+using zipwriter::DataSink;
+using zipwriter::EntrySizeLimit;
+using zipwriter::LocalDosDateTime;
+using zipwriter::PackedEntry;
+using zipwriter::PackFailure;
+using zipwriter::SourceFile;
+using zipwriter::SourceReadSize;
 
 // "x.zip" gives "x.zi~"; a name without extension gets ".zi~" appended.
 std::u16string TemporaryArchivePath(const WCHAR* target)
@@ -71,97 +76,34 @@ EntryName MakeEntryName(const WCHAR* name)
     return {platform::WideToMultiByte(name, CP_UTF8), Utf8NameFlag, Utf8NameMadeBy};
 }
 
-// DOS date (high word) and time (low word); the format starts in 1980 and ends in 2107.
-uLong DosDateTime(const SYSTEMTIME& time, bool evenSeconds)
-{
-    if (time.wYear < 1980)
-        return (1u << 5 | 1u) << 16;
-    if (time.wYear > 2107)
-        return ((127u << 9 | 12u << 5 | 31u) << 16) | (23u << 11 | 59u << 5 | 29u);
-    unsigned second = time.wSecond;
-    if (evenSeconds && second % 2)
-        --second;
-    uLong date = static_cast<uLong>((time.wYear - 1980) << 9 | time.wMonth << 5 | time.wDay);
-    uLong clock = static_cast<uLong>(time.wHour << 11 | time.wMinute << 5 | second / 2);
-    return date << 16 | clock;
-}
-
-// The DOS date-time of a file time taken as local time.
-uLong LocalDosDateTime(const FILETIME& utc, bool evenSeconds)
-{
-    FILETIME local;
-    SYSTEMTIME time{};
-    if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &time))
-        return DosDateTime(SYSTEMTIME{1980, 1, 0, 1, 0, 0, 0, 0}, false);
-    return DosDateTime(time, evenSeconds);
-}
-
-class SourceFile {
-public:
-    explicit SourceFile(const WCHAR* path)
-        : handle(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-    }
-    ~SourceFile()
-    {
-        if (IsOpen())
-            CloseHandle(handle);
-    }
-    SourceFile(const SourceFile&) = delete;
-    SourceFile& operator=(const SourceFile&) = delete;
-
-    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
-    bool Size(unsigned long long& size) const
-    {
-        LARGE_INTEGER value;
-        if (!GetFileSizeEx(handle, &value))
-            return false;
-        size = static_cast<unsigned long long>(value.QuadPart);
-        return true;
-    }
-    bool WriteTime(FILETIME& time) const { return GetFileTime(handle, nullptr, nullptr, &time) != FALSE; }
-    bool Rewind()
-    {
-        LARGE_INTEGER start;
-        start.QuadPart = 0;
-        return SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) != FALSE;
-    }
-    // Bytes read (0 at the end), or -1 on a read error.
-    long Read(unsigned char* buffer, DWORD size)
-    {
-        DWORD done = 0;
-        if (!ReadFile(handle, buffer, size, &done, nullptr))
-            return -1;
-        return static_cast<long>(done);
-    }
-
-private:
-    HANDLE handle;
-};
-
 class ArchiveWriter {
 public:
-    ArchiveWriter(zipFile zip, ZipFileIo& io, int level, const std::string& password)
-        : zip(zip), io(io), level(level), password(password), buffer(SourceReadSize)
+    ArchiveWriter(zipFile zip, ZipFileIo& io, int level, const std::string& password, std::u16string temporary)
+        : zip(zip), io(io), level(level), password(password), temporary(std::move(temporary)), buffer(SourceReadSize)
     {
     }
 
     bool AddFolder(const WCHAR* source, const EntryName& name);
+    // Reads, compresses and writes the file on this thread.
     bool AddFile(const WCHAR* source, const EntryName& name);
+    // Writes a file that a packing worker has compressed already.
+    bool AddPacked(const WCHAR* source, const EntryName& name, PackedEntry& packed);
     bool WithinLimit(const WCHAR* source) const;
 
 private:
-    bool OpenEntry(const EntryName& name, zip_fileinfo& info, bool encrypted);
-    bool Crc32Pass(SourceFile& file, DWORD& crc);
     bool CopyPlain(SourceFile& file);
-    bool CopyEncrypted(SourceFile& file, DWORD expectedCrc, const WCHAR* source);
+    bool OpenEntry(const EntryName& name, zip_fileinfo& info, bool raw);
+    bool ReportFailure(PackFailure failure, const WCHAR* source);
 
     zipFile zip;
     ZipFileIo& io;
     int level;
     const std::string& password;
+    std::u16string temporary;
     std::vector<unsigned char> buffer;
-    std::vector<unsigned char> packed;
+    DataSink toArchive = [this](const unsigned char* bytes, std::size_t length) {
+        return zipWriteInFileInZip(zip, bytes, static_cast<unsigned>(length)) == ZIP_OK;
+    };
 };
 
 bool ArchiveWriter::WithinLimit(const WCHAR* source) const
@@ -186,7 +128,7 @@ bool ArchiveWriter::AddFolder(const WCHAR* source, const EntryName& name)
         info.dosDate = LocalDosDateTime(data.ftLastWriteTime, false);
     } else {
         info.external_fa = FILE_ATTRIBUTE_DIRECTORY;
-        info.dosDate = DosDateTime(SYSTEMTIME{}, false);
+        info.dosDate = zipwriter::DosDateTime(SYSTEMTIME{}, false);
     }
     if (!OpenEntry(name, info, false) || zipCloseFileInZip(zip) != ZIP_OK) {
         LogPrint(u"  Error: cannot add %s to zip", source);
@@ -195,84 +137,93 @@ bool ArchiveWriter::AddFolder(const WCHAR* source, const EntryName& name)
     return WithinLimit(source);
 }
 
+bool ArchiveWriter::ReportFailure(PackFailure failure, const WCHAR* source)
+{
+    switch (failure) {
+    case PackFailure::None:
+        return true;
+    case PackFailure::TooLarge:
+        LogPrint(u"  Error: %s is 4 GB or larger and cannot be stored in a zip archive", source);
+        return false;
+    case PackFailure::Changed:
+        LogPrint(u"  Error: %s changed while it was added to zip", source);
+        break;
+    case PackFailure::CannotSpill:
+        LogPrint(u"  Error: cannot write zip file %s", temporary.c_str());
+        return false;
+    default:
+        break;
+    }
+    LogPrint(u"  Error: cannot add %s to zip", source);
+    return false;
+}
+
 bool ArchiveWriter::AddFile(const WCHAR* source, const EntryName& name)
 {
     SourceFile file(source);
-    if (!file.IsOpen()) {
-        LogPrint(u"  Error: cannot add %s to zip", source);
-        return false;
-    }
+    if (!file.IsOpen())
+        return ReportFailure(PackFailure::CannotAdd, source);
     unsigned long long size = 0;
-    if (!file.Size(size)) {
-        LogPrint(u"  Error: cannot add %s to zip", source);
-        return false;
-    }
-    if (size >= EntrySizeLimit) {
-        LogPrint(u"  Error: %s is 4 GB or larger and cannot be stored in a zip archive", source);
-        return false;
-    }
+    if (!file.Size(size))
+        return ReportFailure(PackFailure::CannotAdd, source);
+    if (size >= EntrySizeLimit)
+        return ReportFailure(PackFailure::TooLarge, source);
     zip_fileinfo info{};
     FILETIME modified;
-    if (!file.WriteTime(modified)) {
-        LogPrint(u"  Error: cannot add %s to zip", source);
-        return false;
-    }
+    if (!file.WriteTime(modified))
+        return ReportFailure(PackFailure::CannotAdd, source);
     info.dosDate = LocalDosDateTime(modified, true);
     // The encryption header needs the CRC before the data; the data pass checks it again, so a
     // file that changes in between fails the archive instead of leaving an entry nobody can read.
     DWORD crc = 0;
-    if (!password.empty() && !Crc32Pass(file, crc)) {
-        LogPrint(u"  Error: cannot add %s to zip", source);
-        return false;
-    }
+    if (!password.empty() && !file.Crc32Pass(crc))
+        return ReportFailure(PackFailure::CannotAdd, source);
 
-    bool written;
     if (password.empty()) {
-        if (!OpenEntry(name, info, false)) {
-            LogPrint(u"  Error: cannot add %s to zip", source);
-            return false;
-        }
-        written = CopyPlain(file);
+        if (!OpenEntry(name, info, false))
+            return ReportFailure(PackFailure::CannotAdd, source);
+        bool written = CopyPlain(file);
         if (zipCloseFileInZip(zip) != ZIP_OK)
             written = false;
-    } else {
-        if (!OpenEntry(name, info, true)) {
-            LogPrint(u"  Error: cannot add %s to zip", source);
-            return false;
-        }
-        written = CopyEncrypted(file, crc, source);
+        if (!written)
+            return ReportFailure(PackFailure::CannotAdd, source);
+        return WithinLimit(source);
     }
-    if (!written) {
-        LogPrint(u"  Error: cannot add %s to zip", source);
-        return false;
-    }
-    return WithinLimit(source);
+    if (!OpenEntry(name, info, true))
+        return ReportFailure(PackFailure::CannotAdd, source);
+    std::uint64_t total = 0;
+    PackFailure failure = zipwriter::DeflateEncrypted(file, level, password, crc, total, toArchive);
+    if (failure == PackFailure::None && zipCloseFileInZipRaw(zip, static_cast<uLong>(total), crc) != ZIP_OK)
+        failure = PackFailure::CannotAdd;
+    return ReportFailure(failure, source) && WithinLimit(source);
 }
 
-// A plain entry is deflated by the library; an encrypted one is opened raw with flag bit 0 set, and
-// its header and deflate stream are encrypted here.
-bool ArchiveWriter::OpenEntry(const EntryName& name, zip_fileinfo& info, bool encrypted)
+// A plain entry is deflated by the library. A raw one is stored as handed over (deflated by a
+// packing worker, or encrypted here); with a password, flag bit 0 is set and the header and the
+// deflate stream are encrypted by the caller. Folder entries are never encrypted.
+bool ArchiveWriter::OpenEntry(const EntryName& name, zip_fileinfo& info, bool raw)
 {
-    uLong flags = name.flags | (encrypted ? 1 : 0);
+    uLong flags = name.flags | (raw && !password.empty() ? 1 : 0);
     return zipOpenNewFileInZip4(zip, name.bytes.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level,
-                                encrypted ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, name.versionMadeBy,
+                                raw ? 1 : 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, name.versionMadeBy,
                                 flags) == ZIP_OK;
 }
 
-bool ArchiveWriter::Crc32Pass(SourceFile& file, DWORD& crc)
+bool ArchiveWriter::AddPacked(const WCHAR* source, const EntryName& name, PackedEntry& packed)
 {
-    std::vector<unsigned char> block(CrcReadSize);
-    uLong value = crc32(0, nullptr, 0);
-    for (;;) {
-        long done = file.Read(block.data(), CrcReadSize);
-        if (done < 0)
-            return false;
-        if (done == 0)
-            break;
-        value = crc32(value, block.data(), static_cast<uInt>(done));
-    }
-    crc = static_cast<DWORD>(value);
-    return file.Rewind();
+    if (!ReportFailure(packed.failure, source))
+        return false;
+    zip_fileinfo info{};
+    info.dosDate = packed.dosDate;
+    info.internal_fa = packed.internalAttributes;
+    if (!OpenEntry(name, info, true))
+        return ReportFailure(PackFailure::CannotAdd, source);
+    bool written = packed.Replay(toArchive);
+    if (zipCloseFileInZipRaw(zip, static_cast<uLong>(packed.size), packed.crc) != ZIP_OK)
+        written = false;
+    if (!written)
+        return ReportFailure(PackFailure::CannotAdd, source);
+    return WithinLimit(source);
 }
 
 bool ArchiveWriter::CopyPlain(SourceFile& file)
@@ -290,56 +241,6 @@ bool ArchiveWriter::CopyPlain(SourceFile& file)
         if (zipWriteInFileInZip(zip, buffer.data(), static_cast<unsigned>(done)) != ZIP_OK)
             return false;
     }
-}
-
-bool ArchiveWriter::CopyEncrypted(SourceFile& file, DWORD expectedCrc, const WCHAR* source)
-{
-    ZipCrypto cipher(password.data(), password.size());
-    std::uint8_t header[ZipCrypto::HeaderSize];
-    if (!cipher.MakeHeader(header, static_cast<std::uint8_t>(expectedCrc >> 24)) ||
-        zipWriteInFileInZip(zip, header, sizeof header) != ZIP_OK)
-        return false;
-
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&stream, deflateEnd);
-    packed.resize(0x10000);
-    uLong crc = crc32(0, nullptr, 0);
-    unsigned long long total = 0;
-    int flush = Z_NO_FLUSH;
-    while (flush != Z_FINISH) {
-        long done = file.Read(buffer.data(), SourceReadSize);
-        if (done < 0)
-            return false;
-        if (done == 0)
-            flush = Z_FINISH;
-        total += static_cast<unsigned long long>(done);
-        if (total >= EntrySizeLimit)
-            return false;
-        crc = crc32(crc, buffer.data(), static_cast<uInt>(done));
-        stream.next_in = buffer.data();
-        stream.avail_in = static_cast<uInt>(done);
-        int result;
-        do {
-            stream.next_out = packed.data();
-            stream.avail_out = static_cast<uInt>(packed.size());
-            result = deflate(&stream, flush);
-            if (result == Z_STREAM_ERROR)
-                return false;
-            std::size_t produced = packed.size() - stream.avail_out;
-            if (produced > 0) {
-                cipher.Encrypt(packed.data(), produced);
-                if (zipWriteInFileInZip(zip, packed.data(), static_cast<unsigned>(produced)) != ZIP_OK)
-                    return false;
-            }
-        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-    }
-    if (crc != expectedCrc) {
-        LogPrint(u"  Error: %s changed while it was added to zip", source);
-        return false;
-    }
-    return zipCloseFileInZipRaw(zip, static_cast<uLong>(total), crc) == ZIP_OK;
 }
 
 void Put16(unsigned char*& at, unsigned value)
@@ -428,16 +329,31 @@ bool ZipFileList::AddFilesToZip(const WCHAR* target, int level, const WCHAR* pas
     int rows = GetCount();
     ProgressSetRange(0, rows);
     std::string ansiPassword = ToAnsi(password);
-    ArchiveWriter writer(zip, io, level, ansiPassword);
+    ArchiveWriter writer(zip, io, level, ansiPassword, temporary);
+
+    std::vector<int> fileRows;
+    for (int i = 0; i < rows; ++i)
+        if (!IsFolderRow(i))
+            fileRows.push_back(i);
+    // Files are compressed ahead on the other cores; this thread writes every entry in its turn.
+    std::unique_ptr<zipwriter::PackingPool> pool;
+    int workers = zipwriter::PackingWorkers();
+    if (workers > 1 && fileRows.size() > 1)
+        pool = std::make_unique<zipwriter::PackingPool>(*this, fileRows, workers, level, ansiPassword, temporary + u".");
 
     bool complete = true;
     for (int i = 0; i < rows; ++i) {
         const WCHAR* source = sources[i];
-        const WCHAR* name = names[i];
-        std::size_t nameLength = wcslen(name);
-        EntryName entryName = MakeEntryName(name);
-        bool folder = nameLength > 0 && name[nameLength - 1] == u'\\';
-        if (!(folder ? writer.AddFolder(source, entryName) : writer.AddFile(source, entryName))) {
+        EntryName entryName = MakeEntryName(names[i]);
+        bool added;
+        if (IsFolderRow(i))
+            added = writer.AddFolder(source, entryName);
+        else if (pool) {
+            added = writer.AddPacked(source, entryName, pool->Wait(i));
+            pool->Release(i);
+        } else
+            added = writer.AddFile(source, entryName);
+        if (!added) {
             complete = false;
             break;
         }
@@ -447,6 +363,7 @@ bool ZipFileList::AddFilesToZip(const WCHAR* target, int level, const WCHAR* pas
             break;
         }
     }
+    pool.reset();
     if (zipClose(zip, nullptr) != ZIP_OK) {
         if (complete)
             LogPrint(u"  Error: cannot write zip file %s", temporary.c_str());

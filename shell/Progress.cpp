@@ -58,8 +58,12 @@ ProgressRecorder::~ProgressRecorder()
 
 void ProgressRecorder::Record(std::u16string call)
 {
-    std::lock_guard lock(mutex);
-    calls.push_back(std::move(call));
+    {
+        std::lock_guard lock(mutex);
+        calls.push_back(call);
+    }
+    if (onCall)
+        onCall(call);
 }
 
 std::vector<std::u16string> ProgressRecorder::Calls() const

@@ -3,6 +3,7 @@
 // state. Callable from any thread. Until the main frame attaches its windows, the calls keep
 // the state here (tests read it, and every call, through ProgressRecorder).
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     // The texts given to ProgressSetText, in order.
     std::vector<std::u16string> Texts() const;
     void Record(std::u16string call);
+    // Called with each call's line once it is recorded, on the caller's thread (tests use it to
+    // press Stop at a chosen step).
+    std::function<void(const std::u16string&)> onCall;
 
 private:
     mutable std::mutex mutex;

@@ -1,13 +1,13 @@
 #include "platform/files/WindowsPath.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
 #include "platform/files/CaseFolding.h"
 #include "platform/files/DriveTable.h"
+#include "platform/files/FolderNameCache.h"
 #include "platform/files/ShareConnections.h"
 #include "platform/files/ShareTable.h"
 
@@ -124,21 +124,6 @@ std::optional<std::filesystem::path> ResolveRoot(const WindowsPath& path)
 
 namespace {
 
-// Whether a host name (UTF-8) equals a Windows name without regard to case; plain ASCII names,
-// the usual case, are compared without converting them.
-bool HostNameEqualNoCase(std::string_view host, std::u16string_view name)
-{
-    bool ascii = std::all_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii)
-        return EqualNoCase(ToUtf16(host), name);
-    if (host.size() != name.size())
-        return false;
-    for (std::size_t i = 0; i < host.size(); ++i)
-        if (UpperCaseOf(static_cast<WCHAR>(host[i])) != UpperCaseOf(name[i]))
-            return false;
-    return true;
-}
-
 bool Exists(const std::filesystem::path& path)
 {
     struct stat info;
@@ -150,28 +135,6 @@ std::filesystem::path Joined(std::filesystem::path base, const std::vector<std::
     for (std::size_t i = 0; i < count; ++i)
         base /= ToUtf8(components[i]);
     return base;
-}
-
-// The name in the folder that equals `name` without regard to case (the least of several).
-// `opened` tells whether the folder could be read at all.
-std::optional<std::string> FindNameNoCase(const std::filesystem::path& folder, std::u16string_view name,
-                                          bool* opened = nullptr)
-{
-    DIR* dir = opendir(folder.c_str());
-    if (opened)
-        *opened = dir != nullptr;
-    if (!dir)
-        return std::nullopt;
-    std::optional<std::string> best;
-    while (dirent* entry = readdir(dir)) {
-        std::string_view candidate = entry->d_name;
-        if (candidate == "." || candidate == "..")
-            continue;
-        if (HostNameEqualNoCase(candidate, name) && (!best || candidate < *best))
-            best = std::string(candidate);
-    }
-    closedir(dir);
-    return best;
 }
 
 } // namespace
@@ -187,7 +150,7 @@ std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u
 std::filesystem::path MatchComponents(std::filesystem::path base, const std::vector<std::u16string>& components)
 {
     // A path whose names all exist as given is the usual case: one look-up answers it, and one
-    // more, with a scan of its folder, when only its last name is new. Only a longer miss walks
+    // more, in its folder's cached names, when only its last name is new. Only a longer miss walks
     // the path name by name.
     std::filesystem::path exact = Joined(base, components, components.size());
     if (components.empty() || Exists(exact))

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
 #include "platform/files/DriveCalls.h"
@@ -126,6 +128,39 @@ TEST_F(PathResolution, ConnectionErrorsNameTheMissingPiece)
         if (c.result == NO_ERROR) {
             EXPECT_EQ(WNetCancelConnection2W(name.c_str(), 0, TRUE), NO_ERROR);
         }
+    }
+}
+
+// Names looked up once in a folder are remembered; whatever changes the folder afterwards, this
+// process or another one, the next look-up still sees the folder as it is.
+TEST_F(PathResolution, NewNamesFollowChangesToTheFolder)
+{
+    fs::path folder = data / "Folder";
+    struct Step {
+        std::function<void()> change;
+        const char16_t* windowsPath;
+        fs::path expected;
+    } steps[] = {
+        {[] {}, u"D:\Folder\late.txt", folder / "late.txt"},
+        {[&] { testsupport::WriteFile(folder / "Late.TXT", "l"); }, u"D:\Folder\late.txt", folder / "Late.TXT"},
+        {[&] { fs::rename(folder / "Report.TXT", folder / "Moved.txt"); }, u"D:\Folder\report.txt",
+         folder / "report.txt"},
+        {[] {}, u"D:\Folder\MOVED.TXT", folder / "Moved.txt"},
+        {[&] { fs::remove(folder / "Late.TXT"); }, u"D:\Folder\late.txt", folder / "late.txt"},
+        {[&] { testsupport::WriteFile(folder / "late.TXT", "l"); }, u"D:\Folder\LATE.txt", folder / "late.TXT"},
+        // Another folder put where the first one was, which the first one's watch never hears of.
+        {[&] {
+             fs::rename(data, data.parent_path() / "data-old");
+             testsupport::WriteFile(folder / "Other.txt", "o");
+         },
+         u"D:\Folder\other.TXT", folder / "Other.txt"},
+        {[] {}, u"D:\Folder\moved.txt", folder / "moved.txt"},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        auto resolved = platform::ResolvePath(steps[i].windowsPath);
+        ASSERT_TRUE(resolved.has_value()) << i;
+        EXPECT_EQ(*resolved, steps[i].expected) << "step " << i;
     }
 }
 

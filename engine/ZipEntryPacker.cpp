@@ -1,0 +1,279 @@
+#include "engine/ZipEntryPacker.h"
+
+#include <algorithm>
+
+#include "engine/ZipCrypto.h"
+#include "engine/ZipFileList.h"
+#include "platform/base/KernelObject.h"
+#include "platform/base/Utf.h"
+#include "platform/files/FileHandles.h"
+#include "platform/files/FileOperations.h"
+
+namespace zipwriter {
+
+int Workers = 0;
+
+namespace {
+
+// An entry's stored bytes stay in memory up to this size; larger ones go to their spill file, so
+// the packed entries waiting for the writer hold at most window x this much.
+constexpr std::size_t InMemoryLimit = 1 << 20;
+// The archive library's deflate output buffer: stored bytes leave deflate in pieces of this size,
+// and level 0's stored blocks follow them.
+constexpr std::size_t DeflateOutputSize = 64 * 1024;
+
+// The deflate stream of a file as the archive library makes it from the writer's 0xFFFF-byte
+// pieces: the same calls with the same buffers give the same bytes.
+PackFailure DeflatePlain(SourceFile& file, int level, PackedEntry& entry, const DataSink& sink,
+                         const std::atomic<bool>& stopping)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return PackFailure::CannotAdd;
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&stream, deflateEnd);
+    std::vector<unsigned char> input(SourceReadSize), output(DeflateOutputSize);
+    stream.next_out = output.data();
+    stream.avail_out = static_cast<uInt>(output.size());
+    auto drain = [&] {
+        std::size_t produced = output.size() - stream.avail_out;
+        stream.next_out = output.data();
+        stream.avail_out = static_cast<uInt>(output.size());
+        return produced == 0 || sink(output.data(), produced);
+    };
+    uLong sum = crc32(0, nullptr, 0);
+    for (;;) {
+        if (stopping)
+            return PackFailure::Stopped;
+        long done = file.Read(input.data(), SourceReadSize);
+        if (done < 0)
+            return PackFailure::CannotAdd;
+        if (done == 0)
+            break;
+        entry.size += static_cast<std::uint64_t>(done);
+        if (entry.size >= EntrySizeLimit)
+            return PackFailure::CannotAdd;
+        sum = crc32(sum, input.data(), static_cast<uInt>(done));
+        stream.next_in = input.data();
+        stream.avail_in = static_cast<uInt>(done);
+        while (stream.avail_in > 0) {
+            if (stream.avail_out == 0 && !drain())
+                return PackFailure::CannotSpill;
+            if (deflate(&stream, Z_NO_FLUSH) != Z_OK)
+                return PackFailure::CannotAdd;
+        }
+    }
+    for (;;) {
+        if (stream.avail_out == 0 && !drain())
+            return PackFailure::CannotSpill;
+        int result = deflate(&stream, Z_FINISH);
+        if (result == Z_STREAM_END)
+            break;
+        if (result != Z_OK)
+            return PackFailure::CannotAdd;
+    }
+    if (!drain())
+        return PackFailure::CannotSpill;
+    entry.crc = static_cast<DWORD>(sum);
+    // The archive marks an entry as text when deflate judged it so.
+    entry.internalAttributes = stream.data_type == Z_TEXT ? 1 : 0;
+    return PackFailure::None;
+}
+
+} // namespace
+
+PackFailure DeflateEncrypted(SourceFile& file, int level, const std::string& password, DWORD expectedCrc,
+                             std::uint64_t& total, const DataSink& sink, const std::atomic<bool>* stopping)
+{
+    ZipCrypto cipher(password.data(), password.size());
+    std::uint8_t header[ZipCrypto::HeaderSize];
+    if (!cipher.MakeHeader(header, static_cast<std::uint8_t>(expectedCrc >> 24)) || !sink(header, sizeof header))
+        return PackFailure::CannotAdd;
+
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return PackFailure::CannotAdd;
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&stream, deflateEnd);
+    std::vector<unsigned char> input(SourceReadSize), packed(0x10000);
+    uLong crc = crc32(0, nullptr, 0);
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        if (stopping && *stopping)
+            return PackFailure::Stopped;
+        long done = file.Read(input.data(), SourceReadSize);
+        if (done < 0)
+            return PackFailure::CannotAdd;
+        if (done == 0)
+            flush = Z_FINISH;
+        total += static_cast<std::uint64_t>(done);
+        if (total >= EntrySizeLimit)
+            return PackFailure::CannotAdd;
+        crc = crc32(crc, input.data(), static_cast<uInt>(done));
+        stream.next_in = input.data();
+        stream.avail_in = static_cast<uInt>(done);
+        int result;
+        do {
+            stream.next_out = packed.data();
+            stream.avail_out = static_cast<uInt>(packed.size());
+            result = deflate(&stream, flush);
+            if (result == Z_STREAM_ERROR)
+                return PackFailure::CannotAdd;
+            std::size_t produced = packed.size() - stream.avail_out;
+            if (produced > 0) {
+                cipher.Encrypt(packed.data(), produced);
+                if (!sink(packed.data(), produced))
+                    return PackFailure::CannotAdd;
+            }
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
+    }
+    return crc == expectedCrc ? PackFailure::None : PackFailure::Changed;
+}
+
+PackedEntry::~PackedEntry()
+{
+    if (spill != INVALID_HANDLE_VALUE) {
+        CloseHandle(spill);
+        DeleteFileW(spillPath.c_str());
+    }
+}
+
+bool PackedEntry::Keep(const unsigned char* bytes, std::size_t length)
+{
+    if (spill == INVALID_HANDLE_VALUE && data.size() + length <= InMemoryLimit) {
+        data.insert(data.end(), bytes, bytes + length);
+        return true;
+    }
+    auto write = [&](const unsigned char* from, std::size_t count) {
+        DWORD done = 0;
+        return WriteFile(spill, from, static_cast<DWORD>(count), &done, nullptr) && done == count;
+    };
+    if (spill == INVALID_HANDLE_VALUE) {
+        spill = CreateFileW(spillPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (spill == INVALID_HANDLE_VALUE)
+            return false;
+        bool kept = data.empty() || write(data.data(), data.size());
+        std::vector<unsigned char>().swap(data);
+        if (!kept)
+            return false;
+    }
+    return write(bytes, length);
+}
+
+bool PackedEntry::Replay(const DataSink& sink)
+{
+    if (spill == INVALID_HANDLE_VALUE)
+        return data.empty() || sink(data.data(), data.size());
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    if (!SetFilePointerEx(spill, start, nullptr, FILE_BEGIN))
+        return false;
+    std::vector<unsigned char> block(DeflateOutputSize);
+    for (;;) {
+        DWORD done = 0;
+        if (!ReadFile(spill, block.data(), static_cast<DWORD>(block.size()), &done, nullptr))
+            return false;
+        if (done == 0)
+            return true;
+        if (!sink(block.data(), done))
+            return false;
+    }
+}
+
+PackingPool::PackingPool(const ZipFileList& list, const std::vector<int>& fileRows, int workers, int level,
+                         const std::string& password, std::u16string spillBase)
+    : list(list), fileRows(fileRows), level(level), password(password), spillBase(std::move(spillBase)),
+      window(static_cast<std::size_t>(2 * workers)), entries(static_cast<std::size_t>(list.GetCount())),
+      ready(static_cast<std::size_t>(list.GetCount()), false)
+{
+    int count = std::min<int>(workers, static_cast<int>(fileRows.size()));
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([this] { Work(); });
+}
+
+PackingPool::~PackingPool()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    room.notify_all();
+    for (auto& thread : threads)
+        thread.join();
+    entries.clear();
+}
+
+PackedEntry& PackingPool::Wait(int row)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return ready[static_cast<std::size_t>(row)]; });
+    return *entries[static_cast<std::size_t>(row)];
+}
+
+void PackingPool::Release(int row)
+{
+    std::unique_ptr<PackedEntry> finished;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = std::move(entries[static_cast<std::size_t>(row)]);
+        ++released;
+    }
+    room.notify_one();
+}
+
+void PackingPool::Work()
+{
+    for (;;) {
+        int row;
+        std::unique_lock<std::mutex> lock(mutex);
+        room.wait(lock, [&] { return stopping || (nextToPack < fileRows.size() && nextToPack < released + window); });
+        if (stopping)
+            return;
+        row = fileRows[nextToPack++];
+        auto entry = std::make_unique<PackedEntry>();
+        entry->spillPath = spillBase + platform::ToUtf16(std::to_string(row));
+        PackedEntry& packing = *entry;
+        entries[static_cast<std::size_t>(row)] = std::move(entry);
+        lock.unlock();
+        Pack(row, packing);
+        lock.lock();
+        ready[static_cast<std::size_t>(row)] = true;
+        lock.unlock();
+        done.notify_all();
+    }
+}
+
+void PackingPool::Pack(int row, PackedEntry& entry)
+{
+    SourceFile file(list.sources[static_cast<std::size_t>(row)]);
+    unsigned long long size = 0;
+    FILETIME modified;
+    if (!file.IsOpen() || !file.Size(size) || !file.WriteTime(modified)) {
+        entry.failure = PackFailure::CannotAdd;
+        return;
+    }
+    if (size >= EntrySizeLimit) {
+        entry.failure = PackFailure::TooLarge;
+        return;
+    }
+    entry.dosDate = LocalDosDateTime(modified, true);
+    DataSink keep = [&](const unsigned char* bytes, std::size_t length) { return entry.Keep(bytes, length); };
+    if (password.empty()) {
+        entry.failure = DeflatePlain(file, level, entry, keep, stopping);
+        return;
+    }
+    if (!file.Crc32Pass(entry.crc)) {
+        entry.failure = PackFailure::CannotAdd;
+        return;
+    }
+    entry.failure = DeflateEncrypted(file, level, password, entry.crc, entry.size, keep, &stopping);
+}
+
+int PackingWorkers()
+{
+    if (Workers > 0)
+        return std::min(Workers, 8);
+    unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
+
+} // namespace zipwriter
