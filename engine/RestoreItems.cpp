@@ -226,12 +226,28 @@ CString RestoreBackupName(const WCHAR* container, const WCHAR* name)
     return text;
 }
 
-bool IsRestoreSelected(const std::vector<RestoreFileEntry>& list, const WCHAR* backupPath, const WCHAR* target)
+RestoreSelection::RestoreSelection(const std::vector<RestoreFileEntry>& list)
+    : list(list)
 {
-    for (const RestoreFileEntry& entry : list)
-        if (entry.backupPath == backupPath && (!target || entry.targetPath == target))
-            return entry.selected != 0;
+    byBackupPath.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        byBackupPath[std::u16string(list[i].backupPath.GetString())].push_back(i);
+}
+
+bool RestoreSelection::IsSelected(const WCHAR* backupPath, const WCHAR* target) const
+{
+    auto found = byBackupPath.find(std::u16string(backupPath ? backupPath : u""));
+    if (found == byBackupPath.end())
+        return true;
+    for (std::size_t i : found->second)
+        if (!target || list[i].targetPath == target)
+            return list[i].selected != 0;
     return true;
+}
+
+bool IsRestoreSelected(const RestoreSelection& selection, const WCHAR* backupPath, const WCHAR* target)
+{
+    return selection.IsSelected(backupPath, target);
 }
 
 void RefuseRestoreName(const WCHAR* name)

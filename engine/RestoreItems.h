@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -57,10 +59,20 @@ void CollectRestoreItems(std::vector<RestoreFileEntry>& list, const SourceItem& 
 CString RestoreFolderOf(const TaskDestination& destination);
 // "<container>:<name>", the backup path of a file inside an FTP copy or an archive.
 CString RestoreBackupName(const WCHAR* container, const WCHAR* name);
-// Whether the entry with this backup path (and, when target is given, this target path) may be
-// restored: entries the user unchecked may not; files the review never saw may.
-bool IsRestoreSelected(const std::vector<RestoreFileEntry>& list, const WCHAR* backupPath,
-                       const WCHAR* target = nullptr);
+// The entries of a restore list by backup path, indexed once, so a restore of many files does not
+// scan the whole list for each of them. The list must outlive it unchanged.
+class RestoreSelection {
+public:
+    explicit RestoreSelection(const std::vector<RestoreFileEntry>& list);
+    // Whether the first entry with this backup path (and, when target is given, this target path)
+    // may be restored: entries the user unchecked may not; files the review never saw may.
+    bool IsSelected(const WCHAR* backupPath, const WCHAR* target = nullptr) const;
+
+private:
+    const std::vector<RestoreFileEntry>& list;
+    std::unordered_map<std::u16string, std::vector<std::size_t>> byBackupPath;
+};
+bool IsRestoreSelected(const RestoreSelection& selection, const WCHAR* backupPath, const WCHAR* target = nullptr);
 // A name below an item's folder that stays below it: not empty, no drive or stream colon, no
 // leading separator, no component of dots (and blanks).
 bool IsSafeRestoreName(const WCHAR* name);

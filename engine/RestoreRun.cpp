@@ -1,6 +1,7 @@
 #include "engine/RestoreRun.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/BackupRun.h"
@@ -76,7 +77,7 @@ bool CopyWhole(const WCHAR* from, const WCHAR* to)
     return true;
 }
 
-void RestoreFromFolderCopy(const std::vector<RestoreFileEntry>& list, const SourceItem& item, const CString& folder)
+void RestoreFromFolderCopy(const RestoreSelection& list, const SourceItem& item, const CString& folder)
 {
     CString base = folder + item.DstFolderName;
     if (item.kind == SourceFolder) {
@@ -133,7 +134,7 @@ bool DownloadOne(CFtpLink* link, const CString& remote, const CString& target)
     return false;
 }
 
-void RestoreFromFtpCopy(const std::vector<RestoreFileEntry>& list, const SourceItem& item,
+void RestoreFromFtpCopy(const RestoreSelection& list, const SourceItem& item,
                         const TaskDestination& destination, CFtpLink* link)
 {
     bool folderItem = item.kind == SourceFolder;
@@ -187,14 +188,15 @@ void RestoreFromFtpCopy(const std::vector<RestoreFileEntry>& list, const SourceI
                  FileDatesRemoteName(item.DstFolderName, folderItem).GetString());
         return;
     }
+    // The first record of each name counts, looked up by name rather than by a scan per file.
+    std::unordered_map<std::u16string, const FileDatesRecord*> byName;
+    byName.reserve(records.size());
+    for (const FileDatesRecord& record : records)
+        byName.try_emplace(std::u16string(record.name), &record);
     for (const auto& [remote, local] : arrived) {
-        for (const FileDatesRecord& record : records) {
-            if (remote != record.name)
-                continue;
-            if (!ApplyFileDates(record, local))
-                LogPrint(u"  Warning: cannot restore file date of '%s'", local.GetString());
-            break;
-        }
+        auto found = byName.find(std::u16string(remote.GetString()));
+        if (found != byName.end() && !ApplyFileDates(*found->second, local))
+            LogPrint(u"  Warning: cannot restore file date of '%s'", local.GetString());
     }
 }
 
@@ -212,7 +214,7 @@ bool ExtractEntryTo(CZipReader& zip, const CString& entryName, const WCHAR* targ
     return done;
 }
 
-void RestoreFromArchive(const std::vector<RestoreFileEntry>& list, const SourceItem& item,
+void RestoreFromArchive(const RestoreSelection& list, const SourceItem& item,
                         const TaskDestination& destination, const WCHAR* archiveName, const WCHAR* password,
                         CFtpLink* link)
 {
@@ -308,7 +310,7 @@ std::vector<CString> ContactFileNames(const SourceItem& item, const CString& fol
     return ListContactFiles(folder, destType, link);
 }
 
-bool IsContactSelected(const std::vector<RestoreFileEntry>& list, const SourceItem& item, const CString& fileName)
+bool IsContactSelected(const RestoreSelection& list, const SourceItem& item, const CString& fileName)
 {
     CString target = u"Contacts: all";
     if (item.kind == SourceContact)
@@ -318,7 +320,7 @@ bool IsContactSelected(const std::vector<RestoreFileEntry>& list, const SourceIt
 
 CString ContactName(const CString& fileName) { return fileName.Left(fileName.GetLength() - 4); }
 
-void RestoreContactsFromArchive(const std::vector<RestoreFileEntry>& list, const SourceItem& item,
+void RestoreContactsFromArchive(const RestoreSelection& list, const SourceItem& item,
                                 const TaskDestination& destination, const WCHAR* archiveName,
                                 const WCHAR* password, CFtpLink* link)
 {
@@ -376,20 +378,22 @@ void RestoreFilesItem(const std::vector<RestoreFileEntry>& list, const SourceIte
                       const TaskDestination& destination, int backupMode, const WCHAR* archiveName,
                       const WCHAR* password, CFtpLink* link)
 {
+    RestoreSelection selection(list);
     if (backupMode == BackupModeZip)
-        RestoreFromArchive(list, item, destination, archiveName, password, link);
+        RestoreFromArchive(selection, item, destination, archiveName, password, link);
     else if (destination.destType == DestFtp)
-        RestoreFromFtpCopy(list, item, destination, link);
+        RestoreFromFtpCopy(selection, item, destination, link);
     else
-        RestoreFromFolderCopy(list, item, RestoreFolderOf(destination));
+        RestoreFromFolderCopy(selection, item, RestoreFolderOf(destination));
 }
 
 void RestoreContactsItem(const std::vector<RestoreFileEntry>& list, const SourceItem& item,
                          const TaskDestination& destination, int backupMode, const WCHAR* archiveName,
                          const WCHAR* password, CFtpLink* link)
 {
+    RestoreSelection selection(list);
     if (backupMode == BackupModeZip) {
-        RestoreContactsFromArchive(list, item, destination, archiveName, password, link);
+        RestoreContactsFromArchive(selection, item, destination, archiveName, password, link);
         return;
     }
     CString folder = RestoreFolderOf(destination);
@@ -399,7 +403,7 @@ void RestoreContactsItem(const std::vector<RestoreFileEntry>& list, const Source
     for (const CString& name : ContactFileNames(item, folder, destination.destType, link)) {
         if (Aborted())
             break;
-        if (!IsContactSelected(list, item, name)) {
+        if (!IsContactSelected(selection, item, name)) {
             LogPrint(u"  Skip contact '%s'...", ContactName(name).GetString());
             continue;
         }
@@ -443,7 +447,7 @@ void RestoreRegistryItem(const std::vector<RestoreFileEntry>& list, const Source
                          const WCHAR* password, CFtpLink* link)
 {
     CString fileName = item.DstFolderName + u".reg";
-    if (!IsRestoreSelected(list, fileName, item.path)) {
+    if (!IsRestoreSelected(RestoreSelection(list), fileName, item.path)) {
         LogPrint(u"  Skip resistry file '%s'...", fileName.GetString());
         return;
     }
