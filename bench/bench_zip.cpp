@@ -1,50 +1,37 @@
-// Zips a generated tree (a few thousand files, mixed sizes and compressibility, about 200 MB)
-// with AddFilesToZip at level 6 and with Info-ZIP's zip -r -6, then extracts one archive with
-// CZipReader and with unzip; prints the times, the ratios (ours / theirs) and the peak memory.
-// Usage: bench_zip [work folder] (default: a new folder under $TMPDIR or /tmp).
+// A zip backup of a tree with AddFilesToZip at level 6 against Info-ZIP's zip -r -6, and the
+// extraction of that archive against unzip; both sides as processes, alternating, with their
+// peak memory. The generated tree holds 3,000 files of sizes spread over five orders of
+// magnitude (one of 32 MB), a third random, a third text, a third sparse, about 200 MB.
+// Usage: bench_zip [tree] (an existing folder to zip instead of the generated one).
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
-#include <string>
-#include <vector>
 
+#include "bench/BenchSupport.h"
+#include "engine/ZipExtractor.h"
 #include "engine/ZipFileList.h"
 #include "engine/ZipReader.h"
-#include "bench/BenchSupport.h"
 
 namespace fs = std::filesystem;
-using benchsupport::WinPath;
-using benchsupport::Seconds;
+using namespace benchsupport;
 
 namespace {
 
-// Sizes spread over five orders of magnitude; a third random, a third text, a third sparse.
-std::uint64_t MakeTree(const fs::path& root)
+void MakeTree(const fs::path& root)
 {
     std::mt19937_64 random(20261212);
     static const char* words[] = {"backup ", "archive ", "folder ", "restore ", "zip ", "file\n", "task ", "log ",
                                   "brimvale ", "schedule ", "compress ", "level "};
-    std::uint64_t total = 0;
     std::vector<char> buffer;
-    const int files = 3000;
-    for (int i = 0; i < files; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         fs::path folder = root / ("group" + std::to_string(i % 17)) / ("set" + std::to_string(i % 5));
         fs::create_directories(folder);
         double exponent = std::uniform_real_distribution<double>(1.0, 5.8)(random);
         std::size_t size = static_cast<std::size_t>(std::pow(10.0, exponent));
         if (i == 7)
-            size = 32 * 1024 * 1024; // one large file: memory must not grow with it
+            size = 32 * 1024 * 1024;
         int kind = i % 3;
-        // Written in 1 MB pieces, so the generator itself stays small in memory.
         std::ofstream out(folder / ("file" + std::to_string(i) + (kind == 1 ? ".txt" : ".bin")), std::ios::binary);
         for (std::size_t done = 0; done < size;) {
             std::size_t piece = std::min<std::size_t>(size - done, 1 << 20);
@@ -70,82 +57,78 @@ std::uint64_t MakeTree(const fs::path& root)
             out.write(buffer.data(), static_cast<std::streamsize>(piece));
             done += piece;
         }
-        total += size;
     }
-    return total;
 }
 
-double RunShell(const std::string& command)
+int Ours(int argc, char** argv)
 {
-    auto start = std::chrono::steady_clock::now();
-    int status = std::system(command.c_str());
-    double elapsed = Seconds(start);
-    if (status != 0 && WEXITSTATUS(status) > 1)
-        std::fprintf(stderr, "command failed (%d): %s\n", status, command.c_str());
-    return elapsed;
-}
-
-long PeakMemoryKb()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::string what = argc > 2 ? argv[2] : "";
+    if (what == "zip" && argc > 4) {
+        fs::path tree = argv[3];
+        ZipFileList list;
+        for (const auto& entry : fs::recursive_directory_iterator(tree)) {
+            std::u16string name = WinPath(fs::relative(entry.path(), tree)).substr(2);
+            if (entry.is_directory())
+                list.Add((WinPath(entry.path()) + u"\\").c_str(), (u"Data\\" + name + u"\\").c_str(), 0);
+            else
+                list.Add(WinPath(entry.path()).c_str(), (u"Data\\" + name).c_str(), 0);
+        }
+        return list.AddFilesToZip(WinPath(argv[4]).c_str(), 6, u"") ? 0 : 2;
+    }
+    if (what == "unzip" && argc > 4) {
+        std::u16string archive = WinPath(argv[3]), folder = WinPath(argv[4]);
+        CZipReader reader(archive.c_str());
+        CZipExtractor extractor(archive.c_str(), nullptr);
+        bool all = true;
+        for (bool more = reader.GotoFirstFile(); more; more = reader.GotoNextFile())
+            extractor.Extract(reader, folder.c_str(), false, [&](bool done) { all = all && done; });
+        extractor.Finish();
+        return all ? 0 : 2;
+    }
+    return what == "nothing" ? 0 : 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    fs::path work;
-    if (argc > 1) {
-        work = argv[1];
-    } else {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/brimvale-bench-zip-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            return 1;
-        work = pattern;
-    }
-    fs::create_directories(work / "prefix");
-    setenv("BRIMVALE_PREFIX", (work / "prefix").c_str(), 0);
-    fs::path tree = work / "tree";
-    fs::remove_all(tree);
-    std::uint64_t bytes = MakeTree(tree);
-    std::printf("tree: %s, %.1f MB\n", tree.c_str(), bytes / 1048576.0);
-    long memoryBefore = PeakMemoryKb();
-
-    ZipFileList list;
-    for (const auto& entry : fs::recursive_directory_iterator(tree)) {
-        std::u16string name = WinPath(fs::relative(entry.path(), tree)).substr(2);
-        if (entry.is_directory())
-            list.Add((WinPath(entry.path()) + u"\\").c_str(), (u"Data\\" + name + u"\\").c_str(), 0);
-        else
-            list.Add(WinPath(entry.path()).c_str(), (u"Data\\" + name).c_str(), 0);
-    }
-    fs::remove(work / "ours.zip");
-    fs::remove(work / "infozip.zip");
-    auto start = std::chrono::steady_clock::now();
-    bool written = list.AddFilesToZip(WinPath(work / "ours.zip").c_str(), 6, u"");
-    double ours = Seconds(start);
-    double theirs = RunShell("cd '" + tree.string() + "' && zip -q -r -6 '" + (work / "infozip.zip").string() + "' .");
-    std::printf("zip     : AddFilesToZip %.2f s (%s, %.1f MB), zip -r -6 %.2f s (%.1f MB), ratio %.2f\n", ours,
-                written ? "ok" : "FAILED", fs::file_size(work / "ours.zip") / 1048576.0, theirs,
-                fs::file_size(work / "infozip.zip") / 1048576.0, ours / theirs);
-
-    fs::remove_all(work / "out-ours");
-    fs::remove_all(work / "out-unzip");
-    start = std::chrono::steady_clock::now();
-    int extracted = 0;
-    {
-        CZipReader reader(WinPath(work / "infozip.zip").c_str());
-        for (bool more = reader.GotoFirstFile(); more; more = reader.GotoNextFile())
-            extracted += reader.UnzipCurrentFile(WinPath(work / "out-ours").c_str(), false, nullptr) ? 1 : 0;
-    }
-    ours = Seconds(start);
-    theirs = RunShell("unzip -q -o '" + (work / "infozip.zip").string() + "' -d '" + (work / "out-unzip").string() + "'");
-    std::printf("unzip   : CZipReader %.2f s (%d entries), unzip %.2f s, ratio %.2f\n", ours, extracted, theirs, ours / theirs);
-    std::printf("memory  : peak %ld KB before zipping, %ld KB after (largest file 32 MB)\n", memoryBefore, PeakMemoryKb());
+    if (argc > 1 && std::string(argv[1]) == "--ours")
+        return Ours(argc, argv);
+    WorkFolder work("bench-zip");
+    UsePrefix(work.Path() / "prefix");
+    fs::path tree = argc > 1 ? fs::path(argv[1]) : work.Path() / "tree";
     if (argc <= 1)
-        fs::remove_all(work);
-    return written ? 0 : 1;
+        MakeTree(tree);
+    tree = fs::absolute(tree);
+    std::uintmax_t bytes = 0, files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+        if (entry.is_regular_file()) {
+            bytes += entry.file_size();
+            ++files;
+        }
+    std::printf("tree: %s, %ju files, %.1f MB\n", tree.c_str(), files, bytes / 1048576.0);
+    ReportStartup({"zip", "-v"});
+
+    fs::path ours = work.Path() / "ours.zip", theirs = work.Path() / "infozip.zip";
+    Series zip = Alternate(
+        5, [&] { return RunOurs({"zip", tree.string(), ours.string()}); },
+        [&] { return RunProcess({"zip", "-q", "-r", "-6", theirs.string(), "."}, tree.string()); },
+        [&](bool) {
+            fs::remove(ours);
+            fs::remove(theirs);
+        });
+    Report("zip backup: AddFilesToZip level 6", "zip -r -6", zip, 0.35, true);
+    std::printf("  archives: ours %.1f MB, zip %.1f MB\n", fs::file_size(ours) / 1048576.0,
+                fs::file_size(theirs) / 1048576.0);
+
+    fs::path outOurs = work.Path() / "out-ours", outTheirs = work.Path() / "out-unzip";
+    Series unzip = Alternate(
+        5, [&] { return RunOurs({"unzip", ours.string(), outOurs.string()}); },
+        [&] { return RunProcess({"unzip", "-q", "-o", ours.string(), "-d", outTheirs.string()}); },
+        [&](bool) {
+            fs::remove_all(outOurs);
+            fs::remove_all(outTheirs);
+        });
+    Report("extraction of that archive: CZipReader", "unzip", unzip, 0.5, true);
+    return 0;
 }

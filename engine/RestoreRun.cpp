@@ -15,6 +15,7 @@
 #include "engine/RestoreItems.h"
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
+#include "engine/ZipExtractor.h"
 #include "engine/ZipReader.h"
 #include "platform/base/Printf.h"
 #include "platform/base/WideCrt.h"
@@ -229,6 +230,7 @@ void RestoreFromArchive(const RestoreSelection& list, const SourceItem& item,
     bool folderItem = item.kind == SourceFolder;
     {
         CZipReader zip(archive);
+        CZipExtractor extractor(archive, password);
         ProgressSetRange(0, zip.GetFileCount());
         if (folderItem)
             LogPrint(u"  Unpacking files from %s:\\%s to %s...", archive.GetString(), item.DstFolderName.GetString(),
@@ -261,22 +263,31 @@ void RestoreFromArchive(const RestoreSelection& list, const SourceItem& item,
                 break;
             }
             if (!IsSafeRestoreName(rest)) {
-                RefuseRestoreName(name);
+                extractor.Then([name] { RefuseRestoreName(name); });
                 continue;
             }
             CString target = JoinRestorePath(item.path, rest);
             if (info.isFolder) {
                 CreateFolderPath(target);
             } else if (IsRestoreSelected(list, RestoreBackupName(archive, name))) {
-                if (zip.UnzipCurrentFile(FolderOf(target), true, password)) {
-                    ++count;
-                } else {
-                    LogPrint(u"  Error: cannot extract file, maybe archive is encrypted");
-                    Fail();
-                }
+                extractor.Extract(zip, FolderOf(target), true, [&count](bool extracted) {
+                    if (extracted) {
+                        ++count;
+                    } else {
+                        LogPrint(u"  Error: cannot extract file, maybe archive is encrypted");
+                        Fail();
+                    }
+                    ProgressSetPos(count);
+                });
+                continue;
             }
-            ProgressSetPos(count);
+            extractor.Then([&count] { ProgressSetPos(count); });
         }
+        // A Stop keeps what is in place and drops the files still on their way.
+        if (Aborted())
+            extractor.Cancel();
+        else
+            extractor.Finish();
         if (folderItem) {
             LogPrint(u"  ...%d items unpacked.", count);
         } else if (!found && !Aborted()) {

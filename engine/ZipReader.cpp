@@ -15,6 +15,7 @@
 #include "platform/base/CodePages.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
+#include "platform/base/Printf.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/FileHandles.h"
@@ -302,6 +303,17 @@ bool CZipReader::SkipToExtension(const WCHAR* extension)
 
 bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WCHAR* password)
 {
+    ZipExtraction entry;
+    if (!PrepareCurrentFile(folder, ignorePath, entry)) {
+        if (!entry.refusal.empty())
+            LogPrint(u"%s", entry.refusal.c_str());
+        return false;
+    }
+    return entry.isFolder || (InflateCurrent(entry, password) && FinishEntry(entry));
+}
+
+bool CZipReader::PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExtraction& entry)
+{
     if (!zip)
         return false;
     const WCHAR* base = folder ? folder : outputFolder;
@@ -312,16 +324,17 @@ bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WC
     bool whole = false;
     if (!ReadCurrentInfo(Handle(zip), info, raw, &whole))
         return false;
+    entry.isFolder = info.isFolder;
     if (info.isFolder)
         return true;
     std::u16string name = ZipEntryWideName(info);
     // A name cut to the buffer, or one with a zero inside, would extract under another name.
     if (!whole) {
-        LogPrint(u"  Error: zip entry name is too long or damaged: %s", name.c_str());
+        entry.refusal = platform::FormatWide(u"  Error: zip entry name is too long or damaged: %s", name.c_str());
         return false;
     }
     if (!IsSafeEntryName(info.name)) {
-        LogPrint(u"  Error: zip entry %s points outside the folder, skipped", name.c_str());
+        entry.refusal = platform::FormatWide(u"  Error: zip entry %s points outside the folder, skipped", name.c_str());
         return false;
     }
     std::u16string part = name;
@@ -330,13 +343,26 @@ bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WC
         if (slash != std::u16string::npos)
             part = name.substr(slash + 1);
     }
-    std::u16string target(base);
-    if (target.empty() || target.back() != u'\\')
-        target += u'\\';
-    target += part;
-    if (!CreateFilePath(target.c_str()))
-        return false;
+    entry.target = base;
+    if (entry.target.empty() || entry.target.back() != u'\\')
+        entry.target += u'\\';
+    entry.target += part;
+    entry.position = unzGetOffset64(Handle(zip));
+    entry.dosDateTime = static_cast<DWORD>(raw.dosDate);
+    return CreateFilePath(entry.target.c_str());
+}
 
+bool CZipReader::InflateEntry(const ZipExtraction& entry, const WCHAR* password)
+{
+    return zip && unzSetOffset64(Handle(zip), entry.position) == UNZ_OK && InflateCurrent(entry, password);
+}
+
+bool CZipReader::InflateCurrent(const ZipExtraction& entry, const WCHAR* password)
+{
+    ZipEntryInfo info;
+    unz_file_info64 raw;
+    if (!ReadCurrentInfo(Handle(zip), info, raw))
+        return false;
     bool encrypted = raw.flag & 1;
     std::string ansiPassword = ToAnsi(password);
     // Strong encryption (bit 6) and methods other than store and deflate are not ours to read.
@@ -359,20 +385,23 @@ bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WC
              cipher->CheckHeader(header, check);
     }
     if (ok) {
-        OutputFile out(target + u".unz~");
+        OutputFile out(entry.target + u".unz~");
         ok = out.IsOpen() && CopyEntry(Handle(zip), raw, method, cipher, out) && out.Close();
-        if (ok) {
+        if (ok)
             out.Keep();
-            if (!MoveFileExW((target + u".unz~").c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-                DeleteFileW((target + u".unz~").c_str());
-                ok = false;
-            }
-        }
     }
     unzCloseCurrentFile(Handle(zip));
-    if (!ok)
+    return ok;
+}
+
+bool CZipReader::FinishEntry(const ZipExtraction& entry)
+{
+    std::u16string temporary = entry.target + u".unz~";
+    if (!MoveFileExW(temporary.c_str(), entry.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileW(temporary.c_str());
         return false;
-    SetFileModTime(target.c_str(), static_cast<DWORD>(raw.dosDate));
+    }
+    SetFileModTime(entry.target.c_str(), entry.dosDateTime);
     return true;
 }
 
@@ -384,6 +413,8 @@ std::u16string ZipEntryWideName(const ZipEntryInfo& info)
     OemToCharBuffA(ansi.data(), ansi.data(), static_cast<DWORD>(ansi.size()));
     return platform::MultiByteToWide(ansi, CP_ACP);
 }
+
+void CZipReader::DiscardEntry(const ZipExtraction& entry) { DeleteFileW((entry.target + u".unz~").c_str()); }
 
 bool CZipReader::CreateFolderPath(const WCHAR* folder)
 {

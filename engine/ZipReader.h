@@ -29,6 +29,15 @@ class ZipFileIo;
 // this program and other writers mark a name no code page holds), else the OEM code page.
 std::u16string ZipEntryWideName(const ZipEntryInfo& info);
 
+// One file entry on its way out of an archive: where it goes and where it is in the archive.
+struct ZipExtraction {
+    std::u16string target;
+    unsigned long long position = 0; // the entry's place in the archive's directory
+    DWORD dosDateTime = 0;
+    bool isFolder = false;  // nothing to extract
+    std::u16string refusal; // the log line of an entry refused by name
+};
+
 class CZipReader {
 public:
     // Opens the archive; the default output folder is its path up to the last '.'.
@@ -49,12 +58,21 @@ public:
     // only once the entry has been read completely and its CRC matched.
     bool UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WCHAR* password);
 
+    // The three steps of UnzipCurrentFile, so that the middle one can run on another reader of the
+    // same archive: check the current entry and make its target's folders; inflate the entry at
+    // its position into "<target>.unz~"; move that onto the target (or drop it).
+    bool PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExtraction& entry);
+    bool InflateEntry(const ZipExtraction& entry, const WCHAR* password);
+    static bool FinishEntry(const ZipExtraction& entry);
+    static void DiscardEntry(const ZipExtraction& entry);
+
     static bool CreateFolderPath(const WCHAR* folder);
     static bool CreateFilePath(const WCHAR* filePath);
     static bool SetFileModTime(const WCHAR* filePath, DWORD dosDateTime);
 
 private:
     bool SkipToExtension(const WCHAR* extension);
+    bool InflateCurrent(const ZipExtraction& entry, const WCHAR* password);
 
     void* zip = nullptr; // minizip's unzFile
     ZipFileIo* io = nullptr;
