@@ -107,9 +107,10 @@ struct Series {
 };
 
 // `rounds` rounds of our side and the peer's; `prepare` runs before each side (untimed: removing
-// the last round's output, say) and is told which side comes next.
+// the last round's output, say) and is told which side comes next. With `settle`, the disk takes
+// every write before each run (for work that writes much: the next side must not pay for it).
 inline Series Alternate(int rounds, const std::function<Usage()>& ours, const std::function<Usage()>& theirs,
-                        const std::function<void(bool oursNext)>& prepare = {})
+                        const std::function<void(bool oursNext)>& prepare = {}, bool settle = false)
 {
     Series series;
     for (int round = 0; round < rounds; ++round) {
@@ -117,7 +118,8 @@ inline Series Alternate(int rounds, const std::function<Usage()>& ours, const st
             bool oursNow = (round + turn) % 2 == 0;
             if (prepare)
                 prepare(oursNow);
-            Settle();
+            if (settle)
+                Settle();
             (oursNow ? series.ours : series.theirs).push_back(oursNow ? ours() : theirs());
         }
     }

@@ -1,172 +1,155 @@
-// Copy-mode backup of a generated tree (several thousand files, about 500 MB) through RunTask,
-// against cp -a of the same tree; the same backup again with nothing changed, against rsync -a
-// with nothing to do; and the synchronisation comparison of two trees of 50,000 files against
-// rsync -an --delete. Prints the times and the ratios (ours / theirs).
-// Usage: bench_backup [work folder] (default: a new folder under $TMPDIR or /tmp).
+// Copy-mode backups through RunTask against the tools that do the same, both sides as processes,
+// alternating: the first copy of a tree of large files against cp -a; the same backup again with
+// nothing changed against rsync -a with nothing to do, and the synchronisation's comparison of
+// two trees against rsync -an --delete, both on a tree of 50,000 small files (rsync's own start-up
+// would otherwise be most of its time). CPU time is printed beside wall time.
+// Usage: bench_backup [tree of large files] [tree of many files] (generated when not given:
+// 4,000 files of spread sizes, about 250 MB; and 50,000 small files in 500 folders).
 
 #include <sys/time.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
-#include <string>
-#include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
 #include "engine/Synchronize.h"
-#include "bench/BenchSupport.h"
 
 namespace fs = std::filesystem;
-using benchsupport::WinPath;
-using benchsupport::Seconds;
+using namespace benchsupport;
 
 namespace {
 
-// About 500 MB in 4000 files of spread sizes, in 60 folders.
 void MakeBigTree(const fs::path& root)
 {
     std::mt19937_64 random(20261212);
     std::vector<char> buffer(1 << 20);
     for (auto& c : buffer)
         c = static_cast<char>(random());
-    const int files = 4000;
-    for (int i = 0; i < files; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         fs::path folder = root / ("group" + std::to_string(i % 12)) / ("set" + std::to_string(i % 5));
         fs::create_directories(folder);
         double exponent = std::uniform_real_distribution<double>(2.0, 6.0)(random);
-        std::size_t size = static_cast<std::size_t>(std::pow(10.0, exponent)) / 2;
-        if (i % 400 == 0)
+        std::size_t size = static_cast<std::size_t>(std::pow(10.0, exponent)) / 4;
+        if (i % 800 == 0)
             size = 20 * 1024 * 1024;
         std::ofstream out(folder / ("file" + std::to_string(i) + ".bin"), std::ios::binary);
         for (std::size_t done = 0; done < size;) {
-            std::size_t piece = std::min(size - done, buffer.size());
-            out.write(buffer.data() + (i % 1024), static_cast<std::streamsize>(std::min(piece, buffer.size() - 1024)));
-            done += std::min(piece, buffer.size() - 1024);
+            std::size_t piece = std::min(size - done, buffer.size() - 1024);
+            out.write(buffer.data() + (i % 1024), static_cast<std::streamsize>(piece));
+            done += piece;
         }
     }
 }
 
-// 50,000 small files in 500 folders; the copy differs in 1% of them.
-void MakeManyFiles(const fs::path& root, bool variant)
+// 50,000 small files in 500 folders, all with one time.
+void MakeManyFiles(const fs::path& root)
 {
     for (int i = 0; i < 50000; ++i) {
         fs::path folder = root / ("d" + std::to_string(i % 50)) / ("e" + std::to_string(i % 10));
         if (i < 500)
             fs::create_directories(folder);
-        std::ofstream out(folder / ("f" + std::to_string(i) + ".txt"), std::ios::binary);
-        out << "file " << i << (variant && i % 100 == 0 ? " changed" : "") << '\n';
-        out.close();
-        // One time for both trees, so only the changed sizes differ.
+        fs::path file = folder / ("f" + std::to_string(i) + ".txt");
+        std::ofstream(file, std::ios::binary) << "file " << i << '\n';
         struct timeval times[2] = {{1700000000, 0}, {1700000000, 0}};
-        utimes((folder / ("f" + std::to_string(i) + ".txt")).c_str(), times);
+        utimes(file.c_str(), times);
     }
 }
 
-double TimeCommand(const std::string& command)
+// The second tree of the comparison: the first with every hundredth file changed in size.
+void MakeVariant(const fs::path& from, const fs::path& to)
 {
-    auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0)
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
-    return Seconds(start);
+    RunProcess({"cp", "-a", from.string(), to.string()});
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(to)) {
+        if (entry.is_regular_file() && count++ % 100 == 0) {
+            auto time = fs::last_write_time(entry.path());
+            std::ofstream(entry.path(), std::ios::app) << " changed";
+            fs::last_write_time(entry.path(), time);
+        }
+    }
 }
 
-void Report(const char* what, double ours, const char* peer, double theirs, double goal)
+int Ours(int argc, char** argv)
 {
-    std::printf("%-34s ours %8.3f s   %-22s %8.3f s   ratio %.2f (goal <= %.1f)\n", what, ours, peer, theirs,
-                ours / theirs, goal);
+    std::string what = argc > 2 ? argv[2] : "";
+    if ((what == "copy" || what == "unchanged") && argc > 4) {
+        BackupTask* task = theTasksList.AddTask(u"Bench", TaskBackup);
+        task->destination.destPath = WinPath(argv[4]).c_str();
+        task->destination.destType = DestFolder;
+        task->destination.useXPBurn = 0;
+        task->backupMode = BackupModeCopy;
+        task->items.emplace_back(WinPath(argv[3]).c_str(), SourceFolder, u"tree");
+        bool ok = theTasksList.RunTask(0);
+        theTasksList.Clear();
+        return ok ? 0 : 2;
+    }
+    if (what == "compare" && argc > 4) {
+        std::vector<SyncItem> list;
+        CompareFolders(list, WinPath(argv[3]).c_str(), WinPath(argv[4]).c_str(), u"");
+        std::printf("%zu\n", list.size());
+        return 0;
+    }
+    return what == "nothing" ? 0 : 2;
 }
-
-void DropCaches() { std::system("sync"); }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    fs::path work = argc > 1 ? fs::path(argv[1])
-                             : fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
-                                   ("bench-backup-" + std::to_string(::getpid()));
-    fs::create_directories(work);
-    setenv("BRIMVALE_PREFIX", (work / "prefix").c_str(), 1);
+    if (argc > 1 && std::string(argv[1]) == "--ours")
+        return Ours(argc, argv);
+    WorkFolder work("bench-backup");
+    UsePrefix(work.Path() / "prefix");
+    fs::path big = argc > 1 ? fs::absolute(argv[1]) : work.Path() / "big";
+    fs::path many = argc > 2 ? fs::absolute(argv[2]) : work.Path() / "many";
+    if (argc <= 1)
+        MakeBigTree(big);
+    if (argc <= 2)
+        MakeManyFiles(many);
+    Settle();
+    ReportStartup({"cp", "--version"});
 
-    fs::path tree = work / "tree";
-    if (!fs::exists(tree))
-        MakeBigTree(tree);
-    DropCaches();
+    // The first copy: each side into a folder of its own, emptied before its turn.
+    fs::path ours = work.Path() / "ours", theirs = work.Path() / "theirs";
+    Series copy = Alternate(
+        5, [&] { return RunOurs({"copy", big.string(), ours.string()}); },
+        [&] { return RunProcess({"cp", "-a", big.string(), (theirs / "tree").string()}); },
+        [&](bool oursNext) {
+            fs::remove_all(oursNext ? ours : theirs);
+            fs::create_directories(oursNext ? ours : theirs);
+        },
+        true);
+    Report("first copy of the large files: RunTask", "cp -a", copy, 1.1);
+    fs::remove_all(ours);
+    fs::remove_all(theirs);
 
-    BackupTask* task = theTasksList.AddTask(u"Bench", TaskBackup);
-    task->destination.destPath = WinPath(work / "ours").c_str();
-    task->destination.destType = DestFolder;
-    task->destination.useXPBurn = 0;
-    task->backupMode = BackupModeCopy;
-    task->items.emplace_back(WinPath(tree).c_str(), SourceFolder, u"tree");
+    // Nothing changed since the last backup: both sides find that out on 50,000 files.
+    fs::create_directories(ours);
+    fs::create_directories(theirs);
+    RunOurs({"copy", many.string(), ours.string()});
+    RunProcess({"rsync", "-a", many.string() + "/", (theirs / "tree").string() + "/"});
+    Series unchanged = Alternate(5, [&] { return RunOurs({"unchanged", many.string(), ours.string()}); },
+                                 [&] {
+                                     return RunProcess(
+                                         {"rsync", "-a", many.string() + "/", (theirs / "tree").string() + "/"});
+                                 });
+    Report("unchanged re-run, 50,000 files: RunTask", "rsync -a", unchanged, 1.0, false, 1.0);
+    fs::remove_all(ours);
+    fs::remove_all(theirs);
 
-    // "copy": only one first copy into an empty destination, for profiling.
-    if (argc > 2 && std::string(argv[2]) == "copy") {
-        fs::remove_all(work / "ours");
-        auto start = std::chrono::steady_clock::now();
-        bool ok = theTasksList.RunTask(0);
-        std::printf("one first copy: %.3f s\n", Seconds(start));
-        return ok ? 0 : 1;
-    }
-    // "unchanged": only the run with nothing to do (the first copy must exist), for profiling.
-    if (argc > 2 && std::string(argv[2]) == "unchanged") {
-        auto start = std::chrono::steady_clock::now();
-        bool ok = theTasksList.RunTask(0) && theTasksList.RunTask(0);
-        std::printf("two unchanged runs: %.3f s\n", Seconds(start));
-        return ok ? 0 : 1;
-    }
-    // Each side's best of a few rounds, alternating, so neither pays for the other's write-back.
-    double ours = 1e9, theirs = 1e9;
-    bool ok = true;
-    for (int round = 0; round < 3; ++round) {
-        fs::remove_all(work / "ours");
-        fs::remove_all(work / "theirs");
-        DropCaches();
-        auto start = std::chrono::steady_clock::now();
-        ok = theTasksList.RunTask(0) && ok;
-        ours = std::min(ours, Seconds(start));
-        DropCaches();
-        theirs = std::min(theirs, TimeCommand("cp -a '" + tree.string() + "' '" + (work / "theirs").string() + "'"));
-    }
-    if (!ok)
-        std::fprintf(stderr, "the backup run failed\n");
-    Report("copy (about 500 MB)", ours, "cp -a", theirs, 1.1);
-
-    ours = theirs = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        ok = theTasksList.RunTask(0) && ok;
-        ours = std::min(ours, Seconds(start));
-        theirs = std::min(theirs, TimeCommand("rsync -a '" + tree.string() + "/' '" + (work / "theirs").string() + "/'"));
-    }
-    Report("unchanged run", ours, "rsync -a (nothing)", theirs, 1.0);
-
-    fs::path left = work / "left", right = work / "right";
-    if (!fs::exists(left)) {
-        MakeManyFiles(left, false);
-        MakeManyFiles(right, true);
-    }
-    std::vector<SyncItem> list;
-    ours = theirs = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        list.clear();
-        auto start = std::chrono::steady_clock::now();
-        CompareFolders(list, WinPath(left).c_str(), WinPath(right).c_str(), u"");
-        ours = std::min(ours, Seconds(start));
-        theirs = std::min(theirs, TimeCommand("rsync -an --delete '" + left.string() + "/' '" + right.string() +
-                                              "/' > /dev/null"));
-    }
-    Report("comparison (2 x 50,000 files)", ours, "rsync -an --delete", theirs, 1.0);
-    std::printf("differences found: %zu\n", list.size());
-    theTasksList.Clear();
-    return ok ? 0 : 1;
+    fs::path variant = work.Path() / "variant";
+    MakeVariant(many, variant);
+    Settle();
+    Series compare = Alternate(5, [&] { return RunOurs({"compare", many.string(), variant.string()}); },
+                               [&] {
+                                   return RunProcess(
+                                       {"rsync", "-an", "--delete", many.string() + "/", variant.string() + "/"});
+                               });
+    Report("comparison of 2 x 50,000 files: CompareFolders", "rsync -an --delete", compare, 1.0, false, 1.0);
+    return 0;
 }

@@ -113,10 +113,7 @@ int main(int argc, char** argv)
     Series zip = Alternate(
         5, [&] { return RunOurs({"zip", tree.string(), ours.string()}); },
         [&] { return RunProcess({"zip", "-q", "-r", "-6", theirs.string(), "."}, tree.string()); },
-        [&](bool) {
-            fs::remove(ours);
-            fs::remove(theirs);
-        });
+        [&](bool oursNext) { fs::remove(oursNext ? ours : theirs); }, true);
     Report("zip backup: AddFilesToZip level 6", "zip -r -6", zip, 0.35, true);
     std::printf("  archives: ours %.1f MB, zip %.1f MB\n", fs::file_size(ours) / 1048576.0,
                 fs::file_size(theirs) / 1048576.0);
@@ -125,10 +122,7 @@ int main(int argc, char** argv)
     Series unzip = Alternate(
         5, [&] { return RunOurs({"unzip", ours.string(), outOurs.string()}); },
         [&] { return RunProcess({"unzip", "-q", "-o", ours.string(), "-d", outTheirs.string()}); },
-        [&](bool) {
-            fs::remove_all(outOurs);
-            fs::remove_all(outTheirs);
-        });
+        [&](bool oursNext) { fs::remove_all(oursNext ? outOurs : outTheirs); }, true);
     Report("extraction of that archive: CZipReader", "unzip", unzip, 0.5, true);
     return 0;
 }

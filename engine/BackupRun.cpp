@@ -416,8 +416,14 @@ bool CopyFileList(const WCHAR* sourceRoot, const std::vector<DirEntry>& list, co
             continue;
         CString target = JoinPath(destRoot, BelowRoot(list[i].name, rootLength), u'\\');
         // The copy is up to date when both files have the same 64-bit size and last-write time.
+        // The listing has just read the source's stamp; a file given on its own is asked about.
         FileStamp from, to;
-        bool unchanged = sourceStamps.Find(list[i].name, from) && targetStamps.Find(target, to) && from == to;
+        bool sourceKnown = list[i].listed;
+        if (sourceKnown)
+            from = {list[i].sizeLow, list[i].sizeHigh, list[i].writeTime};
+        else
+            sourceKnown = sourceStamps.Find(list[i].name, from);
+        bool unchanged = sourceKnown && targetStamps.Find(target, to) && from == to;
         if (!unchanged && !ShellCopy(list[i].name, target)) {
             LogPrint(u"  Error: cannot save file %s", target.GetString());
             Fail();

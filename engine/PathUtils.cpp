@@ -325,7 +325,12 @@ void ListFolderWalking(const std::u16string& base, std::vector<DirEntry>& out, i
                 out.push_back({CString(name.c_str()),
                                FolderHasEntries(full.c_str()) ? DirEntry::FolderWithEntries : DirEntry::EmptyFolder});
         } else if (flags & LIST_FILES) {
-            out.push_back({CString(name.c_str()), DirEntry::File});
+            DirEntry entry{CString(name.c_str()), DirEntry::File};
+            entry.listed = true;
+            entry.sizeLow = data.nFileSizeLow;
+            entry.sizeHigh = data.nFileSizeHigh;
+            entry.writeTime = data.ftLastWriteTime;
+            out.push_back(std::move(entry));
         }
     } while (FindNextFileW(find, &data));
     FindClose(find);
@@ -337,7 +342,8 @@ void CopyStructureWalking(std::u16string& from, std::u16string& to, FolderWalk& 
 {
     const std::size_t fromLength = from.size(), toLength = to.size();
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((from + u"*.*").c_str(), &data);
+    HANDLE find =
+        FindFirstFileExW((from + u"*.*").c_str(), FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr, 0);
     if (find == INVALID_HANDLE_VALUE)
         return;
     do {

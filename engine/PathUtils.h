@@ -15,6 +15,11 @@ struct DirEntry {
     enum Kind { File = 0, FolderWithEntries = 1, EmptyFolder = 2 };
     CString name;
     int kind = File;
+    // A file's size and last-write time as the listing found them (listed is false for entries
+    // that were not read from a folder).
+    bool listed = false;
+    DWORD sizeLow = 0, sizeHigh = 0;
+    FILETIME writeTime = {};
 
     // Folders before files; within a class, by the lower-cased names in ordinal order.
     static bool IsLess(const DirEntry& a, const DirEntry& b);

@@ -15,9 +15,13 @@ int Workers = 0;
 
 namespace {
 
-// An entry's stored bytes stay in memory up to this size; larger ones go to their spill file, so
-// the packed entries waiting for the writer hold at most window x this much.
+// An entry's stored bytes stay in memory up to this size, and all entries waiting for the writer
+// keep at most MemoryBudget there; the rest goes to spill files, so memory stays flat whatever
+// the tree. Entries are packed up to EntriesPerWorker x workers ahead of the writer, so the other
+// cores keep working while the writer waits for a large entry.
 constexpr std::size_t InMemoryLimit = 1 << 20;
+constexpr std::size_t MemoryBudget = 24 << 20;
+constexpr std::size_t EntriesPerWorker = 32;
 // The archive library's deflate output buffer: stored bytes leave deflate in pieces of this size,
 // and level 0's stored blocks follow them.
 constexpr std::size_t DeflateOutputSize = 64 * 1024;
@@ -134,13 +138,18 @@ PackedEntry::~PackedEntry()
         CloseHandle(spill);
         DeleteFileW(spillPath.c_str());
     }
+    if (held)
+        *held -= data.size();
 }
 
 bool PackedEntry::Keep(const unsigned char* bytes, std::size_t length)
 {
     if (spill == INVALID_HANDLE_VALUE && data.size() + length <= InMemoryLimit) {
-        data.insert(data.end(), bytes, bytes + length);
-        return true;
+        if (!held || held->fetch_add(length) + length <= MemoryBudget) {
+            data.insert(data.end(), bytes, bytes + length);
+            return true;
+        }
+        *held -= length;
     }
     auto write = [&](const unsigned char* from, std::size_t count) {
         DWORD done = 0;
@@ -152,6 +161,8 @@ bool PackedEntry::Keep(const unsigned char* bytes, std::size_t length)
         if (spill == INVALID_HANDLE_VALUE)
             return false;
         bool kept = data.empty() || write(data.data(), data.size());
+        if (held)
+            *held -= data.size();
         std::vector<unsigned char>().swap(data);
         if (!kept)
             return false;
@@ -182,7 +193,7 @@ bool PackedEntry::Replay(const DataSink& sink)
 PackingPool::PackingPool(const ZipFileList& list, const std::vector<int>& fileRows, int workers, int level,
                          const std::string& password, std::u16string spillBase)
     : list(list), fileRows(fileRows), level(level), password(password), spillBase(std::move(spillBase)),
-      window(static_cast<std::size_t>(2 * workers)), entries(static_cast<std::size_t>(list.GetCount())),
+      window(EntriesPerWorker * static_cast<std::size_t>(workers)), entries(static_cast<std::size_t>(list.GetCount())),
       ready(static_cast<std::size_t>(list.GetCount()), false)
 {
     int count = std::min<int>(workers, static_cast<int>(fileRows.size()));
@@ -231,6 +242,7 @@ void PackingPool::Work()
         row = fileRows[nextToPack++];
         auto entry = std::make_unique<PackedEntry>();
         entry->spillPath = spillBase + platform::ToUtf16(std::to_string(row));
+        entry->held = &held;
         PackedEntry& packing = *entry;
         entries[static_cast<std::size_t>(row)] = std::move(entry);
         lock.unlock();

@@ -44,6 +44,7 @@ struct PackedEntry {
     std::vector<unsigned char> data; // the stored bytes while they are few
     std::u16string spillPath;        // else the file beside the archive that holds them
     HANDLE spill = INVALID_HANDLE_VALUE;
+    std::atomic<std::size_t>* held = nullptr; // the bytes all entries keep in memory
 
     ~PackedEntry();
     bool Keep(const unsigned char* bytes, std::size_t length);
@@ -84,6 +85,7 @@ private:
     std::vector<std::unique_ptr<PackedEntry>> entries; // by row
     std::vector<bool> ready;                           // by row
     std::atomic<bool> stopping{false};
+    std::atomic<std::size_t> held{0};
     std::vector<std::thread> threads;
 };
 

@@ -121,7 +121,7 @@ int OpenFolder(const std::filesystem::path& folder)
 
 // Every entry of the open folder whose name matches the mask, with its status read relative to
 // the folder, so no entry walks the folder's path again. Takes the descriptor over.
-bool ReadFolder(int fd, bool isRoot, std::u16string_view mask, FindHandle& handle)
+bool ReadFolder(int fd, bool isRoot, std::u16string_view mask, bool foldersOnly, FindHandle& handle)
 {
     DIR* dir = fdopendir(fd);
     if (!dir) {
@@ -135,6 +135,8 @@ bool ReadFolder(int fd, bool isRoot, std::u16string_view mask, FindHandle& handl
         std::string_view host = found->d_name;
         // A root has no "." and ".." entries on Windows.
         if ((host == "." || host == "..") && isRoot)
+            continue;
+        if (foldersOnly && found->d_type != DT_DIR && found->d_type != DT_LNK && found->d_type != DT_UNKNOWN)
             continue;
         Entry entry;
         if (!handle.Add(host, mask, entry))
@@ -152,9 +154,7 @@ bool ReadFolder(int fd, bool isRoot, std::u16string_view mask, FindHandle& handl
     return true;
 }
 
-} // namespace
-
-HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData)
+HANDLE StartSearch(LPCWSTR fileName, LPWIN32_FIND_DATAW findData, bool foldersOnly)
 {
     if (!fileName || !findData) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -202,7 +202,7 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData)
             }
         }
         close(fd);
-    } else if (!ReadFolder(fd, parsed->IsRoot(), mask, *handle)) {
+    } else if (!ReadFolder(fd, parsed->IsRoot(), mask, foldersOnly, *handle)) {
         handle->Release();
         platform::SetLastErrorFromHost(folder);
         return INVALID_HANDLE_VALUE;
@@ -216,6 +216,24 @@ HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData)
     handle->next = 1;
     SetLastError(ERROR_SUCCESS);
     return platform::ToHandle(handle);
+}
+
+} // namespace
+
+HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData)
+{
+    return StartSearch(fileName, findData, false);
+}
+
+HANDLE FindFirstFileExW(LPCWSTR fileName, FINDEX_INFO_LEVELS infoLevel, LPVOID findData, FINDEX_SEARCH_OPS searchOp,
+                        LPVOID searchFilter, DWORD)
+{
+    if ((infoLevel != FindExInfoStandard && infoLevel != FindExInfoBasic) ||
+        (searchOp != FindExSearchNameMatch && searchOp != FindExSearchLimitToDirectories) || searchFilter) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    return StartSearch(fileName, static_cast<LPWIN32_FIND_DATAW>(findData), searchOp == FindExSearchLimitToDirectories);
 }
 
 BOOL FindNextFileW(HANDLE findFile, LPWIN32_FIND_DATAW findData)

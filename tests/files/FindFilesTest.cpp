@@ -130,4 +130,31 @@ TEST(FindFiles, SymbolicLinksAreReparsePointsThatRemovalNeverFollows)
     EXPECT_TRUE(RemoveDirectoryW(u"D:\\tree"));
 }
 
+// The folders-only hint may leave files out, but never a folder, a link to a folder, or the
+// attributes of what it lists.
+TEST(FindFiles, FoldersOnlySearchKeepsEveryFolder)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "tree" / "a.txt", "a");
+    testsupport::WriteFile(d / "tree" / "Sub" / "inner.txt", "i");
+    std::filesystem::create_directories(d / "tree" / "empty");
+    std::filesystem::create_directory_symlink(d / "tree" / "Sub", d / "tree" / "link");
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileExW(u"D:\\tree\\*.*", FindExInfoBasic, &data, FindExSearchLimitToDirectories, nullptr, 0);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    std::vector<std::string> folders;
+    do {
+        bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (folder)
+            folders.push_back(Narrow(data.cFileName));
+        else
+            EXPECT_EQ(Narrow(data.cFileName), "a.txt");
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    EXPECT_EQ(folders, (std::vector<std::string>{".", "..", "empty", "link", "Sub"}));
+    EXPECT_EQ(FindFirstFileExW(u"D:\\tree\\*.*", FindExInfoStandard, &data, FindExSearchNameMatch, &data, 0),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 } // namespace
