@@ -165,9 +165,11 @@ inline double Report(const char* what, const char* peer, const Series& series, d
                 *std::min_element(theirsWall.begin(), theirsWall.end()), Median(theirsWall), Median(theirsCpu), peer);
     std::printf("  ratio wall best %.2f median %.2f   cpu best %.2f median %.2f", *std::min_element(ratios.begin(), ratios.end()),
                 median, *std::min_element(cpuRatios.begin(), cpuRatios.end()), Median(cpuRatios));
-    if (goal > 0)
+    if (!ok)
+        std::printf("   (no verdict: a run failed)");
+    else if (goal > 0)
         std::printf("   goal wall <= %.2f: %s", goal, median <= goal ? "met" : "NOT met");
-    if (cpuGoal > 0)
+    if (ok && cpuGoal > 0)
         std::printf(", cpu <= %.2f: %s", cpuGoal, Median(cpuRatios) <= cpuGoal ? "met" : "NOT met");
     std::printf("\n");
     if (memory)

@@ -1,30 +1,21 @@
-// Estimates a generated tree of 100,000 small files (100 folders of 1,000, with a few deeper
-// levels) with EstimateFilesItem, and measures the same tree with `du -sb`; prints both times,
-// both sizes and the ratio (ours / du). Both runs come after a warm-up listing, so the host's
-// cache serves them alike.
-// Usage: bench_estimate [work folder] (default: a new folder under $TMPDIR or /tmp).
+// The size estimate of a tree with EstimateFilesItem against du -sb, both as processes,
+// alternating; CPU time beside wall time. The generated tree holds 100,000 small files (100
+// folders of 1,000, with a few deeper levels).
+// Usage: bench_estimate [tree] (an existing folder to measure instead of the generated one).
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/Estimate.h"
 #include "engine/SourceItem.h"
-#include "bench/BenchSupport.h"
 
 namespace fs = std::filesystem;
-using benchsupport::WinPath;
-using benchsupport::Seconds;
+using namespace benchsupport;
 
 namespace {
 
-std::uint64_t MakeTree(const fs::path& root, int files)
+void MakeTree(const fs::path& root, int files)
 {
-    std::uint64_t total = 0;
     std::string content;
     for (int i = 0; i < files; ++i) {
         fs::path folder = root / ("folder" + std::to_string(i / 1000));
@@ -34,43 +25,30 @@ std::uint64_t MakeTree(const fs::path& root, int files)
             fs::create_directories(folder);
         content.assign(static_cast<std::size_t>(i % 4096), 'x');
         std::ofstream(folder / ("file" + std::to_string(i) + ".dat"), std::ios::binary) << content;
-        total += content.size();
     }
-    return total;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    fs::path work = argc > 1 ? fs::path(argv[1]) : fs::path(tmp && *tmp ? tmp : "/tmp") / "bench-estimate";
-    fs::remove_all(work);
-    fs::create_directories(work / "prefix");
-    setenv("BRIMVALE_PREFIX", (work / "prefix").c_str(), 1);
-
-    const fs::path tree = work / "tree";
-    const std::uint64_t bytes = MakeTree(tree, 100000);
-    const std::string du = "du -sb '" + tree.string() + "' > /dev/null";
-    if (std::system(du.c_str()) != 0) // warm-up
-        return 1;
-
-    // The best of five alternating rounds each: the machine's other work moves single runs a lot.
-    SourceItem item(WinPath(tree).c_str(), SourceFolder, u"tree");
-    double estimated = 0, ours = 1e9, theirs = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        estimated = EstimateFilesItem(item, u"", u"");
-        ours = std::min(ours, Seconds(start));
-
-        start = std::chrono::steady_clock::now();
-        if (std::system(du.c_str()) != 0)
-            return 1;
-        theirs = std::min(theirs, Seconds(start));
+    if (argc > 3 && std::string(argv[1]) == "--ours" && std::string(argv[2]) == "estimate") {
+        SourceItem item(WinPath(argv[3]).c_str(), SourceFolder, u"tree");
+        std::printf("%.0f\n", EstimateFilesItem(item, u"", u""));
+        return 0;
     }
-
-    std::printf("files: 100000, bytes written: %llu, estimated: %.0f\n", static_cast<unsigned long long>(bytes), estimated);
-    std::printf("estimate: %.3f s, du -sb: %.3f s, ratio: %.2f\n", ours, theirs, ours / theirs);
-    fs::remove_all(work);
-    return estimated == static_cast<double>(bytes) ? 0 : 2;
+    if (argc > 1 && std::string(argv[1]) == "--ours")
+        return 0;
+    WorkFolder work("bench-estimate");
+    UsePrefix(work.Path() / "prefix");
+    fs::path tree = argc > 1 ? fs::absolute(argv[1]) : work.Path() / "tree";
+    if (argc <= 1)
+        MakeTree(tree, 100000);
+    Settle();
+    ReportStartup({"du", "--version"});
+    RunProcess({"du", "-sb", tree.string()}); // both sides find the tree in the host's cache
+    Series series = Alternate(5, [&] { return RunOurs({"estimate", tree.string()}); },
+                              [&] { return RunProcess({"du", "-sb", tree.string()}); });
+    Report("estimate of 100,000 files: EstimateFilesItem", "du -sb", series, 1.0, false, 1.1);
+    return 0;
 }

@@ -5,6 +5,10 @@
 #include "engine/ZipEntryPacker.h"
 #include "shell/LogSink.h"
 
+namespace {
+constexpr unsigned long long InlineSize = 64 * 1024;
+}
+
 CZipExtractor::CZipExtractor(const WCHAR* archivePath, const WCHAR* password)
     : archive(archivePath ? archivePath : u""), password(password ? password : u"")
 {
@@ -62,10 +66,18 @@ void CZipExtractor::Extract(CZipReader& reader, const WCHAR* folder, bool ignore
     // Checks, log lines about the name and the target's folders come now, in archive order.
     step->prepared = reader.PrepareCurrentFile(folder, ignorePath, step->entry);
     bool inflate = step->prepared && !step->entry.isFolder;
+    // A small entry costs less inflated here than handed over to a worker and back.
+    if (inflate && step->entry.packedSize < InlineSize) {
+        step->inflated = reader.InflateEntry(step->entry, password.c_str());
+        ++extracting;
+        inflate = false;
+    }
     step->ready = !inflate;
     steps.push_back(step);
-    if (!inflate)
-        return RunReady(false);
+    if (!inflate) {
+        RunReady(false);
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex);
         jobs.push_back(step);

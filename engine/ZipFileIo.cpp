@@ -13,6 +13,7 @@
 namespace {
 
 constexpr std::size_t BufferSize = 256 * 1024;
+constexpr std::size_t MinReadAhead = 8 * 1024;
 
 // One open archive. The buffer holds either bytes read ahead (clean) or bytes not yet written
 // (dirty), always for the file range that starts at bufferStart.
@@ -24,6 +25,7 @@ struct Stream {
     std::size_t filled = 0;
     bool dirty = false;
     bool failed = false;
+    std::size_t readAhead = BufferSize;
     std::uint64_t* writtenSize = nullptr;
 
     bool WriteAt(std::uint64_t offset, const void* data, std::size_t length)
@@ -103,8 +105,13 @@ struct Stream {
                 position += done;
                 break;
             }
+            // Reading on from the buffer's end doubles the read-ahead; a jump elsewhere (an
+            // entry's header, read by one of several readers) starts small again, so readers that
+            // hop from entry to entry do not each read a quarter megabyte per entry.
+            bool onward = filled > 0 && position == bufferStart + filled;
+            readAhead = onward ? std::min(readAhead * 2, BufferSize) : MinReadAhead;
             bufferStart = position;
-            filled = ReadAt(position, buffer.data(), BufferSize);
+            filled = ReadAt(position, buffer.data(), std::max<std::size_t>(readAhead, length - total));
             if (filled == 0)
                 break;
         }

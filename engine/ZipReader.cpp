@@ -123,6 +123,7 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    HANDLE Handle() const { return handle; }
     bool Write(const unsigned char* data, std::size_t length)
     {
         DWORD done = 0;
@@ -214,6 +215,15 @@ bool CopyEntry(unzFile zip, const unz_file_info64& raw, int method, std::optiona
         }
     }
     return total == raw.uncompressed_size && crc == raw.crc;
+}
+
+// The entry's DOS date-time, taken as local time, as the file's creation and last-write time.
+bool SetDosTime(HANDLE file, DWORD dosDateTime)
+{
+    FILETIME local;
+    FILETIME utc;
+    return DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) &&
+           LocalFileTimeToFileTime(&local, &utc) && SetFileTime(file, &utc, nullptr, &utc);
 }
 
 } // namespace
@@ -349,7 +359,9 @@ bool CZipReader::PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExt
     entry.target += part;
     entry.position = unzGetOffset64(Handle(zip));
     entry.dosDateTime = static_cast<DWORD>(raw.dosDate);
-    return CreateFilePath(entry.target.c_str());
+    entry.packedSize = raw.compressed_size;
+    // A target straight in the folder made above needs no more folders.
+    return part.find(u'\\') == std::u16string::npos || CreateFilePath(entry.target.c_str());
 }
 
 bool CZipReader::InflateEntry(const ZipExtraction& entry, const WCHAR* password)
@@ -386,7 +398,11 @@ bool CZipReader::InflateCurrent(const ZipExtraction& entry, const WCHAR* passwor
     }
     if (ok) {
         OutputFile out(entry.target + u".unz~");
-        ok = out.IsOpen() && CopyEntry(Handle(zip), raw, method, cipher, out) && out.Close();
+        ok = out.IsOpen() && CopyEntry(Handle(zip), raw, method, cipher, out);
+        // The time goes on before the move, which keeps it.
+        if (ok)
+            SetDosTime(out.Handle(), entry.dosDateTime);
+        ok = ok && out.Close();
         if (ok)
             out.Keep();
     }
@@ -401,7 +417,6 @@ bool CZipReader::FinishEntry(const ZipExtraction& entry)
         DeleteFileW(temporary.c_str());
         return false;
     }
-    SetFileModTime(entry.target.c_str(), entry.dosDateTime);
     return true;
 }
 
@@ -455,10 +470,7 @@ bool CZipReader::SetFileModTime(const WCHAR* filePath, DWORD dosDateTime)
     HANDLE file = CreateFileW(filePath, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    FILETIME local;
-    FILETIME utc;
-    bool ok = DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) &&
-              LocalFileTimeToFileTime(&local, &utc) && SetFileTime(file, &utc, nullptr, &utc);
+    bool ok = SetDosTime(file, dosDateTime);
     CloseHandle(file);
     return ok;
 }

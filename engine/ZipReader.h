@@ -34,6 +34,7 @@ struct ZipExtraction {
     std::u16string target;
     unsigned long long position = 0; // the entry's place in the archive's directory
     DWORD dosDateTime = 0;
+    unsigned long long packedSize = 0;
     bool isFolder = false;  // nothing to extract
     std::u16string refusal; // the log line of an entry refused by name
 };

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-constexpr std::size_t MaxFolders = 64;
+constexpr std::size_t MaxFolders = 1024;
 constexpr std::size_t MaxNames = 1000000;
 
 // The upper-cased name; names that differ only in letter case share it.
@@ -103,15 +103,16 @@ public:
             return ScanFolder(folder, name, opened);
         ApplyNotices();
         Folder* cached = Lookup(folder.native(), status);
-        if (!cached)
-            cached = Load(folder, status);
-        if (!cached)
-            return ScanFolder(folder, name, opened);
-        ApplyNotices();
-        auto still = folders.find(folder.native());
-        if (still == folders.end())
-            return ScanFolder(folder, name, opened);
-        cached = &still->second;
+        if (!cached) {
+            if (!Load(folder, status))
+                return ScanFolder(folder, name, opened);
+            // What changed while the folder was read.
+            ApplyNotices();
+            auto loaded = folders.find(folder.native());
+            if (loaded == folders.end())
+                return ScanFolder(folder, name, opened);
+            cached = &loaded->second;
+        }
         if (opened)
             *opened = true;
         cached->lastUse = ++useCounter;

@@ -162,14 +162,20 @@ std::filesystem::path MatchComponents(std::filesystem::path base, const std::vec
         if (opened)
             return name ? parent / *name : exact;
     }
+    // The longest part that exists as given matches itself name by name (each of its names exists
+    // exactly), so the walk starts after it; a new file in a new folder costs a few look-ups.
+    std::size_t known = components.size() > 1 ? components.size() - 2 : 0;
+    while (known > 0 && !Exists(Joined(base, components, known)))
+        --known;
+    base = Joined(base, components, known);
     bool matching = true;
-    for (const auto& component : components) {
+    for (std::size_t i = known; i < components.size(); ++i) {
         std::optional<std::string> name;
         if (matching)
-            name = MatchName(base, component);
+            name = MatchName(base, components[i]);
         if (!name) {
             matching = false;
-            name = ToUtf8(component);
+            name = ToUtf8(components[i]);
         }
         base /= *name;
     }
