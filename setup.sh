@@ -48,7 +48,9 @@ case "$mode" in
   bench)
     cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_TESTS=OFF -DBRIMVALE_BENCH=ON
     cmake --build build-bench -j "$jobs"
-    for b in build-bench/bench/bench_*; do
+    # Each benchmark generates its data under $TMPDIR (or /tmp) and removes it at the end; each
+    # also takes an existing tree as its argument when run by hand.
+    for b in build-bench/bench/bench_* build-bench/bench/gdi_bench; do
       echo "== $(basename "$b")"
       "$b"
     done

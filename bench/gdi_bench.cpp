@@ -3,7 +3,8 @@
 // 200 owner-drawn list lines (background, coloured text, focus rectangle). Prints both times and
 // the ratio (ours / Cairo; at most 1.0 is the goal). Cairo is loaded at run time (libcairo.so.2),
 // so only its shared library is needed.
-// Usage: gdi_bench [repetitions] (default 3; the best time of each is kept).
+// Both sides draw in this process, in alternating rounds.
+// Usage: gdi_bench [rounds] (default 5).
 
 #include <dlfcn.h>
 
@@ -86,27 +87,46 @@ struct Target {
     }
 };
 
-double Best(int repetitions, const std::function<void()>& work)
+// Rounds of both sides on the very same surface, alternating which goes first; prints the best
+// and the median time of each and the best and the median of the per-round ratios (ours / Cairo).
+void Compare(const char* name, int rounds, const std::function<void()>& ours, const std::function<void()>& cairo)
 {
-    double best = 1e30;
-    for (int i = 0; i < repetitions; ++i) {
+    auto time = [](const std::function<void()>& work) {
         auto start = std::chrono::steady_clock::now();
         work();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> oursTimes, cairoTimes, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        double a, b;
+        if (round % 2 == 0) {
+            a = time(ours);
+            b = time(cairo);
+        } else {
+            b = time(cairo);
+            a = time(ours);
+        }
+        oursTimes.push_back(a);
+        cairoTimes.push_back(b);
+        ratios.push_back(a / b);
     }
-    return best;
-}
-
-void Report(const char* name, double ours, double theirs)
-{
-    std::printf("%-34s ours %8.2f ms  cairo %8.2f ms  ratio %.2f\n", name, ours * 1000, theirs * 1000, ours / theirs);
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        std::size_t middle = values.size() / 2;
+        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    };
+    auto best = [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); };
+    std::printf("%-30s ours best %7.2f ms median %7.2f ms   cairo best %7.2f ms median %7.2f ms   ratio best %.2f "
+                "median %.2f (%d rounds)\n",
+                name, best(oursTimes) * 1000, median(oursTimes) * 1000, best(cairoTimes) * 1000,
+                median(cairoTimes) * 1000, best(ratios), median(ratios), rounds);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 5;
     Cairo cairo{};
     if (!cairo.Load()) {
         std::fprintf(stderr, "libcairo.so.2 not found\n");
@@ -137,36 +157,36 @@ int main(int argc, char** argv)
         int h = 1 + static_cast<int>(random() % 300);
         boxes.push_back({RECT{x, y, std::min(Width, x + w), std::min(Height, y + h)}, RGB(random() % 256, random() % 256, random() % 256)});
     }
-    double fillOurs = Best(repetitions, [&] {
+    std::function<void()> fillOurs = [&] {
         for (const Box& b : boxes) {
             HBRUSH brush = CreateSolidBrush(b.c);
             FillRect(ours.dc, &b.r, brush);
             DeleteObject(brush);
         }
-    });
-    double fillCairo = Best(repetitions, [&] {
+    };
+    std::function<void()> fillCairo = [&] {
         for (const Box& b : boxes) {
             cairo.setSourceRgb(cr, GetRValue(b.c) / 255.0, GetGValue(b.c) / 255.0, GetBValue(b.c) / 255.0);
             cairo.rectangle(cr, b.r.left, b.r.top, b.r.right - b.r.left, b.r.bottom - b.r.top);
             cairo.fill(cr);
         }
         cairo.surfaceFlush(surface);
-    });
-    Report("fill 5000 rectangles", fillOurs, fillCairo);
+    };
+    Compare("fill 5000 rectangles", rounds, fillOurs, fillCairo);
 
     // 2. Whole-surface copies.
-    double blitOurs = Best(repetitions, [&] {
+    std::function<void()> blitOurs = [&] {
         for (int i = 0; i < 50; ++i)
             BitBlt(ours.dc, 0, 0, Width, Height, source.dc, 0, 0, SRCCOPY);
-    });
-    double blitCairo = Best(repetitions, [&] {
+    };
+    std::function<void()> blitCairo = [&] {
         for (int i = 0; i < 50; ++i) {
             cairo.setSourceSurface(cr, sourceSurface, 0, 0);
             cairo.paint(cr);
         }
         cairo.surfaceFlush(surface);
-    });
-    Report("blit 50 x 1920x1080", blitOurs, blitCairo);
+    };
+    Compare("blit 50 x 1920x1080", rounds, blitOurs, blitCairo);
 
     // 3. Short text runs, as log lines are drawn.
     HFONT font = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma");
@@ -174,26 +194,26 @@ int main(int argc, char** argv)
     SetBkMode(ours.dc, TRANSPARENT);
     std::u16string line = u"  Copying C:\\Documents\\Reports\\budget 2026.xls";
     std::string utf8 = "  Copying C:\\Documents\\Reports\\budget 2026.xls";
-    double textOurs = Best(repetitions, [&] {
+    std::function<void()> textOurs = [&] {
         for (int i = 0; i < 5000; ++i)
             TextOutW(ours.dc, (i * 37) % 1500, (i * 13) % 1060, line.c_str(), static_cast<int>(line.size()));
-    });
+    };
     cairo.setOperator(cr, 2); // over: glyphs blend like text
     cairo.selectFontFace(cr, "DejaVu Sans", 0, 0);
     cairo.setFontSize(cr, 11);
     cairo.setSourceRgb(cr, 0, 0, 0);
-    double textCairo = Best(repetitions, [&] {
+    std::function<void()> textCairo = [&] {
         for (int i = 0; i < 5000; ++i) {
             cairo.moveTo(cr, (i * 37) % 1500, (i * 13) % 1060 + 11);
             cairo.showText(cr, utf8.c_str());
         }
         cairo.surfaceFlush(surface);
-    });
-    Report("text 5000 runs", textOurs, textCairo);
+    };
+    Compare("text 5000 runs", rounds, textOurs, textCairo);
 
     // 4. A list of 200 owner-drawn lines: background, coloured text, a focus rectangle.
     SetBkMode(ours.dc, OPAQUE);
-    double listOurs = Best(repetitions, [&] {
+    std::function<void()> listOurs = [&] {
         for (int i = 0; i < 200; ++i) {
             RECT item{0, i * 16, 900, i * 16 + 16};
             SetBkColor(ours.dc, i == 57 ? RGB(10, 36, 106) : RGB(255, 255, 255));
@@ -202,9 +222,9 @@ int main(int argc, char** argv)
             if (i == 57)
                 DrawFocusRect(ours.dc, &item);
         }
-    });
+    };
     double dashes[2] = {1, 1};
-    double listCairo = Best(repetitions, [&] {
+    std::function<void()> listCairo = [&] {
         for (int i = 0; i < 200; ++i) {
             cairo.setOperator(cr, CairoOperatorSource);
             if (i == 57)
@@ -226,8 +246,8 @@ int main(int argc, char** argv)
             }
         }
         cairo.surfaceFlush(surface);
-    });
-    Report("owner-drawn list of 200 lines", listOurs, listCairo);
+    };
+    Compare("owner-drawn list of 200 lines", rounds, listOurs, listCairo);
 
     cairo.destroy(cr);
     cairo.surfaceDestroy(surface);
