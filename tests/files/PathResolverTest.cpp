@@ -141,20 +141,20 @@ TEST_F(PathResolution, NewNamesFollowChangesToTheFolder)
         const char16_t* windowsPath;
         fs::path expected;
     } steps[] = {
-        {[] {}, u"D:\Folder\late.txt", folder / "late.txt"},
-        {[&] { testsupport::WriteFile(folder / "Late.TXT", "l"); }, u"D:\Folder\late.txt", folder / "Late.TXT"},
-        {[&] { fs::rename(folder / "Report.TXT", folder / "Moved.txt"); }, u"D:\Folder\report.txt",
+        {[] {}, u"D:\\Folder\\late.txt", folder / "late.txt"},
+        {[&] { testsupport::WriteFile(folder / "Late.TXT", "l"); }, u"D:\\Folder\\late.txt", folder / "Late.TXT"},
+        {[&] { fs::rename(folder / "Report.TXT", folder / "Moved.txt"); }, u"D:\\Folder\\report.txt",
          folder / "report.txt"},
-        {[] {}, u"D:\Folder\MOVED.TXT", folder / "Moved.txt"},
-        {[&] { fs::remove(folder / "Late.TXT"); }, u"D:\Folder\late.txt", folder / "late.txt"},
-        {[&] { testsupport::WriteFile(folder / "late.TXT", "l"); }, u"D:\Folder\LATE.txt", folder / "late.TXT"},
+        {[] {}, u"D:\\Folder\\MOVED.TXT", folder / "Moved.txt"},
+        {[&] { fs::remove(folder / "Late.TXT"); }, u"D:\\Folder\\late.txt", folder / "late.txt"},
+        {[&] { testsupport::WriteFile(folder / "late.TXT", "l"); }, u"D:\\Folder\\LATE.txt", folder / "late.TXT"},
         // Another folder put where the first one was, which the first one's watch never hears of.
         {[&] {
              fs::rename(data, data.parent_path() / "data-old");
              testsupport::WriteFile(folder / "Other.txt", "o");
          },
-         u"D:\Folder\other.TXT", folder / "Other.txt"},
-        {[] {}, u"D:\Folder\moved.txt", folder / "moved.txt"},
+         u"D:\\Folder\\other.TXT", folder / "Other.txt"},
+        {[] {}, u"D:\\Folder\\moved.txt", folder / "moved.txt"},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         steps[i].change();
