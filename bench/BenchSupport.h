@@ -39,6 +39,15 @@ inline double Seconds(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The time one call of work takes, in this process.
+template <class Work>
+double TimeOf(Work&& work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return Seconds(start);
+}
+
 // One finished process.
 struct Usage {
     double wall = 0;
