@@ -12,12 +12,8 @@ constexpr unsigned long long InlineSize = 64 * 1024;
 CZipExtractor::CZipExtractor(const WCHAR* archivePath, const WCHAR* password)
     : archive(archivePath ? archivePath : u""), password(password ? password : u"")
 {
-    int workers = zipwriter::PackingWorkers();
-    if (workers <= 1)
-        return;
+    workers = zipwriter::PackingWorkers();
     window = static_cast<std::size_t>(4 * workers);
-    for (int i = 0; i < workers; ++i)
-        threads.emplace_back([this] { Work(); });
 }
 
 CZipExtractor::~CZipExtractor()
@@ -56,7 +52,7 @@ void CZipExtractor::Work()
 
 void CZipExtractor::Extract(CZipReader& reader, const WCHAR* folder, bool ignorePath, std::function<void(bool)> done)
 {
-    if (threads.empty() && steps.empty()) {
+    if (workers <= 1 && steps.empty()) {
         done(reader.UnzipCurrentFile(folder, ignorePath, password.c_str()));
         return;
     }
@@ -77,6 +73,11 @@ void CZipExtractor::Extract(CZipReader& reader, const WCHAR* folder, bool ignore
     if (!inflate) {
         RunReady(false);
         return;
+    }
+    // The workers, each with its own reader of the archive, start with the first large entry.
+    if (threads.empty()) {
+        for (int i = 0; i < workers; ++i)
+            threads.emplace_back([this] { Work(); });
     }
     {
         std::lock_guard<std::mutex> lock(mutex);

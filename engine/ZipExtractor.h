@@ -50,6 +50,7 @@ private:
 
     std::u16string archive;
     std::u16string password;
+    int workers = 1;
     std::size_t window = 0;
 
     std::deque<std::shared_ptr<Step>> steps; // this thread's, in order
