@@ -505,6 +505,9 @@ namespace platform::ui {
 void RegisterButtonClass();
 // "Static": text, images, frames and etched lines.
 void RegisterStaticClass();
+// Makes MessageBoxW show a real box (a modal dialog with its icon and buttons) when no test script
+// answers it. Called once at start by whatever shows boxes to a person.
+void UseDialogMessageBoxes();
 } // namespace platform::ui
 
 // Button styles; the low four bits (BS_TYPEMASK) are the button's type.
