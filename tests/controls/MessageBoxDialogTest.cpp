@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/display/OffscreenBackend.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/MessageBox.h"
 #include "tests/controls/ControlTestSupport.h"
@@ -130,6 +131,18 @@ TEST_F(DialogMessageBoxes, TheOwnerIsDisabledWhileTheBoxIsUpAndCentredOnIt)
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_NEAR(boxCentre.x, ownerCentre.x, 2);
     EXPECT_NEAR(boxCentre.y, ownerCentre.y, 2);
+}
+
+TEST_F(DialogMessageBoxes, EachIconSoundsItsOwnBeep)
+{
+    auto& screen = platform::ui::TheOffscreenBackend();
+    for (UINT icon : {MB_ICONHAND, MB_ICONQUESTION, MB_ICONEXCLAMATION, MB_ICONASTERISK, MB_OK}) {
+        SCOPED_TRACE(icon);
+        int before = screen.beeps;
+        Show(icon | MB_OK, [](HWND) { TestDriver::PressKey(VK_RETURN); });
+        EXPECT_EQ(screen.beeps, before + 1);
+        EXPECT_EQ(screen.lastBeep.load(), icon);
+    }
 }
 
 TEST_F(DialogMessageBoxes, ScriptedAnswersStillComeFirst)
