@@ -145,6 +145,18 @@ TEST_F(DialogMessageBoxes, EachIconSoundsItsOwnBeep)
     }
 }
 
+TEST_F(DialogMessageBoxes, LongTextWrapsIntoATallerBoxOfBoundedWidth)
+{
+    std::u16string longText;
+    for (int i = 0; i < 40; ++i)
+        longText += u"The archive could not be written. ";
+    RECT shortBox{}, longBox{};
+    Show(MB_OK, [&](HWND box) { shortBox = TestDriver::ScreenRect(box); TestDriver::PressKey(VK_RETURN); }, u"Done.");
+    Show(MB_OK, [&](HWND box) { longBox = TestDriver::ScreenRect(box); TestDriver::PressKey(VK_RETURN); }, longText.c_str());
+    EXPECT_LT(longBox.right - longBox.left, 500);
+    EXPECT_GT(longBox.bottom - longBox.top, 3 * (shortBox.bottom - shortBox.top));
+}
+
 TEST_F(DialogMessageBoxes, ScriptedAnswersStillComeFirst)
 {
     TestDriver::QueueMessageBoxAnswer(IDNO);
