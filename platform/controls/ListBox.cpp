@@ -12,7 +12,6 @@
 #include "platform/controls/ListControlState.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/ListBoxPainter.h"
-#include "platform/controls/ListScrollBars.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Rectangles.h"
@@ -22,6 +21,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/Paint.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowGeometry.h"
@@ -79,9 +79,9 @@ struct ListBox {
     bool comboDropped = false;
     bool comboButtonDown = false;
     bool inScrollTrack = false;
+    DWORD createdStyle = 0; // WS_VSCROLL and WS_HSCROLL as created
     int calls = 0; // of the window procedure, still running
     bool orphaned = false;
-    ListScrollBars bars;
 
     bool Multi() const { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
     bool Extended() const { return (style & LBS_EXTENDEDSEL) != 0; }
@@ -303,8 +303,37 @@ struct ListBox {
     {
         if (!redraw)
             return;
-        bars.Set(hwnd, SB_VERT, ScrollRange{0, Count() - 1, PageItems(), top});
-        bars.Set(hwnd, SB_HORZ, ScrollRange{0, extent - 1, Client().right, hpos});
+        SetBar(SB_VERT, Count() - 1, PageItems(), top);
+        SetBar(SB_HORZ, extent - 1, Client().right, hpos);
+    }
+
+    // Only the bars the list was created with ever show; one with nothing to scroll hides, or
+    // stays disabled with LBS_DISABLENOSCROLL, which changes the client area.
+    void SetBar(int bar, int max, int page, int pos)
+    {
+        if (!(createdStyle & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)))
+            return;
+        SCROLLINFO old{sizeof(old), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwnd, bar, &old);
+        UINT mask = SIF_RANGE | SIF_PAGE | SIF_POS | ((style & LBS_DISABLENOSCROLL) ? SIF_DISABLENOSCROLL : 0);
+        SCROLLINFO info{sizeof(info), mask, 0, std::max(max, 0), static_cast<UINT>(std::max(page, 0)), pos, 0};
+        SetScrollInfo(hwnd, bar, &info, FALSE);
+        SCROLLINFO now{sizeof(now), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwnd, bar, &now);
+        bool changed = old.nMin != now.nMin || old.nMax != now.nMax || old.nPage != now.nPage || old.nPos != now.nPos;
+        if (changed && (GetWindowLongPtrW(hwnd, GWL_STYLE) & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL))) {
+            // Drawn with the next WM_PAINT, so a run of changes paints the bar once.
+            RECT none{};
+            RedrawWindow(hwnd, &none, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+        }
+    }
+
+    // Where a dragged thumb is: WM_VSCROLL's 16 bits cannot hold every position.
+    int TrackPos(int bar) const
+    {
+        SCROLLINFO info{sizeof(info), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        GetScrollInfo(hwnd, bar, &info);
+        return info.nTrackPos;
     }
 
     void SetTop(int t)
@@ -607,7 +636,7 @@ struct ListBox {
         } else if (Variable()) {
             itemHeight = fontHeight;
         }
-        bars.Init(style, (style & LBS_DISABLENOSCROLL) != 0);
+        createdStyle = style & (WS_VSCROLL | WS_HSCROLL);
         UpdateScroll();
         FitWholeLines();
     }
@@ -793,7 +822,7 @@ struct ListBox {
         LRESULT hit = PtInRect(&window, screen) ? SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) : HTNOWHERE;
         if (hit == HTVSCROLL || hit == HTHSCROLL) {
             inScrollTrack = true;
-            bars.Track(hwnd, hit, screen);
+            DefWindowProcW(hwnd, WM_NCLBUTTONDOWN, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
             inScrollTrack = false;
             if (comboDropped && IsWindow(hwnd))
                 SetCapture(hwnd);
@@ -813,7 +842,7 @@ struct ListBox {
             case SB_PAGEUP: SetTop(top - page); break;
             case SB_PAGEDOWN: SetTop(top + page); break;
             case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: SetTop(bars.TrackPos()); break;
+            case SB_THUMBPOSITION: SetTop(TrackPos(SB_VERT)); break;
             case SB_TOP: SetTop(0); break;
             case SB_BOTTOM: SetTop(Count()); break;
             default: break;
@@ -827,7 +856,7 @@ struct ListBox {
         case SB_PAGELEFT: SetHorizontal(hpos - width); break;
         case SB_PAGERIGHT: SetHorizontal(hpos + width); break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: SetHorizontal(bars.TrackPos()); break;
+        case SB_THUMBPOSITION: SetHorizontal(TrackPos(SB_HORZ)); break;
         case SB_TOP: SetHorizontal(0); break;
         case SB_BOTTOM: SetHorizontal(extent); break;
         default: break;
@@ -1048,16 +1077,6 @@ LRESULT ListBox::Message(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1; // every pixel is painted with the items
-    case WM_NCPAINT:
-        DefWindowProcW(hwnd, message, wParam, lParam);
-        bars.Paint(hwnd);
-        return 0;
-    case WM_NCLBUTTONDOWN:
-        if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
-            bars.Track(hwnd, static_cast<LRESULT>(wParam), PointOf(lParam));
-            return 0;
-        }
-        break;
     case WM_WINDOWPOSCHANGING:
         if (auto* pos = reinterpret_cast<WINDOWPOS*>(lParam))
             KeepWholeLines(*pos);
