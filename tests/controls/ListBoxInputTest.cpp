@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/TestDriver.h"
+#include "platform/user/ScrollBars.h"
 #include "tests/controls/ListControlsSupport.h"
 
 using namespace listtest;
@@ -187,6 +188,25 @@ TEST_F(ListBoxInput, TheScrollBarScrollsByLinePageAndThumb)
     EXPECT_EQ(GetCapture(), nullptr);
     SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
     EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 30 - 7 - 3);
+}
+
+TEST_F(ListBoxInput, TheWindowScrollBarHoldsTheListsRangePageAndTop)
+{
+    HWND list = List(WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 30);
+    SendMessageW(list, LB_SETTOPINDEX, 12, 0);
+    SCROLLINFO info{sizeof(info), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(list, SB_VERT, &info));
+    EXPECT_EQ(info.nMin, 0);
+    EXPECT_EQ(info.nMax, 29);
+    EXPECT_EQ(info.nPage, 7u); // whole lines that show
+    EXPECT_EQ(info.nPos, 12);
+    SendMessageW(list, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 30 - 7);
+    // A list made without a bar never grows one, however long it gets.
+    HWND bare = List(LBS_NOINTEGRALHEIGHT, 30, {200, 10, 360, 114});
+    EXPECT_FALSE(GetWindowLongPtrW(bare, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
+    SendMessageW(bare, LB_SETHORIZONTALEXTENT, 400, 0);
+    EXPECT_FALSE(GetWindowLongPtrW(bare, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL));
 }
 
 TEST_F(ListBoxInput, AHorizontalExtentWiderThanTheListScrollsSideways)
