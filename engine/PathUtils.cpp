@@ -18,7 +18,9 @@
 #include "platform/base/Time.h"
 #include "platform/base/Utf.h"
 #include "platform/base/WideCrt.h"
+#include "platform/files/AtomicFile.h"
 #include "platform/files/Files.h"
+#include "platform/files/PathResolver.h"
 #include "platform/user/Input.h"
 #include "shell/LogSink.h"
 
@@ -284,16 +286,16 @@ bool DeleteFolderTree(const WCHAR* folder)
 
 bool SetUnreadableFileAside(const WCHAR* path, CString& kept)
 {
-    // An earlier copy may hold the user's older data: it is never replaced.
-    for (int number = 1;; ++number) {
-        kept = CString(path) + u".bad";
-        if (number > 1)
-            kept += platform::FormatWide(u"%d", number).c_str();
-        if (MoveFileExW(path, kept, 0))
-            return true;
-        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
-            return false;
-    }
+    // The platform's rule: the first free ".bad", ".bad2", ... name, so an earlier copy, which may
+    // hold the user's older data, is never replaced.
+    auto host = platform::ResolvePath(path);
+    if (!host)
+        return false;
+    auto aside = platform::SetFileAside(*host);
+    if (!aside)
+        return false;
+    kept = CString(path) + CString(platform::ToUtf16(aside->string().substr(host->string().size())).c_str());
+    return true;
 }
 
 void RemoveFolderTree(const WCHAR* folder)
