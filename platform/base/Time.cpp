@@ -198,13 +198,12 @@ BOOL LocalFileTimeToFileTime(const FILETIME* localFileTime, LPFILETIME fileTime)
         return Fail();
     std::int64_t whole = FloorDivide(ticks, platform::TicksPerSecond);
     std::int64_t fraction = ticks - whole * platform::TicksPerSecond;
-    auto localSeconds = static_cast<std::time_t>(whole - platform::EpochDifferenceSeconds);
-    std::tm fields{};
-    if (gmtime_r(&localSeconds, &fields) == nullptr)
-        return Fail();
-    fields.tm_isdst = -1;
-    // mktime reads the fields as the host's local time and finds the instant they name.
-    std::int64_t universal = static_cast<std::int64_t>(mktime(&fields));
+    std::int64_t localSeconds = whole - platform::EpochDifferenceSeconds;
+    // The offset in force at the instant the local time names: guessed from the offset at the
+    // local reading itself, then taken at the guess. mktime would do the same but reads the
+    // zone files again on every call, and a restore converts a time per file.
+    std::int64_t guess = localSeconds - LocalOffsetAt(localSeconds);
+    std::int64_t universal = localSeconds - LocalOffsetAt(guess);
     std::int64_t result = (universal + platform::EpochDifferenceSeconds) * platform::TicksPerSecond + fraction;
     if (result < 0)
         return Fail();
