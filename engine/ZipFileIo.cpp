@@ -16,13 +16,18 @@ constexpr std::size_t BufferSize = 256 * 1024;
 constexpr std::size_t MinReadAhead = 8 * 1024;
 
 // One open archive. The buffer holds either bytes read ahead (clean) or bytes not yet written
-// (dirty), always for the file range that starts at bufferStart.
+// (dirty), always for the file range that starts at bufferStart. A reader going through an
+// archive hops between the central directory and each entry's header, so the window it hopped
+// away from is kept aside (clean, dropped by any write) and a hop back reads nothing.
 struct Stream {
     HANDLE file = INVALID_HANDLE_VALUE;
     std::vector<unsigned char> buffer;
+    std::vector<unsigned char> aside;
     std::uint64_t position = 0;
     std::uint64_t bufferStart = 0;
+    std::uint64_t asideStart = 0;
     std::size_t filled = 0;
+    std::size_t asideFilled = 0;
     bool dirty = false;
     bool failed = false;
     std::size_t readAhead = BufferSize;
@@ -99,6 +104,12 @@ struct Stream {
                 position += part;
                 continue;
             }
+            if (position >= asideStart && position < asideStart + asideFilled) {
+                std::swap(buffer, aside);
+                std::swap(bufferStart, asideStart);
+                std::swap(filled, asideFilled);
+                continue;
+            }
             if (length - total >= BufferSize) {
                 std::size_t done = ReadAt(position, out + total, length - total);
                 total += done;
@@ -110,6 +121,13 @@ struct Stream {
             // hop from entry to entry do not each read a quarter megabyte per entry.
             bool onward = filled > 0 && position == bufferStart + filled;
             readAhead = onward ? std::min(readAhead * 2, BufferSize) : MinReadAhead;
+            if (!onward && filled > 0) {
+                if (aside.size() != buffer.size())
+                    aside.resize(buffer.size());
+                std::swap(buffer, aside);
+                std::swap(bufferStart, asideStart);
+                asideFilled = filled;
+            }
             bufferStart = position;
             filled = ReadAt(position, buffer.data(), std::max<std::size_t>(readAhead, length - total));
             if (filled == 0)
@@ -120,6 +138,7 @@ struct Stream {
 
     std::size_t Write(const void* data, std::size_t length)
     {
+        asideFilled = 0;
         if (!dirty)
             filled = 0;
         if (filled > 0 && (position != bufferStart + filled || filled + length > BufferSize) && !Flush())
