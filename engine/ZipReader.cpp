@@ -327,8 +327,13 @@ bool CZipReader::PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExt
     if (!zip)
         return false;
     const WCHAR* base = folder ? folder : outputFolder;
-    if (!CreateFolderPath(base))
-        return false;
+    // Entries come folder by folder: a folder made or found for the entry before is not asked
+    // about again. Should it vanish meanwhile, writing the file fails and says so.
+    if (base != preparedFolder) {
+        if (!CreateFolderPath(base))
+            return false;
+        preparedFolder = base;
+    }
     ZipEntryInfo info;
     unz_file_info64 raw;
     bool whole = false;

@@ -78,4 +78,5 @@ private:
     void* zip = nullptr; // minizip's unzFile
     ZipFileIo* io = nullptr;
     WCHAR outputFolder[MAX_PATH] = {};
+    std::u16string preparedFolder; // the target folder made or found for the entry before
 };
