@@ -1,6 +1,8 @@
 #include "engine/RestoreItems.h"
 
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/BackupTask.h"
 #include "engine/FileDates.h"
@@ -14,6 +16,7 @@
 #include "platform/base/KernelObject.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
+#include "platform/files/CaseFolding.h"
 #include "platform/files/Files.h"
 #include "shell/LogSink.h"
 
@@ -62,6 +65,46 @@ RestoreFileEntry TargetEntry(const WCHAR* target, bool round)
     return entry;
 }
 
+std::u16string FoldedPath(const WCHAR* path)
+{
+    std::u16string folded(path);
+    for (char16_t& c : folded)
+        c = platform::UpperCaseOf(c);
+    return folded;
+}
+
+// The files already under a folder item's target, read in one walk. A restore of many files
+// looks each target up here: asked one by one, the file system would walk the whole path for
+// every file of a target folder that does not exist yet. Names match as Windows matches them,
+// without regard to case.
+class TargetFolderFiles {
+public:
+    explicit TargetFolderFiles(const WCHAR* folder)
+    {
+        std::vector<DirEntry> files;
+        if (IsDirectory(folder))
+            ListFolder(JoinRestorePath(folder, u""), files, LIST_FILES, true, true);
+        stamps.reserve(files.size());
+        for (const DirEntry& file : files)
+            stamps.try_emplace(FoldedPath(file.name), file.writeTime, file.sizeLow);
+    }
+
+    RestoreFileEntry Entry(const CString& target, bool round) const
+    {
+        RestoreFileEntry entry;
+        auto found = stamps.find(FoldedPath(target));
+        if (found != stamps.end()) {
+            entry.targetPath = target;
+            entry.targetTime = UnixSeconds(found->second.first, round);
+            entry.targetSize = found->second.second;
+        }
+        return entry;
+    }
+
+private:
+    std::unordered_map<std::u16string, std::pair<FILETIME, DWORD>> stamps;
+};
+
 void CollectFromFolderCopy(std::vector<RestoreFileEntry>& list, const SourceItem& item, const CString& folder)
 {
     CString base = folder + item.DstFolderName;
@@ -69,8 +112,9 @@ void CollectFromFolderCopy(std::vector<RestoreFileEntry>& list, const SourceItem
         std::vector<DirEntry> files;
         ListFolder(base + u"\\", files, LIST_FILES, true, true);
         int baseLength = base.GetLength();
+        TargetFolderFiles targets(item.path);
         for (const DirEntry& file : files) {
-            RestoreFileEntry entry = TargetEntry(JoinRestorePath(item.path, file.name.Mid(baseLength)), false);
+            RestoreFileEntry entry = targets.Entry(JoinRestorePath(item.path, file.name.Mid(baseLength)), false);
             entry.SetBackupFile(file.name, false);
             list.push_back(entry);
         }
@@ -94,6 +138,9 @@ void CollectFromFtpCopy(std::vector<RestoreFileEntry>& list, const SourceItem& i
     // Read record by record here rather than through the loader, so a refused name is reported.
     HANDLE file = CreateFileW(local, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
+        std::optional<TargetFolderFiles> targets;
+        if (folderItem)
+            targets.emplace(item.path);
         BYTE bytes[FileDatesRecord::Size];
         DWORD got = 0;
         while (ReadFile(file, bytes, sizeof bytes, &got, nullptr) && got == sizeof bytes) {
@@ -106,8 +153,8 @@ void CollectFromFtpCopy(std::vector<RestoreFileEntry>& list, const SourceItem& i
                 RefuseRestoreName(record.name);
                 continue;
             }
-            RestoreFileEntry entry = TargetEntry(folderItem ? JoinRestorePath(item.path, rest) : CString(item.path),
-                                                 false);
+            RestoreFileEntry entry = folderItem ? targets->Entry(JoinRestorePath(item.path, rest), false)
+                                                : TargetEntry(item.path, false);
             entry.backupPath = RestoreBackupName(destination.destPath, record.name);
             entry.backupTime = UnixSeconds(record.lastWriteTime, false);
             entry.backupSize = record.sizeLow;
@@ -131,6 +178,9 @@ void CollectFromArchive(std::vector<RestoreFileEntry>& list, const SourceItem& i
         LogPrint(u"  Error: cannot open ZIP file");
     } else {
         CZipReader zip(archive);
+        std::optional<TargetFolderFiles> targets;
+        if (folderItem)
+            targets.emplace(item.path);
         for (bool more = zip.GotoFirstFile(); more && !Aborted(); more = zip.GotoNextFile()) {
             ZipEntryInfo info;
             if (!zip.GetFileInfo(info) || info.isFolder)
@@ -157,8 +207,8 @@ void CollectFromArchive(std::vector<RestoreFileEntry>& list, const SourceItem& i
                 RefuseRestoreName(name);
                 continue;
             }
-            RestoreFileEntry entry = TargetEntry(folderItem ? JoinRestorePath(item.path, rest) : CString(item.path),
-                                                 true);
+            RestoreFileEntry entry = folderItem ? targets->Entry(JoinRestorePath(item.path, rest), true)
+                                                : TargetEntry(item.path, true);
             entry.backupPath = RestoreBackupName(archive, name);
             entry.backupTime = DosTimeToUnix(info.dosDateTime);
             entry.backupSize = info.uncompressedSize;

@@ -138,6 +138,33 @@ TEST_F(RestoreZipFtp, PasswordZipComesBackExceptTheUncheckedEntries)
     EXPECT_FALSE(log.Text().find(u"c.txt") != std::u16string::npos) << LogText();
 }
 
+// Files already in place are found as Windows finds them, whatever the case of their names; a
+// folder that is not there yet holds nothing to compare.
+TEST_F(RestoreZipFtp, TargetsAreFoundWhateverTheCaseOfTheirNames)
+{
+    BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
+    AddSampleItems(task);
+    ASSERT_TRUE(theTasksList.RunTask(StoreAndLoad(task))) << LogText();
+    fs::rename(source / "docs" / "sub", source / "docs" / "SUB");
+    fs::rename(source / "docs" / "SUB" / "b.txt", source / "docs" / "SUB" / "B.TXT");
+    MakeFile(source / "docs" / "SUB" / "B.TXT", "BETA changed", 1700009001);
+    fs::remove(source / "docs" / "c.txt");
+    log.Clear();
+
+    ASSERT_TRUE(RunRestore(0)) << LogText();
+    const RestoreFileEntry* upper = ShownEntry(u"Docs\\sub\\b.txt");
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(std::u16string(upper->targetPath), WinPath(source / "docs" / "sub" / "b.txt"));
+    EXPECT_EQ(upper->targetTime, 1700009000);
+    EXPECT_EQ(upper->targetSize, 12u);
+    const RestoreFileEntry* gone = ShownEntry(u"Docs\\c.txt");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(gone->targetPath.IsEmpty());
+    // The file comes back over the one in place, under the name it has here.
+    EXPECT_EQ(testsupport::ReadFile(source / "docs" / "SUB" / "B.TXT"), "beta");
+    EXPECT_EQ(FilesBelow(source / "docs"), (std::vector<std::string>{"SUB/B.TXT", "a.txt", "c.txt"}));
+}
+
 TEST_F(RestoreZipFtp, ArchiveNameWithADatePatternRestoresTheChosenArchive)
 {
     BackupTask task = MakeTask(WinPath(dest), DestFolder, BackupModeZip);
