@@ -206,17 +206,29 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
         PostNcDestroy();
         return FALSE;
     }
+    CWnd* outer = BeginAttachingNextWindow();
+    HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                                  cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    EndAttachingNextWindow(outer);
+    return hwnd != nullptr;
+}
+
+CWnd* CWnd::BeginAttachingNextWindow()
+{
     ThreadWindowState& state = State();
     if (!state.creationHook)
         state.creationHook = SetWindowsHookExW(WH_CBT, &CWnd::CreationHook, nullptr, GetCurrentThreadId());
     CWnd* outer = state.creating;
     state.creating = this;
-    HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
-                                  cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    return outer;
+}
+
+void CWnd::EndAttachingNextWindow(CWnd* outer)
+{
+    ThreadWindowState& state = State();
     // Creation refused before the hook ran leaves the object unattached.
     if (state.creating == this)
         state.creating = outer;
-    return hwnd != nullptr;
 }
 
 BOOL CWnd::DestroyWindow()

@@ -188,6 +188,12 @@ public:
 protected:
     WNDPROC m_pfnSuper = nullptr; // the procedure the window had before the framework's
 
+    // For windows made by another call (a dialog from its template): the next window this thread
+    // creates is attached to this object before its first message. End returns the thread to the
+    // creation that was under way before Begin.
+    CWnd* BeginAttachingNextWindow();
+    void EndAttachingNextWindow(CWnd* outer);
+
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,0 +1,17 @@
+// Ids of the framework tests' dialogs.
+#define IDD_BACKUP_OPTIONS 200
+#define IDD_NAME_PAGE 201
+#define IDD_PAGE_HOST 202
+#define IDD_QUESTION 203
+#define IDC_TASK_NAME 1001
+#define IDC_COPIES 1002
+#define IDC_VERIFY 1003
+#define IDC_METHOD_COPY 1004
+#define IDC_METHOD_ZIP 1005
+#define IDC_METHOD_RAR 1006
+#define IDC_DRIVE 1007
+#define IDC_LEVEL 1008
+#define IDC_PAGE_NAME 1010
+#define IDC_PAGE_ICON 1011
+#define IDC_THROW 1012
+#define IDC_BACK 1003
