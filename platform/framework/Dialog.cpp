@@ -65,7 +65,7 @@ INT_PTR CDialog::DoModal()
     CWnd* outer = BeginAttachingNextWindow();
     INT_PTR result = ::DialogBoxParamW(platform::ProgramResourceModule(), m_lpszTemplateName, owner,
                                        &FrameworkDialogProc, 0);
-    EndAttachingNextWindow(outer);
+    EndAttachingNextWindow(this, outer);
     m_modal = false;
     return result;
 }
@@ -88,7 +88,7 @@ BOOL CDialog::Create(LPCWSTR templateName, CWnd* parent)
     CWnd* outer = BeginAttachingNextWindow();
     HWND hwnd = ::CreateDialogParamW(platform::ProgramResourceModule(), templateName, parentHwnd,
                                      &FrameworkDialogProc, 0);
-    EndAttachingNextWindow(outer);
+    EndAttachingNextWindow(this, outer);
     return hwnd != nullptr && m_hWnd == hwnd;
 }
 

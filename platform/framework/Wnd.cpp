@@ -209,7 +209,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     CWnd* outer = BeginAttachingNextWindow();
     HWND hwnd = ::CreateWindowExW(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                                   cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    EndAttachingNextWindow(outer);
+    EndAttachingNextWindow(this, outer);
     return hwnd != nullptr;
 }
 
@@ -223,11 +223,11 @@ CWnd* CWnd::BeginAttachingNextWindow()
     return outer;
 }
 
-void CWnd::EndAttachingNextWindow(CWnd* outer)
+void CWnd::EndAttachingNextWindow(const CWnd* object, CWnd* outer)
 {
     ThreadWindowState& state = State();
     // Creation refused before the hook ran leaves the object unattached.
-    if (state.creating == this)
+    if (state.creating == object)
         state.creating = outer;
 }
 

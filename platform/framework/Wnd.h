@@ -190,9 +190,10 @@ protected:
 
     // For windows made by another call (a dialog from its template): the next window this thread
     // creates is attached to this object before its first message. End returns the thread to the
-    // creation that was under way before Begin.
+    // creation that was under way before Begin. End reads no member: a window refused at creation
+    // may have deleted its object.
     CWnd* BeginAttachingNextWindow();
-    void EndAttachingNextWindow(CWnd* outer);
+    static void EndAttachingNextWindow(const CWnd* object, CWnd* outer);
 
     DECLARE_MESSAGE_MAP()
 
