@@ -60,6 +60,8 @@ INT_PTR CDialog::DoModal()
     if (m_hWnd || !m_lpszTemplateName)
         return -1; // one run at a time
     platform::EnsureControlClasses();
+    if (CWinApp* app = AfxGetApp())
+        app->InstallMessageFilter();
     HWND owner = ModalOwner();
     m_modal = true;
     CWnd* outer = BeginAttachingNextWindow();

@@ -36,6 +36,9 @@ public:
     BOOL PumpMessage();
     // Runs a message through a modal loop's filter (WH_MSGFILTER): true when consumed.
     BOOL ProcessMessageFilter(int code, MSG* msg);
+    // Modal loops hand their messages to PreTranslateMessage through WH_MSGFILTER; the main loop
+    // installs it, and so does a modal dialog that runs before the main loop does.
+    void InstallMessageFilter();
 
     // The profile under HKEY_CURRENT_USER\Software\<key>\<profile name>.
     void SetRegistryKey(LPCWSTR registryKey);
@@ -71,9 +74,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Modal loops hand their messages to PreTranslateMessage through WH_MSGFILTER.
-    void InstallMessageFilter();
-
     CString m_strRegistryKey;
     CString m_strProfileName;
     std::vector<CDocTemplate*> m_templates;

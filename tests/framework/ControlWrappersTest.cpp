@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Utf.h"
 #include "platform/framework/ControlWrappers.h"
 #include "platform/user/User.h"
 #include "tests/framework/WindowTestSupport.h"
@@ -12,13 +13,7 @@ namespace {
 using fwtest::WindowTest;
 using platform::ui::TestDriver;
 
-std::string Narrow(const CString& text)
-{
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i)
-        out.push_back(static_cast<char>(text.GetString()[i]));
-    return out;
-}
+std::string Narrow(const CString& text) { return platform::ToUtf8(text.GetString()); }
 
 const RECT box{10, 10, 210, 110};
 

@@ -8,6 +8,7 @@
 
 #include "data/DialogIds.h"
 #include "platform/base/Exception.h"
+#include "platform/base/Utf.h"
 #include "platform/controls/Controls.h"
 #include "platform/framework/ControlWrappers.h"
 #include "platform/framework/DataExchange.h"
@@ -404,6 +405,36 @@ TEST_F(DialogTest, ExceptionsFromADialogsHandlerAndFromAWorkersSendAreCaughtWher
     }
 }
 
+// A page that keeps Escape from closing it, as wizard pages keep Enter: its PreTranslateMessage
+// sees the keys of its modal run first.
+class EscapeProofDlg : public QuestionDlg {
+public:
+    using QuestionDlg::QuestionDlg;
+    int escapesEaten = 0;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+            ++escapesEaten;
+            return TRUE;
+        }
+        return QuestionDlg::PreTranslateMessage(msg);
+    }
+};
+
+TEST_F(DialogTest, ADialogsPreTranslateMessageSeesTheKeysOfItsModalRun)
+{
+    EscapeProofDlg dlg(&main);
+    bool openAfterEscape = false;
+    TestDriver::QueueModalStep([](HWND) { TestDriver::PressKey(VK_ESCAPE); });
+    TestDriver::QueueModalStep([&](HWND hwnd) {
+        openAfterEscape = IsWindow(hwnd);
+        TestDriver::PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(dlg.escapesEaten, 1);
+}
+
 TEST_F(DialogTest, TheMembersShowInTheControlsAndComeBackFromThem)
 {
     BackupOptionsDlg dlg(&main);
@@ -487,7 +518,7 @@ TEST_F(DialogTest, IntegerTextsThatAreNoIntegerFailTheExchangeAndChangeNoMember)
         {u"\x0663", false, 0}, // a digit of another script
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        SCOPED_TRACE(platform::ToUtf8(c.text));
         TestDriver::Reset();
         dlg.name = u"Documents";
         dlg.copies = 3;
@@ -561,7 +592,7 @@ TEST_F(DialogTest, APageRunTwiceKeepsItsMembersAndAttachesItsControlAgain)
 {
     PageHostDlg host;
     for (const char16_t* typed : {u"Alpha", u"!"}) {
-        SCOPED_TRACE(std::string(typed, typed + std::char_traits<char16_t>::length(typed)));
+        SCOPED_TRACE(platform::ToUtf8(typed));
         CString before = host.page.name;
         int charsBefore = host.page.nameEdit.chars;
         TestDriver::QueueModalStep([&](HWND hwnd) {

@@ -5,6 +5,7 @@
 
 #include "data/resource.h"
 #include "platform/controls/Controls.h"
+#include "platform/base/Utf.h"
 #include "platform/framework/CommandLineInfo.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/Document.h"
@@ -21,13 +22,7 @@ using platform::ui::TestDriver;
 std::vector<std::string> selections;
 std::vector<std::string> frameNotifications;
 
-std::string Narrow(const CString& text)
-{
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i)
-        out.push_back(static_cast<char>(text.GetString()[i]));
-    return out;
-}
+std::string Narrow(const CString& text) { return platform::ToUtf8(text.GetString()); }
 
 class TaskDoc : public CDocument {
     DECLARE_DYNCREATE(TaskDoc)
