@@ -486,6 +486,70 @@ TEST_F(DialogTest, TheMembersShowInTheControlsAndComeBackFromThem)
     dlg.DestroyWindow();
 }
 
+// The options dialog with a combo box that has an edit, made beside the template's controls.
+class EditComboDlg : public BackupOptionsDlg {
+public:
+    using BackupOptionsDlg::BackupOptionsDlg;
+    static constexpr int comboId = 1020;
+    CString folder = u"Backups";
+    CComboBox combo;
+    BOOL OnInitDialog() override
+    {
+        combo.Create(WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWN, RECT{10, 150, 200, 250}, this, comboId);
+        combo.AddString(u"Archive");
+        combo.AddString(u"Backups old");
+        return BackupOptionsDlg::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        BackupOptionsDlg::DoDataExchange(dx);
+        DDX_CBString(dx, comboId, folder);
+    }
+};
+
+TEST_F(DialogTest, AComboBoxWithAnEditShowsAndReturnsAnyText)
+{
+    EditComboDlg dlg(&main);
+    ASSERT_TRUE(dlg.Create(IDD_BACKUP_OPTIONS, &main));
+    const struct {
+        const char16_t* member;
+        const char16_t* shown;
+        LRESULT selected;
+    } cases[] = {
+        {u"Backups", u"Backups old", 1}, // the item the text begins
+        {u"Arch", u"Archive", 0},
+        {u"Elsewhere", u"Elsewhere", CB_ERR}, // no item: the text as it is, whatever the list holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.member));
+        dlg.folder = c.member;
+        dlg.UpdateData(FALSE);
+        EXPECT_EQ(Text(dlg.combo.m_hWnd), c.shown);
+        if (c.selected != CB_ERR)
+            EXPECT_EQ(dlg.combo.GetCurSel(), c.selected);
+        dlg.folder = u"changed";
+        EXPECT_TRUE(dlg.UpdateData(TRUE));
+        EXPECT_EQ(dlg.folder, c.shown);
+    }
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, AModelessDialogTakesItsKeyboardInTheApplicationsLoop)
+{
+    BackupOptionsDlg dlg(&main);
+    ASSERT_TRUE(dlg.Create(IDD_BACKUP_OPTIONS, &main));
+    dlg.ShowWindow(SW_SHOW);
+    TestDriver::PumpUntilIdle();
+    ::SetFocus(GetDlgItem(dlg.m_hWnd, IDC_TASK_NAME));
+    TestDriver::PressKey(VK_TAB);
+    MSG peeked;
+    while (PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE))
+        app->PumpMessage();
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg.m_hWnd, IDC_COPIES));
+    EXPECT_EQ(Text(GetDlgItem(dlg.m_hWnd, IDC_TASK_NAME)), u"Documents"); // the tab typed nothing
+    dlg.DestroyWindow();
+}
+
 TEST_F(DialogTest, IntegerTextsThatAreNoIntegerFailTheExchangeAndChangeNoMember)
 {
     BackupOptionsDlg dlg(&main);
