@@ -53,3 +53,8 @@ class CProgressCtrl;
 class CSliderCtrl;
 class CStatusBarCtrl;
 class CToolTipCtrl;
+class CControlBar;
+class CStatusBar;
+class CDockBar;
+class CDockContext;
+class CMiniDockFrameWnd;

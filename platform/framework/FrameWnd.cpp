@@ -72,6 +72,11 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_SETMESSAGESTRING, &CFrameWnd::OnSetMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFrameWnd::OnIdleUpdateCmdUI)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck)
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
+    ON_MESSAGE(WM_ACTIVATE, &CFrameWnd::OnActivateForFloating)
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTW& cs)
@@ -140,8 +145,11 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id)
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    if (m_bInRecalcLayout)
+    // Asked from inside a layout (a bar that moved): done once this one is over, not nested.
+    if (m_bInRecalcLayout) {
+        DelayRecalcLayout(FALSE);
         return;
+    }
     m_bInRecalcLayout = TRUE;
     m_nIdleFlags &= ~(idleLayout | idleNotify);
     RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
@@ -301,12 +309,15 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     return previous;
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
-    if (m_nIdleFlags & idleLayout)
-        RecalcLayout((m_nIdleFlags & idleNotify) != 0);
-    if (m_nIdleFlags & idleTitle)
-        OnUpdateFrameTitle(TRUE);
+    UINT flags = m_nIdleFlags;
     m_nIdleFlags = 0;
+    if (flags & idleLayout)
+        RecalcLayout((flags & idleNotify) != 0);
+    if (flags & idleTitle)
+        OnUpdateFrameTitle(TRUE);
+    // Floating frames are not the main window's descendants: their bars are updated from here.
+    SendToFloatingFrames(WM_IDLEUPDATECMDUI, wParam, 0);
     return 0;
 }

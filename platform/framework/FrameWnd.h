@@ -5,10 +5,14 @@
 // application, lays out bars and view (RecalcLayout, or at the next idle), shows menu prompts
 // in the status bar and asks the document before it closes.
 
+#include "platform/framework/ControlBar.h"
+#include "platform/framework/PtrList.h"
 #include "platform/framework/Wnd.h"
 
 class CDocument;
 class CView;
+class CDockBar;
+class CMiniDockFrameWnd;
 struct CCreateContext;
 
 // Frame styles: the document's title joins the frame's caption, before it ("doc - app").
@@ -71,6 +75,30 @@ public:
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 
     enum IdleFlags : UINT { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
+
+    // Control bars and docking (FrameDocking.cpp). Dock bars are made for the sides dockStyle
+    // names; a bar docks on its first allowed side unless told where.
+    void EnableDocking(DWORD dockStyle);
+    void DockControlBar(CControlBar* bar, UINT dockBarId = 0, LPCRECT rect = nullptr);
+    void DockControlBar(CControlBar* bar, CDockBar* dockBar, LPCRECT rect = nullptr);
+    void FloatControlBar(CControlBar* bar, CPoint point, DWORD style = CBRS_ALIGN_TOP);
+    void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
+    CControlBar* GetControlBar(UINT id);
+    void AddControlBar(CControlBar* bar);
+    void RemoveControlBar(CControlBar* bar);
+    BOOL OnBarCheck(UINT id);
+    void OnUpdateControlBarMenu(CCmdUI* ui);
+    // The bars' places in the profile section named (bars by id; see BarState.h).
+    void SaveBarState(LPCWSTR profileName) const;
+    void LoadBarState(LPCWSTR profileName);
+    // Sends WM_FLOATSTATUS (or another message) to the floating frames of this frame's bars.
+    void NotifyFloatingWindows(DWORD flags);
+    void SendToFloatingFrames(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnActivateForFloating(WPARAM wParam, LPARAM lParam);
+    CMiniDockFrameWnd* CreateFloatingFrame(DWORD style);
+
+    CPtrList m_listControlBars;
+    DWORD m_dwDockStyle = 0;
 
     HMENU m_hMenuDefault = nullptr;
     void* m_hAccelTable = nullptr;

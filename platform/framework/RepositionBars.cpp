@@ -12,6 +12,7 @@
 namespace {
 struct DeferredMoves {
     std::vector<std::pair<HWND, RECT>> moves;
+    std::vector<std::pair<HWND, bool>> shows; // delayed shows and hides of bars
 };
 } // namespace
 
@@ -21,6 +22,13 @@ void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* layout, HWND hwnd, LPCRECT rect)
     if (!layout || !layout->hDWP || !hwnd || !rect)
         return;
     static_cast<DeferredMoves*>(layout->hDWP)->moves.emplace_back(hwnd, *rect);
+}
+
+void AfxDeferShowWindow(AFX_SIZEPARENTPARAMS* layout, HWND hwnd, BOOL show)
+{
+    if (!layout || !layout->hDWP || !hwnd)
+        return;
+    static_cast<DeferredMoves*>(layout->hDWP)->shows.emplace_back(hwnd, show != FALSE);
 }
 
 void CWnd::RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver, UINT flags, LPRECT rectParam,
@@ -71,4 +79,7 @@ void CWnd::RepositionBars(UINT idFirst, UINT idLast, UINT idLeftOver, UINT flags
     for (auto& [hwnd, rect] : moves.moves)
         ::SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                        SWP_NOACTIVATE | SWP_NOZORDER);
+    for (auto& [hwnd, show] : moves.shows)
+        ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
 }

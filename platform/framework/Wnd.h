@@ -32,6 +32,8 @@ struct AFX_SIZEPARENTPARAMS {
     BOOL bStretch;
 };
 void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* layout, HWND hwnd, LPCRECT rect);
+// A bar's delayed show or hide, made with the layout's moves (nothing when only measuring).
+void AfxDeferShowWindow(AFX_SIZEPARENTPARAMS* layout, HWND hwnd, BOOL show);
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)

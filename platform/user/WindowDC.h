@@ -11,7 +11,11 @@ HDC GetDC(HWND hwnd);
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags);
 HDC GetWindowDC(HWND hwnd);
 int ReleaseDC(HWND hwnd, HDC dc);
+// Locks one window (null unlocks); false while another is locked.
+BOOL LockWindowUpdate(HWND hwnd);
 
 namespace platform::ui {
 void InstallDrawing();
+// The window LockWindowUpdate locked, or null.
+HWND LockedWindow();
 } // namespace platform::ui

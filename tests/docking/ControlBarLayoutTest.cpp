@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "data/resource.h"
+#include "platform/framework/DockBar.h"
+#include "platform/framework/DockContext.h"
+#include "platform/framework/FrameworkMessages.h"
+#include "platform/framework/StatusBar.h"
+#include "platform/user/User.h"
+#include "tests/docking/DockingTestSupport.h"
+
+namespace {
+
+using docktest::ClientRectIn;
+using docktest::DockingTest;
+using docktest::TestBar;
+
+const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_QUEUE};
+
+TEST_F(DockingTest, BarsTakeTheirSidesInCreationOrderAndTheViewGetsTheRest)
+{
+    CFrameWnd* frame = MakeFrame();
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    ASSERT_TRUE(status.SetIndicators(indicators, 2));
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    TestBar* top = MakeBar(frame, 128);
+    TestBar* bottom = MakeBar(frame, 114);
+    TestBar* left = MakeBar(frame, 115);
+    frame->DockControlBar(top, AFX_IDW_DOCKBAR_TOP);
+    frame->DockControlBar(bottom, AFX_IDW_DOCKBAR_BOTTOM);
+    frame->DockControlBar(left, AFX_IDW_DOCKBAR_LEFT);
+    frame->RecalcLayout();
+
+    RECT client;
+    ::GetClientRect(frame->m_hWnd, &client);
+    RECT statusRect = ClientRectIn(frame->m_hWnd, status.m_hWnd);
+    RECT bottomDock = ClientRectIn(frame->m_hWnd, frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM)->m_hWnd);
+    RECT topDock = ClientRectIn(frame->m_hWnd, frame->GetControlBar(AFX_IDW_DOCKBAR_TOP)->m_hWnd);
+    RECT leftDock = ClientRectIn(frame->m_hWnd, frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT)->m_hWnd);
+    RECT viewRect = ClientRectIn(frame->m_hWnd, view);
+
+    // The status bar was made first, so it stays outermost, below the bottom dock bar.
+    EXPECT_EQ(statusRect.bottom, client.bottom);
+    EXPECT_EQ(statusRect.left, 0);
+    EXPECT_EQ(statusRect.right, client.right);
+    EXPECT_EQ(bottomDock.bottom, statusRect.top);
+    EXPECT_EQ(bottomDock.bottom - bottomDock.top, bottom->horzSize.cy);
+    EXPECT_EQ(topDock.top, 0);
+    EXPECT_EQ(topDock.bottom, top->horzSize.cy);
+    // Top and bottom span the width; the sides fit between them.
+    EXPECT_EQ(leftDock.top, topDock.bottom);
+    EXPECT_EQ(leftDock.bottom, bottomDock.top);
+    EXPECT_EQ(leftDock.right - leftDock.left, left->vertSize.cx);
+    EXPECT_EQ(viewRect.left, leftDock.right);
+    EXPECT_EQ(viewRect.top, topDock.bottom);
+    EXPECT_EQ(viewRect.right, client.right);
+    EXPECT_EQ(viewRect.bottom, bottomDock.top);
+    // Docked rows were asked their docked sizes.
+    ASSERT_FALSE(top->calls.empty());
+    EXPECT_EQ(top->calls.back().length, -1);
+    EXPECT_EQ(top->calls.back().mode, LM_HORZ | LM_HORZDOCK);
+    EXPECT_EQ(left->calls.back().mode, static_cast<DWORD>(LM_VERTDOCK));
+}
+
+TEST_F(DockingTest, AQueryMeasuresWithoutMovingOrShowingAnything)
+{
+    CFrameWnd* frame = MakeFrame();
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    TestBar* bar = MakeBar(frame, 128);
+    frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    frame->ShowControlBar(bar, FALSE, FALSE);
+    RECT viewBefore = ClientRectIn(frame->m_hWnd, view);
+
+    bar->DelayShow(TRUE);
+    CRect rest;
+    frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposQuery, &rest);
+    RECT client;
+    ::GetClientRect(frame->m_hWnd, &client);
+    // The waiting show counts in the measure, but the bar is still hidden and nothing moved.
+    EXPECT_EQ(rest.top, bar->horzSize.cy);
+    EXPECT_EQ(rest.bottom, client.bottom);
+    EXPECT_FALSE(::IsWindowVisible(bar->m_hWnd));
+    EXPECT_TRUE(bar->IsVisible());
+    RECT viewAfter = ClientRectIn(frame->m_hWnd, view);
+    EXPECT_EQ(viewAfter.top, viewBefore.top);
+
+    frame->RecalcLayout();
+    EXPECT_TRUE(::IsWindowVisible(bar->m_hWnd));
+    EXPECT_EQ(ClientRectIn(frame->m_hWnd, view).top, bar->horzSize.cy);
+}
+
+TEST_F(DockingTest, DelayedShowAndHideWaitForTheNextLayout)
+{
+    struct Case {
+        const char* name;
+        bool startVisible;
+        bool show;
+    };
+    const Case cases[] = {{"hide", true, false}, {"show", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFrameWnd* frame = MakeFrame();
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        TestBar* bar = MakeBar(frame, 128);
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        frame->ShowControlBar(bar, c.startVisible, FALSE);
+
+        frame->ShowControlBar(bar, c.show, TRUE);
+        EXPECT_EQ(::IsWindowVisible(bar->m_hWnd) != FALSE, c.startVisible) << "nothing happens before the layout";
+        EXPECT_EQ(bar->IsVisible() != FALSE, c.show) << "but the bar already counts as it will be";
+        EXPECT_TRUE(frame->m_nIdleFlags & CFrameWnd::idleLayout);
+
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        EXPECT_EQ(::IsWindowVisible(bar->m_hWnd) != FALSE, c.show);
+        EXPECT_EQ(ClientRectIn(frame->m_hWnd, view).top, c.show ? bar->horzSize.cy : 0);
+        frame->DestroyWindow();
+    }
+}
+
+TEST_F(DockingTest, ALayoutAskedDuringALayoutIsDeferredNotNested)
+{
+    // A bar that asks for a layout while it is being measured.
+    class EagerBar : public TestBar {
+    public:
+        int depth = 0;
+        int deepest = 0;
+        CSize CalcDynamicLayout(int length, DWORD mode) override
+        {
+            ++depth;
+            deepest = std::max(deepest, depth);
+            if (CFrameWnd* frame = GetDockingFrame())
+                frame->RecalcLayout();
+            --depth;
+            return TestBar::CalcDynamicLayout(length, mode);
+        }
+    };
+    CFrameWnd* frame = MakeFrame();
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    auto eager = std::make_unique<EagerBar>();
+    ASSERT_TRUE(eager->Create(frame, 128));
+    eager->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(eager.get(), AFX_IDW_DOCKBAR_TOP);
+    frame->m_nIdleFlags = 0;
+    frame->RecalcLayout();
+    EXPECT_EQ(eager->deepest, 1);
+    EXPECT_TRUE(frame->m_nIdleFlags & CFrameWnd::idleLayout) << "the inner request waits for idle time";
+    bars.push_back(std::move(eager));
+}
+
+// A frame that records what its bars hand on.
+class RecordingFrame : public CFrameWnd {
+public:
+    std::vector<std::string> seen;
+    void OnBarCommand() { seen.push_back("command"); }
+    void OnBarNotify(NMHDR* header, LRESULT* result)
+    {
+        seen.push_back("notify " + std::to_string(header->code));
+        *result = 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(RecordingFrame, CFrameWnd)
+    ON_COMMAND(ID_TEST_BAR_COMMAND, &RecordingFrame::OnBarCommand)
+    ON_NOTIFY(32899, 128, &RecordingFrame::OnBarNotify)
+END_MESSAGE_MAP()
+
+TEST_F(DockingTest, WhatABarDoesNotHandleGoesToItsFrameDockedOrFloating)
+{
+    auto* frame = new RecordingFrame;
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Owner", WS_OVERLAPPEDWINDOW, 100, 100, 400, 300, nullptr, nullptr));
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    TestBar* bar = MakeBar(frame, 128);
+    frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    for (bool floating : {false, true}) {
+        SCOPED_TRACE(floating ? "floating" : "docked");
+        if (floating)
+            frame->FloatControlBar(bar, CPoint(600, 400));
+        frame->seen.clear();
+        bar->SendMessage(WM_COMMAND, ID_TEST_BAR_COMMAND, 0);
+        struct {
+            NMHDR header;
+            int event;
+            int value;
+        } notify{{bar->m_hWnd, 128, 32899}, 32892, 0};
+        LRESULT answer = bar->SendMessage(WM_NOTIFY, 128, reinterpret_cast<LPARAM>(&notify));
+        EXPECT_EQ(frame->seen, (std::vector<std::string>{"command", "notify 32899"}));
+        EXPECT_EQ(answer, 1);
+    }
+}
+
+TEST_F(DockingTest, IdleUpdatesReachVisibleBarsOnly)
+{
+    struct Case {
+        const char* name;
+        bool floating;
+        bool visible;
+        bool updated;
+    };
+    const Case cases[] = {
+        {"docked and shown", false, true, true},
+        {"docked and hidden", false, false, false},
+        {"floating and shown", true, true, true},
+        {"floating and hidden", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFrameWnd* frame = MakeFrame();
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        TestBar* bar = MakeBar(frame, 128);
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        if (c.floating)
+            frame->FloatControlBar(bar, CPoint(700, 500));
+        frame->ShowControlBar(bar, c.visible, FALSE);
+        bar->updates = 0;
+        // What the application's idle time sends.
+        frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        EXPECT_EQ(bar->updates > 0, c.updated);
+        bars.clear();
+        frame->DestroyWindow();
+    }
+}
+
+TEST_F(DockingTest, ADockContextIsDeletedOnceEvenWhenADerivedBarDeletesItFirst)
+{
+    // A bar that gets rid of its dock context in its own destructor, as some toolkits do.
+    class TidyBar : public TestBar {
+    public:
+        ~TidyBar() override { DeleteDockContext(); }
+    };
+    CFrameWnd* frame = MakeFrame();
+    auto bar = std::make_unique<TidyBar>();
+    ASSERT_TRUE(bar->Create(frame, 128));
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_NE(bar->m_pDockContext, nullptr);
+    bar.reset(); // the sanitizer reports a second delete
+    SUCCEED();
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/framework/DockBar.h"
+#include "platform/framework/DockContext.h"
+#include "platform/framework/MiniDockFrameWnd.h"
+#include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
+#include "tests/docking/DockingTestSupport.h"
+
+namespace {
+
+using docktest::DockBarList;
+using docktest::DockingTest;
+using docktest::SaveSnapshot;
+using docktest::ScreenRect;
+using docktest::TestBar;
+using platform::ui::TestDriver;
+
+std::string FileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+class DragTest : public DockingTest {
+protected:
+    CFrameWnd* frame = nullptr;
+    TestBar* bar = nullptr;
+    HWND other = nullptr;
+
+    void SetUp() override
+    {
+        DockingTest::SetUp();
+        frame = MakeFrame(100, 80, 480, 320);
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        bar = MakeBar(frame, 128);
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        other = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 700, 20, 20, nullptr, nullptr, nullptr, nullptr);
+        TestDriver::PumpUntilIdle();
+    }
+};
+
+// How each drag ends and what it leaves: where the bar is, the capture, the desktop.
+TEST_F(DragTest, ADragDocksFloatsOrCancelsAndAlwaysCleansUp)
+{
+    struct Case {
+        const char* name;
+        POINT to;          // screen point the mouse goes to
+        bool control;      // Ctrl held from the first move
+        const char* end;   // "release", "escape", "right", "capture", "quit"
+        const char* where; // "top", "left", "floating"
+    };
+    const Case cases[] = {
+        {"dropped on the left edge docks there", {104, 250}, false, "release", "left"},
+        {"dropped outside the frame floats", {800, 600}, false, "release", "floating"},
+        {"Ctrl floats even over a dock bar", {104, 250}, true, "release", "floating"},
+        {"Esc cancels", {800, 600}, false, "escape", "top"},
+        {"the right button cancels", {800, 600}, false, "right", "top"},
+        {"losing the capture cancels", {800, 600}, false, "capture", "top"},
+        {"a quit request ends the loop and is passed on", {800, 600}, false, "quit", "top"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        frame->RecalcLayout();
+        TestDriver::PumpUntilIdle();
+        auto before = SaveSnapshot(nullptr, "docking-desktop-before");
+        RECT start = ScreenRect(bar->m_hWnd);
+        POINT grip{start.left + 10, start.top + 5};
+        std::string during;
+
+        TestDriver::QueueModalStep([&](HWND) {
+            if (c.control)
+                TestDriver::KeyDown(VK_CONTROL);
+            TestDriver::MoveMouse(c.to);
+        });
+        TestDriver::QueueModalStep([&](HWND) {
+            during = FileBytes(SaveSnapshot(nullptr, "docking-desktop-during"));
+            std::string_view end = c.end;
+            if (end == "release")
+                TestDriver::Release(WM_LBUTTONDOWN, c.to);
+            else if (end == "escape")
+                TestDriver::PressKey(VK_ESCAPE);
+            else if (end == "right")
+                TestDriver::Press(WM_RBUTTONDOWN, c.to);
+            else if (end == "capture")
+                ::SetCapture(other);
+            else
+                ::PostQuitMessage(7);
+        });
+        bar->m_pDockContext->StartDrag(grip);
+        if (c.control)
+            TestDriver::KeyUp(VK_CONTROL);
+
+        std::string_view where = c.where;
+        if (where == "floating") {
+            EXPECT_TRUE(bar->IsFloating());
+            EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_TOP), "| p128 |");
+            RECT floating = ScreenRect(::GetParent(::GetParent(bar->m_hWnd)));
+            EXPECT_TRUE(::PtInRect(&floating, c.to)) << "the frame lands under the cursor";
+            EXPECT_EQ(bar->m_pDockContext->m_ptMRUFloatPos.x, floating.left);
+        } else {
+            UINT id = where == "left" ? AFX_IDW_DOCKBAR_LEFT : AFX_IDW_DOCKBAR_TOP;
+            EXPECT_EQ(::GetDlgCtrlID(::GetParent(bar->m_hWnd)), static_cast<int>(id));
+            EXPECT_FALSE(bar->IsFloating());
+        }
+        if (where == "left")
+            EXPECT_EQ(bar->GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
+        EXPECT_NE(::GetCapture(), bar->m_hWnd);
+        EXPECT_EQ(platform::ui::LockedWindow(), nullptr);
+        // The inverted frame was on the desktop during the drag and is gone after it.
+        std::string_view end = c.end;
+        EXPECT_NE(during, FileBytes(before));
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(FileBytes(SaveSnapshot(nullptr, "docking-desktop-after")), FileBytes(before));
+        MSG quit{};
+        bool quitPosted = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+        EXPECT_EQ(quitPosted, end == "quit");
+        if (quitPosted)
+            EXPECT_EQ(quit.wParam, 7u);
+        ::ReleaseCapture();
+        if (bar->IsFloating())
+            frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        TestDriver::PumpUntilIdle();
+    }
+}
+
+TEST_F(DragTest, TheDragFrameIsThinToDockAndWideHalftoneToFloat)
+{
+    RECT start = ScreenRect(bar->m_hWnd);
+    POINT grip{start.left + 10, start.top + 5};
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::MoveMouse(POINT{700, 560}); });
+    TestDriver::QueueModalStep([&](HWND) {
+        SaveSnapshot(nullptr, "docking-drag-frame-float");
+        CDockContext* context = bar->m_pDockContext;
+        EXPECT_EQ(context->m_dwOverDockStyle, 0u);
+        EXPECT_EQ(context->m_sizeLast.cx, GetSystemMetrics(SM_CXFRAME) - 1);
+        EXPECT_TRUE(context->m_bDitherLast);
+        TestDriver::MoveMouse(POINT{104, 250});
+    });
+    TestDriver::QueueModalStep([&](HWND) {
+        CDockContext* context = bar->m_pDockContext;
+        EXPECT_EQ(context->m_dwOverDockStyle, CBRS_ALIGN_LEFT);
+        EXPECT_EQ(context->m_sizeLast.cx, 2);
+        EXPECT_FALSE(context->m_bDitherLast);
+        // Docking on a side: the bar's own vertical shape.
+        EXPECT_EQ(context->m_rectLast.right - context->m_rectLast.left, bar->vertSize.cx);
+        EXPECT_EQ(context->m_rectLast.bottom - context->m_rectLast.top, bar->vertSize.cy);
+        TestDriver::PressKey(VK_ESCAPE);
+    });
+    bar->m_pDockContext->StartDrag(grip);
+    EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_TOP), "| 128 |");
+}
+
+TEST_F(DragTest, ToggleDockingFloatsAndReturnsToTheSamePlace)
+{
+    TestBar* second = MakeBar(frame, 114);
+    frame->DockControlBar(second, AFX_IDW_DOCKBAR_TOP);
+    EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_TOP), "| 128 | 114 |");
+    RECT docked = ScreenRect(bar->m_hWnd);
+
+    bar->m_pDockContext->ToggleDocking();
+    EXPECT_TRUE(bar->IsFloating());
+    EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_TOP), "| p128 | 114 |");
+    EXPECT_EQ(bar->m_pDockContext->m_uMRUDockID, AFX_IDW_DOCKBAR_TOP);
+    HWND floating = ::GetParent(::GetParent(bar->m_hWnd));
+    ::SetWindowPos(floating, nullptr, 640, 500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    bar->m_pDockContext->m_ptMRUFloatPos = CPoint(640, 500);
+    bar->m_pDockContext->m_bHasFloatPos = TRUE;
+
+    bar->m_pDockContext->ToggleDocking();
+    EXPECT_FALSE(bar->IsFloating());
+    EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_TOP), "| 128 | 114 |");
+    EXPECT_EQ(ScreenRect(bar->m_hWnd).top, docked.top);
+
+    bar->m_pDockContext->ToggleDocking();
+    RECT again = ScreenRect(::GetParent(::GetParent(bar->m_hWnd)));
+    EXPECT_EQ(again.left, 640) << "floats where it floated last";
+    EXPECT_EQ(again.top, 500);
+
+    // A double click on the floating frame's caption docks it back.
+    RECT caption = ScreenRect(::GetParent(::GetParent(bar->m_hWnd)));
+    TestDriver::DoubleClick(POINT{caption.left + 30, caption.top + 8});
+    TestDriver::PumpUntilIdle();
+    EXPECT_FALSE(bar->IsFloating());
+}
+
+TEST_F(DragTest, ResizingAFloatingBarAsksItForTheLengthAndKeepsTheOppositeEdge)
+{
+    bar->SetBarStyle(bar->GetBarStyle() | CBRS_SIZE_DYNAMIC);
+    frame->FloatControlBar(bar, CPoint(500, 400));
+    HWND floating = ::GetParent(::GetParent(bar->m_hWnd));
+    struct Case {
+        const char* name;
+        int hit;
+        POINT delta;
+        int widthChange;
+        bool leftMoves;
+        DWORD mode;
+    };
+    const Case cases[] = {
+        {"right edge", HTRIGHT, {40, 0}, 40, false, LM_HORZ},
+        {"bottom-right corner", HTBOTTOMRIGHT, {30, 12}, 30, false, LM_HORZ},
+        {"left edge", HTLEFT, {-25, 0}, 25, true, LM_HORZ},
+        {"top-left corner", HTTOPLEFT, {-20, -5}, 20, true, LM_HORZ},
+        {"bottom edge asks a height", HTBOTTOM, {0, 16}, 0, false, LM_HORZ | LM_LENGTHY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT before = ScreenRect(floating);
+        POINT from = Centre(before);
+        POINT to{from.x + c.delta.x, from.y + c.delta.y};
+        bar->calls.clear();
+        TestDriver::QueueModalStep([&](HWND) { TestDriver::MoveMouse(to); });
+        TestDriver::QueueModalStep([&](HWND) {
+            EXPECT_EQ(bar->m_pDockContext->m_nHitTest, c.hit);
+            TestDriver::Release(WM_LBUTTONDOWN, to);
+        });
+        bar->m_pDockContext->StartResize(c.hit, from);
+        ASSERT_GE(bar->calls.size(), 2u);
+        EXPECT_EQ(bar->calls[0].mode, c.mode);
+        bool committed = false;
+        for (const auto& call : bar->calls)
+            committed = committed || (call.mode & LM_COMMIT);
+        EXPECT_TRUE(committed);
+        RECT after = ScreenRect(floating);
+        EXPECT_EQ((after.right - after.left) - (before.right - before.left), c.widthChange);
+        if (c.leftMoves)
+            EXPECT_EQ(after.right, before.right);
+        else
+            EXPECT_EQ(after.left, before.left);
+        EXPECT_NE(::GetCapture(), bar->m_hWnd);
+    }
+}
+
+TEST_F(DragTest, TheMiniFrameLooksLikeAClassicToolWindow)
+{
+    frame->FloatControlBar(bar, CPoint(560, 420));
+    bar->SetWindowText(u"Log window");
+    auto* mini = dynamic_cast<CMiniDockFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(::GetParent(bar->m_hWnd))));
+    ASSERT_NE(mini, nullptr);
+    mini->m_wndDockBar.SetWindowText(u"Log window");
+    mini->RecalcLayout();
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(TestDriver::Text(mini->m_hWnd), u"Log window");
+    EXPECT_TRUE(mini->GetExStyle() & WS_EX_TOOLWINDOW);
+    // The owner's activation decides the look.
+    mini->SendMessage(WM_FLOATSTATUS, FS_ACTIVATE, 0);
+    TestDriver::PumpUntilIdle();
+    SaveSnapshot(mini->m_hWnd, "docking-miniframe-active");
+    mini->SendMessage(WM_FLOATSTATUS, FS_DEACTIVATE, 0);
+    TestDriver::PumpUntilIdle();
+    SaveSnapshot(mini->m_hWnd, "docking-miniframe-inactive");
+    EXPECT_FALSE(mini->m_bOwnerActive);
+
+    // Its close box hides the bar, which stays floating for the next show.
+    mini->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindowVisible(mini->m_hWnd));
+    EXPECT_FALSE(bar->IsVisible());
+    EXPECT_TRUE(bar->IsFloating());
+    frame->ShowControlBar(bar, TRUE, FALSE);
+    EXPECT_TRUE(::IsWindowVisible(mini->m_hWnd));
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// What the docking tests share: a fixture with the tests' strings as the program's resources, a
+// frame with a test view, and a small bar that answers fixed sizes and records what the layout
+// asked it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/TestDriver.h"
+#include "platform/framework/ControlBar.h"
+#include "platform/framework/FrameWnd.h"
+
+namespace docktest {
+
+// A bar of fixed sizes: across when docked on top or bottom, along when docked on a side,
+// and, floating, as wide as asked (never below its minimum).
+class TestBar : public CControlBar {
+public:
+    struct Call {
+        int length;
+        DWORD mode;
+    };
+    CSize horzSize{120, 24};
+    CSize vertSize{24, 96};
+    CSize floatSize{120, 24};
+    CSize minFloat{40, 24};
+    std::vector<Call> calls;
+    int updates = 0;
+    COLORREF colour = RGB(64, 128, 192);
+
+    BOOL Create(CWnd* parent, UINT id, LPCWSTR title = u"Bar", DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP);
+    CSize CalcDynamicLayout(int length, DWORD mode) override;
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+    void DoPaint(CDC* dc) override;
+};
+
+class DockingTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A visible frame at (left, top) of the given size, with a view child (59648).
+    CFrameWnd* MakeFrame(int left = 100, int top = 80, int width = 480, int height = 320);
+    // A bar owned by the fixture (destroyed before the windows at the end).
+    TestBar* MakeBar(CFrameWnd* frame, UINT id, DWORD dockStyle = CBRS_ALIGN_ANY,
+                     DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP);
+
+    std::vector<std::unique_ptr<CControlBar>> bars;
+    HWND view = nullptr;
+};
+
+// The dock bar's list as text: bar ids, "p<id>" for a placeholder, "|" for a row end.
+std::string DockBarList(CFrameWnd* frame, UINT dockBarId);
+RECT ScreenRect(HWND hwnd);
+RECT ClientRectIn(HWND parent, HWND child);
+// <build>/snapshots/framework/<name>.png of the window; of the whole screen for a null window.
+std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name);
+
+} // namespace docktest

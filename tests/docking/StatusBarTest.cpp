@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "data/resource.h"
+#include "platform/controls/Controls.h"
+#include "platform/framework/StatusBar.h"
+#include "platform/user/User.h"
+#include "tests/docking/DockingTestSupport.h"
+
+namespace {
+
+using docktest::ClientRectIn;
+using docktest::DockingTest;
+using docktest::SaveSnapshot;
+using docktest::TestBar;
+using platform::ui::TestDriver;
+
+const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_QUEUE, ID_INDICATOR_SPEED};
+
+std::u16string PaneText(HWND bar, int index)
+{
+    WCHAR text[256] = {};
+    ::SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST_F(DockingTest, StatusBarPanesComeFromTheIndicatorsAndPaneZeroStretches)
+{
+    CFrameWnd* frame = MakeFrame(100, 80, 480, 320);
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    EXPECT_EQ(status.GetDlgCtrlID(), static_cast<int>(AFX_IDW_STATUS_BAR));
+    ASSERT_TRUE(status.SetIndicators(indicators, 3));
+    frame->RecalcLayout();
+
+    EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_QUEUE), 1);
+    EXPECT_EQ(status.CommandToIndex(ID_INDICATOR_SPEED), 2);
+    EXPECT_EQ(status.CommandToIndex(12345), -1);
+    EXPECT_EQ(status.GetItemID(1), static_cast<UINT>(ID_INDICATOR_QUEUE));
+    EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(status.GetPaneText(1))), u"No tasks in queue");
+    EXPECT_EQ(PaneText(status.m_hWnd, 1), u"No tasks in queue");
+    EXPECT_EQ(status.GetPaneStyle(0), SBPS_NOBORDERS | SBPS_STRETCH);
+
+    RECT zero, one, two, client;
+    status.GetItemRect(0, &zero);
+    status.GetItemRect(1, &one);
+    status.GetItemRect(2, &two);
+    status.GetClientRect(&client);
+    EXPECT_GT(zero.right - zero.left, 200) << "pane 0 takes what the others leave";
+    EXPECT_LT(one.right - one.left, 160) << "the others fit their texts";
+    EXPECT_LT(zero.right, one.left + 1);
+    EXPECT_LT(one.right, two.left + 1);
+
+    // Out-of-range panes are refused, not written.
+    EXPECT_FALSE(status.SetPaneText(3, u"x"));
+    EXPECT_FALSE(status.SetPaneText(-1, u"x"));
+    EXPECT_TRUE(status.SetPaneText(1, u"2 tasks in queue"));
+    EXPECT_EQ(PaneText(status.m_hWnd, 1), u"2 tasks in queue");
+
+    // A wider frame widens pane 0 only.
+    int oneWidth = one.right - one.left;
+    frame->SetWindowPos(nullptr, 0, 0, 600, 320, SWP_NOMOVE | SWP_NOZORDER);
+    status.GetItemRect(0, &zero);
+    status.GetItemRect(1, &one);
+    EXPECT_EQ(one.right - one.left, oneWidth);
+    EXPECT_GT(zero.right - zero.left, 320);
+}
+
+TEST_F(DockingTest, MenuPromptsShowInPaneZero)
+{
+    CFrameWnd* frame = MakeFrame();
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    ASSERT_TRUE(status.SetIndicators(indicators, 2));
+    frame->SetMessageText(ID_TEST_BAR_COMMAND);
+    EXPECT_EQ(PaneText(status.m_hWnd, 0), u"Runs the bar's command");
+    EXPECT_EQ(TestDriver::Text(status.m_hWnd), u"Runs the bar's command");
+    frame->SetMessageText(u"Copying files...");
+    EXPECT_EQ(PaneText(status.m_hWnd, 0), u"Copying files...");
+    EXPECT_EQ(PaneText(status.m_hWnd, 1), u"No tasks in queue") << "the other panes keep their texts";
+}
+
+TEST_F(DockingTest, OwnerDrawnPanesComeBackToTheBar)
+{
+    class DrawingStatusBar : public CStatusBar {
+    public:
+        std::vector<UINT> drawn;
+        void DrawItem(LPDRAWITEMSTRUCT item) override
+        {
+            drawn.push_back(item->itemID);
+            HBRUSH brush = CreateSolidBrush(RGB(0, 160, 0));
+            FillRect(item->hDC, &item->rcItem, brush);
+            DeleteObject(brush);
+        }
+    };
+    CFrameWnd* frame = MakeFrame();
+    DrawingStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    ASSERT_TRUE(status.SetIndicators(indicators, 2));
+    status.SetPaneStyle(1, status.GetPaneStyle(1) | SBPS_OWNERDRAW);
+    frame->RecalcLayout();
+    status.Invalidate();
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(status.drawn, std::vector<UINT>{1});
+}
+
+TEST_F(DockingTest, ADockedBarAndAStatusBarLookClassic)
+{
+    CFrameWnd* frame = MakeFrame(60, 60, 420, 240);
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    ASSERT_TRUE(status.SetIndicators(indicators, 3));
+    status.SetPaneText(0, u"Ready");
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    TestBar* bar = MakeBar(frame, 128, CBRS_ALIGN_ANY, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_BORDER_3D);
+    bar->horzSize = CSize(200, 28);
+    TestBar* side = MakeBar(frame, 114, CBRS_ALIGN_ANY, WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_GRIPPER);
+    side->colour = RGB(192, 128, 64);
+    frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    frame->DockControlBar(side, AFX_IDW_DOCKBAR_LEFT);
+    frame->RecalcLayout();
+    TestDriver::PumpUntilIdle();
+    SaveSnapshot(frame->m_hWnd, "docking-frame-bars");
+    RECT statusRect = ClientRectIn(frame->m_hWnd, status.m_hWnd);
+    RECT client;
+    ::GetClientRect(frame->m_hWnd, &client);
+    EXPECT_EQ(statusRect.bottom, client.bottom);
+}
+
+} // namespace
