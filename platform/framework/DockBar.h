@@ -11,6 +11,7 @@ class CDockBar : public CControlBar {
 
 public:
     explicit CDockBar(BOOL floating = FALSE);
+    using CControlBar::Create;
 
     BOOL Create(CWnd* parent, DWORD style, UINT id);
     BOOL IsDockBar() const override { return TRUE; }

@@ -130,6 +130,11 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style)
         return;
     bar->m_pDockSite = this;
     AddControlBar(bar);
+    // Leaving a dock bar: that is the place ToggleDocking brings the bar back to.
+    if (bar->m_pDockBar && !bar->m_pDockBar->m_bFloating && bar->m_pDockContext) {
+        bar->m_pDockContext->m_uMRUDockID = static_cast<UINT>(bar->m_pDockBar->GetDlgCtrlID());
+        bar->GetWindowRect(&bar->m_pDockContext->m_rectMRUDockPos);
+    }
     CMiniDockFrameWnd* frame = FloatingFrameOf(bar);
     if (!frame || frame->m_wndDockBar.GetDockedCount() != 1) {
         frame = CreateFloatingFrame(style | (bar->GetBarStyle() & CBRS_SIZE_DYNAMIC));
@@ -343,6 +348,9 @@ void CFrameWnd::LoadBarState(LPCWSTR profileName)
     for (auto& [entry, bar] : known) {
         ShowNow(bar, entry.visible);
         if (entry.floating && bar->m_pDockContext) {
+            // Saved floating: no place is kept for it on the side it is docked on now.
+            if (bar->m_pDockBar && !bar->m_pDockBar->m_bFloating)
+                bar->m_pDockBar->RemoveControlBar(bar, -1, 0);
             DWORD style = entry.horz ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT;
             FloatControlBar(bar, entry.floatPos, style);
             // A place saved on a larger screen is brought onto this one.

@@ -2,6 +2,7 @@
 
 #include "platform/framework/DockContext.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
 
 IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CFrameWnd)
 
@@ -10,6 +11,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CFrameWnd)
     ON_MESSAGE(WM_NCLBUTTONDOWN, &CMiniDockFrameWnd::OnNcLButtonDownMessage)
     ON_MESSAGE(WM_NCLBUTTONDBLCLK, &CMiniDockFrameWnd::OnNcLButtonDblClkMessage)
     ON_MESSAGE(WM_NCACTIVATE, &CMiniDockFrameWnd::OnNcActivateMessage)
+    ON_MESSAGE(WM_NCPAINT, &CMiniDockFrameWnd::OnNcPaintMessage)
     ON_MESSAGE(WM_FLOATSTATUS, &CMiniDockFrameWnd::OnFloatStatus)
     ON_MESSAGE(platform::afx::DestroyIfEmpty, &CMiniDockFrameWnd::OnDestroyIfEmpty)
     ON_WM_CLOSE()
@@ -126,19 +128,32 @@ LRESULT CMiniDockFrameWnd::OnNcLButtonDblClkMessage(WPARAM wParam, LPARAM)
     return Default();
 }
 
-LRESULT CMiniDockFrameWnd::OnNcActivateMessage(WPARAM wParam, LPARAM lParam)
+BOOL CMiniDockFrameWnd::PaintNonClient(HDC, BOOL) { return FALSE; }
+
+LRESULT CMiniDockFrameWnd::OnNcActivateMessage(WPARAM wParam, LPARAM)
 {
     // Synchronised with the owner: it keeps the active look while the owner has it.
     if ((m_dwMiniStyle & MFS_SYNCACTIVE) && m_bOwnerActive)
         wParam = TRUE;
-    return DefWindowProc(WM_NCACTIVATE, wParam, lParam);
+    HDC dc = ::GetWindowDC(m_hWnd);
+    BOOL painted = PaintNonClient(dc, wParam ? TRUE : FALSE);
+    ::ReleaseDC(m_hWnd, dc);
+    if (!painted)
+        DefWindowProc(WM_NCACTIVATE, wParam, 0);
+    return TRUE;
+}
+
+LRESULT CMiniDockFrameWnd::OnNcPaintMessage(WPARAM, LPARAM)
+{
+    BOOL active = (m_dwMiniStyle & MFS_SYNCACTIVE) ? m_bOwnerActive : ::GetActiveWindow() == m_hWnd;
+    return OnNcActivateMessage(active, 0);
 }
 
 LRESULT CMiniDockFrameWnd::OnFloatStatus(WPARAM wParam, LPARAM)
 {
     if (wParam & (FS_ACTIVATE | FS_DEACTIVATE)) {
         m_bOwnerActive = (wParam & FS_ACTIVATE) ? TRUE : FALSE;
-        DefWindowProc(WM_NCACTIVATE, m_bOwnerActive, 0);
+        OnNcActivateMessage(m_bOwnerActive, 0);
     }
     return 0;
 }

@@ -22,6 +22,7 @@ public:
     static constexpr DWORD WindowExStyle = WS_EX_TOOLWINDOW;
 
     CMiniDockFrameWnd();
+    using CFrameWnd::Create;
 
     virtual BOOL Create(CWnd* parent, DWORD barStyle);
     // Sizes the frame around its dock bar's bars; the caption follows the dock bar's text.
@@ -30,11 +31,15 @@ public:
     void DestroyWhenEmpty();
     // The first bar it holds, or null.
     CControlBar* GetFirstBar() const;
+    // A look of its own for the caption and border; false when it painted nothing, and the
+    // classic caption and border are drawn instead.
+    virtual BOOL PaintNonClient(HDC windowDC, BOOL active);
 
     LRESULT OnNcHitTestMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcLButtonDblClkMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnNcActivateMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcPaintMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
     LRESULT OnDestroyIfEmpty(WPARAM wParam, LPARAM lParam);
     void OnClose();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/resource.h"
+#include "platform/controls/Controls.h"
 #include "platform/framework/DockBar.h"
 #include "platform/framework/DockContext.h"
 #include "platform/framework/FrameworkMessages.h"

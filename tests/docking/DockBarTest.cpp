@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/framework/CmdUI.h"
 #include "platform/framework/DockBar.h"
 #include "platform/framework/DockContext.h"
 #include "platform/framework/MiniDockFrameWnd.h"

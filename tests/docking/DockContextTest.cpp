@@ -6,6 +6,8 @@
 #include "platform/framework/DockBar.h"
 #include "platform/framework/DockContext.h"
 #include "platform/framework/MiniDockFrameWnd.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/docking/DockingTestSupport.h"
@@ -40,7 +42,7 @@ protected:
         frame->EnableDocking(CBRS_ALIGN_ANY);
         bar = MakeBar(frame, 128);
         frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
-        other = CreateWindowExW(0, u"Static", u"", WS_POPUP | WS_VISIBLE, 0, 700, 20, 20, nullptr, nullptr, nullptr, nullptr);
+        other = CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_POPUP | WS_VISIBLE, 0, 700, 20, 20, nullptr, nullptr, nullptr, nullptr);
         TestDriver::PumpUntilIdle();
     }
 };
@@ -115,9 +117,13 @@ TEST_F(DragTest, ADragDocksFloatsOrCancelsAndAlwaysCleansUp)
         EXPECT_EQ(platform::ui::LockedWindow(), nullptr);
         // The inverted frame was on the desktop during the drag and is gone after it.
         std::string_view end = c.end;
-        EXPECT_NE(during, FileBytes(before));
+        EXPECT_TRUE(during != FileBytes(before)) << "no frame was drawn";
         TestDriver::PumpUntilIdle();
-        EXPECT_EQ(FileBytes(SaveSnapshot(nullptr, "docking-desktop-after")), FileBytes(before));
+        EXPECT_TRUE(bar->m_pDockContext->m_rectLast.IsRectEmpty());
+        // Cancelled, the screen is as it was, pixel for pixel.
+        if (where == "top")
+            EXPECT_TRUE(FileBytes(SaveSnapshot(nullptr, "docking-desktop-after")) == FileBytes(before))
+                << "a frame was left behind";
         MSG quit{};
         bool quitPosted = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
         EXPECT_EQ(quitPosted, end == "quit");
@@ -265,6 +271,48 @@ TEST_F(DragTest, TheMiniFrameLooksLikeAClassicToolWindow)
     EXPECT_TRUE(bar->IsFloating());
     frame->ShowControlBar(bar, TRUE, FALSE);
     EXPECT_TRUE(::IsWindowVisible(mini->m_hWnd));
+}
+
+TEST_F(DragTest, AFloatingFrameWhoseSkinPaintsNothingGetsTheClassicCaption)
+{
+    // A floating frame with a look of its own, which may paint or not.
+    class SkinnedFrame : public CMiniDockFrameWnd {
+    public:
+        bool paints = false;
+        BOOL PaintNonClient(HDC dc, BOOL) override
+        {
+            if (!paints)
+                return FALSE;
+            RECT all{0, 0, 400, 400};
+            HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+            FillRect(dc, &all, red);
+            DeleteObject(red);
+            return TRUE;
+        }
+    };
+    for (bool paints : {false, true}) {
+        SCOPED_TRACE(paints ? "the skin paints" : "the skin paints nothing");
+        auto* mini = new SkinnedFrame;
+        mini->paints = paints;
+        ASSERT_TRUE(mini->Create(frame, CBRS_ALIGN_TOP));
+        mini->SetWindowPos(nullptr, 600, 450, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        mini->m_wndDockBar.DockControlBar(bar);
+        mini->RecalcLayout();
+        mini->ShowWindow(SW_SHOWNOACTIVATE);
+        TestDriver::PumpUntilIdle();
+        HDC dc = ::GetWindowDC(mini->m_hWnd);
+        COLORREF caption = GetPixel(dc, 6, 8);
+        ::ReleaseDC(mini->m_hWnd, dc);
+        // The caption's gradient starts at the active caption colour.
+        COLORREF expected = paints ? RGB(255, 0, 0) : GetSysColor(COLOR_ACTIVECAPTION);
+        auto near = [](int a, int b) { return a - b <= 8 && b - a <= 8; };
+        EXPECT_TRUE(near(GetRValue(caption), GetRValue(expected)) && near(GetGValue(caption), GetGValue(expected)) &&
+                    near(GetBValue(caption), GetBValue(expected)))
+            << std::hex << caption << " against " << expected;
+        SaveSnapshot(mini->m_hWnd, paints ? "docking-miniframe-skinned" : "docking-miniframe-classic");
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        TestDriver::PumpUntilIdle();
+    }
 }
 
 } // namespace

@@ -84,7 +84,7 @@ CFrameWnd* DockingTest::MakeFrame(int left, int top, int width, int height)
     if (!frame->CreateEx(0, nullptr, u"Docking", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height,
                          nullptr, nullptr))
         return nullptr;
-    view = CreateWindowExW(0, u"Static", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
+    view = CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
     frame->ShowWindow(SW_SHOW);
     return frame;

@@ -32,6 +32,8 @@ public:
     int updates = 0;
     COLORREF colour = RGB(64, 128, 192);
 
+    using CControlBar::Create;
+
     BOOL Create(CWnd* parent, UINT id, LPCWSTR title = u"Bar", DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP);
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;

@@ -3,6 +3,8 @@
 #include "data/resource.h"
 #include "platform/controls/Controls.h"
 #include "platform/framework/StatusBar.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/user/User.h"
 #include "tests/docking/DockingTestSupport.h"
 
