@@ -79,13 +79,16 @@ int main(int argc, char** argv)
             frame->RecalcLayout();
     });
 
-    SteppedContext context(bars[0].get());
-    context.Begin(CPoint(400, 300));
-    double stepSeconds = benchsupport::TimeOf([&] {
-        for (long i = 0; i < steps; ++i)
-            context.Move(CPoint(400 + static_cast<int>(i % 300), 300 + static_cast<int>(i % 200)));
-    });
-    context.CancelLoop();
+    double stepSeconds = 0;
+    {
+        SteppedContext context(bars[0].get());
+        context.Begin(CPoint(400, 300));
+        stepSeconds = benchsupport::TimeOf([&] {
+            for (long i = 0; i < steps; ++i)
+                context.Move(CPoint(400 + static_cast<int>(i % 300), 300 + static_cast<int>(i % 200)));
+        });
+        context.CancelLoop();
+    }
 
     double perLayout = layoutSeconds / static_cast<double>(layouts) * 1e3;
     double perStep = stepSeconds / static_cast<double>(steps) * 1e3;

@@ -54,6 +54,8 @@ BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -109,7 +111,7 @@ CWnd* CControlBar::GetOwner() const
     if (m_pOwner)
         return m_pOwner;
     if (m_pDockSite)
-        return reinterpret_cast<CWnd*>(m_pDockSite);
+        return m_pDockSite;
     return CWnd::GetOwner();
 }
 
@@ -148,7 +150,7 @@ void CControlBar::EnableDocking(DWORD dockStyle)
     if (m_dwDockStyle && !m_pDockContext)
         m_pDockContext = new CDockContext(this);
     if (!m_pOwner && m_pDockSite)
-        m_pOwner = reinterpret_cast<CWnd*>(m_pDockSite);
+        m_pOwner = m_pDockSite;
 }
 
 BOOL CControlBar::IsFloating() const
@@ -345,6 +347,43 @@ void CControlBar::OnLButtonDblClk(UINT flags, CPoint point)
         return;
     }
     CWnd::OnLButtonDblClk(flags, point);
+}
+
+INT_PTR CControlBar::OnToolHitTest(CPoint, TOOLINFOW*) const { return -1; }
+
+BOOL CControlBar::SetStatusText(INT_PTR id)
+{
+    CFrameWnd* frame = GetDockingFrame();
+    if (!frame || !frame->m_hWnd || id == m_nFlyById)
+        return FALSE;
+    m_nFlyById = id;
+    frame->SendMessage(WM_SETMESSAGESTRING, id == -1 ? AFX_IDS_IDLEMESSAGE : static_cast<WPARAM>(id), 0);
+    if (id == -1)
+        m_nStateFlags &= ~statusSet;
+    else
+        m_nStateFlags |= statusSet;
+    return TRUE;
+}
+
+void CControlBar::OnMouseMove(UINT flags, CPoint point)
+{
+    if ((m_dwStyle & CBRS_FLYBY) && ::GetCapture() == nullptr) {
+        INT_PTR id = OnToolHitTest(point, nullptr);
+        // A prompt stays only while the mouse is over its tool; leaving the bar takes it down.
+        if (id != -1 && !(m_nStateFlags & statusSet)) {
+            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+            ::TrackMouseEvent(&track);
+        }
+        SetStatusText(id);
+    }
+    CWnd::OnMouseMove(flags, point);
+}
+
+void CControlBar::OnMouseLeave()
+{
+    if (m_nStateFlags & statusSet)
+        SetStatusText(-1);
+    CWnd::OnMouseLeave();
 }
 
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)

@@ -7,6 +7,7 @@
 #include "platform/framework/Wnd.h"
 
 class CDC;
+struct TOOLINFOW;
 class CDockBar;
 class CDockContext;
 class CFrameWnd;
@@ -99,6 +100,11 @@ public:
     virtual void DoPaint(CDC* dc);
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
     virtual void OnBarStyleChange(DWORD oldStyle, DWORD newStyle);
+    // The command of the tool under a point (client coordinates), or -1: what fly-by prompts and
+    // tips show. A bar without tools has none.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
+    // Shows the prompt of a command in the frame's status bar (-1: the idle prompt again).
+    BOOL SetStatusText(INT_PTR id);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
@@ -124,6 +130,7 @@ public:
     CDockContext* m_pDockContext = nullptr;
     int m_nCount = 0;
     CWnd* m_pOwner = nullptr;
+    INT_PTR m_nFlyById = -1; // the command whose prompt the bar put up, -1 for none
 
     LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
@@ -131,6 +138,8 @@ public:
     BOOL OnEraseBkgnd(CDC* dc);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
     void OnDestroy();
 
 protected:

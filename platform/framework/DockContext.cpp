@@ -119,6 +119,7 @@ void CDockContext::InitLoop()
     m_sizeLast = CSize(0, 0);
     m_bForceFrame = FALSE;
     m_bFlip = FALSE;
+    m_bInLoop = true;
     HWND desktop = ::GetDesktopWindow();
     m_bLocked = LockWindowUpdate(desktop) != FALSE;
     m_hDC = ::GetDCEx(desktop, nullptr, DCX_WINDOW | DCX_CACHE | (m_bLocked ? DCX_LOCKWINDOWUPDATE : 0));
@@ -134,6 +135,10 @@ void CDockContext::InitLoop()
 
 void CDockContext::CancelLoop()
 {
+    // Only a running loop has anything to give back (the bar may be gone otherwise).
+    if (!m_bInLoop)
+        return;
+    m_bInLoop = false;
     DrawFocusRect(TRUE);
     if (m_pBar && m_pBar->m_hWnd && ::GetCapture() == m_pBar->m_hWnd)
         ::ReleaseCapture();

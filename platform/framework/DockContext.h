@@ -66,6 +66,7 @@ protected:
     void UpdateState(BOOL* flag, BOOL value);
 
 private:
+    bool m_bInLoop = false;
     HDC m_hDC = nullptr;
     bool m_bLocked = false;
     HBRUSH m_hHalftone = nullptr;

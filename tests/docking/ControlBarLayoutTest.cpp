@@ -223,6 +223,44 @@ TEST_F(DockingTest, IdleUpdatesReachVisibleBarsOnly)
     }
 }
 
+TEST_F(DockingTest, FlyByPromptsFollowTheMouseOverABarsTools)
+{
+    // One tool, at the bar's left end.
+    class ToolBar : public TestBar {
+    public:
+        INT_PTR OnToolHitTest(CPoint point, TOOLINFOW*) const override
+        {
+            return point.x < 40 ? ID_TEST_BAR_COMMAND : -1;
+        }
+    };
+    CFrameWnd* frame = MakeFrame();
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    ASSERT_TRUE(status.SetIndicators(indicators, 2));
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    auto bar = std::make_unique<ToolBar>();
+    ASSERT_TRUE(bar->Create(frame, 128, u"Tools", WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY));
+    frame->DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
+    frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    platform::ui::TestDriver::PumpUntilIdle();
+    struct Step {
+        POINT client; // in the bar, or far away
+        const char16_t* prompt;
+    };
+    const Step steps[] = {
+        {{10, 8}, u"Runs the bar's command"},
+        {{80, 8}, u"Ready"},
+        {{20, 8}, u"Runs the bar's command"},
+        {{-500, 300}, u"Ready"}, // off the bar altogether
+    };
+    for (const Step& step : steps) {
+        platform::ui::TestDriver::MoveMouse(platform::ui::TestDriver::ScreenPoint(bar->m_hWnd, step.client));
+        platform::ui::TestDriver::PumpUntilIdle();
+        EXPECT_EQ(platform::ui::TestDriver::Text(status.m_hWnd), step.prompt);
+    }
+    bars.push_back(std::move(bar));
+}
+
 TEST_F(DockingTest, ADockContextIsDeletedOnceEvenWhenADerivedBarDeletesItFirst)
 {
     // A bar that gets rid of its dock context in its own destructor, as some toolkits do.

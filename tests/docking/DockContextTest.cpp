@@ -255,6 +255,10 @@ TEST_F(DragTest, TheMiniFrameLooksLikeAClassicToolWindow)
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(TestDriver::Text(mini->m_hWnd), u"Log window");
     EXPECT_TRUE(mini->GetExStyle() & WS_EX_TOOLWINDOW);
+    // A bar of fixed size: its frame's border moves the frame instead of sizing it.
+    RECT outer = ScreenRect(mini->m_hWnd);
+    EXPECT_EQ(::SendMessageW(mini->m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(outer.right - 2, (outer.top + outer.bottom) / 2)),
+              HTCAPTION);
     // The owner's activation decides the look.
     mini->SendMessage(WM_FLOATSTATUS, FS_ACTIVATE, 0);
     TestDriver::PumpUntilIdle();
@@ -271,6 +275,59 @@ TEST_F(DragTest, TheMiniFrameLooksLikeAClassicToolWindow)
     EXPECT_TRUE(bar->IsFloating());
     frame->ShowControlBar(bar, TRUE, FALSE);
     EXPECT_TRUE(::IsWindowVisible(mini->m_hWnd));
+}
+
+TEST_F(DragTest, TheMouseDragsABarByItselfAndSizesItByItsFloatingFramesBorder)
+{
+    // A press on the bar starts the drag; the release outside the frame floats it there.
+    bar->SetBarStyle(bar->GetBarStyle() | CBRS_SIZE_DYNAMIC);
+    RECT start = ScreenRect(bar->m_hWnd);
+    POINT grip{start.left + 40, start.top + 8};
+    POINT away{760, 560};
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::MoveMouse(away); });
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::Release(WM_LBUTTONDOWN, away); });
+    TestDriver::Press(WM_LBUTTONDOWN, grip);
+    TestDriver::PumpUntilIdle();
+    ASSERT_TRUE(bar->IsFloating());
+    HWND floating = ::GetParent(::GetParent(bar->m_hWnd));
+    RECT landed = ScreenRect(floating);
+    EXPECT_TRUE(::PtInRect(&landed, away));
+
+    // A dynamic bar's floating frame sizes it by its right border.
+    RECT before = ScreenRect(floating);
+    POINT border{before.right - 2, (before.top + before.bottom) / 2};
+    ASSERT_EQ(::SendMessageW(floating, WM_NCHITTEST, 0, MAKELPARAM(border.x, border.y)), HTRIGHT);
+    POINT wider{border.x + 50, border.y};
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::MoveMouse(wider); });
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::Release(WM_LBUTTONDOWN, wider); });
+    TestDriver::Press(WM_LBUTTONDOWN, border);
+    TestDriver::PumpUntilIdle();
+    RECT after = ScreenRect(floating);
+    EXPECT_EQ(after.right - before.right, 50);
+    EXPECT_EQ(after.left, before.left);
+}
+
+TEST_F(DragTest, FloatingFramesFollowTheirOwnersActivation)
+{
+    frame->FloatControlBar(bar, CPoint(600, 450));
+    auto* mini = dynamic_cast<CMiniDockFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(::GetParent(bar->m_hWnd))));
+    ASSERT_NE(mini, nullptr);
+    HWND stranger = CreateWindowExW(0, u"BrimvaleFrameOrView", u"Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20,
+                                    200, 100, nullptr, nullptr, nullptr, nullptr);
+    ::SetActiveWindow(frame->m_hWnd);
+    TestDriver::PumpUntilIdle();
+    EXPECT_TRUE(mini->m_bOwnerActive);
+    ::SetActiveWindow(stranger);
+    TestDriver::PumpUntilIdle();
+    EXPECT_FALSE(mini->m_bOwnerActive) << "another program's window took over";
+    ::SetActiveWindow(frame->m_hWnd);
+    TestDriver::PumpUntilIdle();
+    EXPECT_TRUE(mini->m_bOwnerActive);
+    // Activation moving into the floating frame itself keeps the family active.
+    ::SetActiveWindow(mini->m_hWnd);
+    TestDriver::PumpUntilIdle();
+    EXPECT_TRUE(mini->m_bOwnerActive);
+    ::DestroyWindow(stranger);
 }
 
 TEST_F(DragTest, AFloatingFrameWhoseSkinPaintsNothingGetsTheClassicCaption)
