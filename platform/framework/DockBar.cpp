@@ -103,6 +103,17 @@ int CDockBar::Insert(CControlBar* bar, CRect rect, CPoint point)
     int across = horz ? point.y : point.x;
     int along = horz ? rect.left : rect.top;
     INT_PTR count = m_arrBars.GetSize();
+    // Where another visible bar of the list lies in this dock bar; false for the rest.
+    auto placeOf = [&](INT_PTR i, CRect& r) {
+        if (platform::IsBarPlaceholder(m_arrBars[i]))
+            return false;
+        auto* other = static_cast<CControlBar*>(m_arrBars[i]);
+        if (other == bar || !other->IsVisible())
+            return false;
+        other->GetWindowRect(&r);
+        ScreenToClient(&r);
+        return true;
+    };
     INT_PTR rowStart = 1;
     while (rowStart < count) {
         INT_PTR rowEnd = rowStart;
@@ -111,14 +122,9 @@ int CDockBar::Insert(CControlBar* bar, CRect rect, CPoint point)
         // The row's extent across the dock bar, from its visible bars.
         int low = 0x7fffffff, high = -0x7fffffff;
         for (INT_PTR i = rowStart; i < rowEnd; ++i) {
-            if (platform::IsBarPlaceholder(m_arrBars[i]))
-                continue;
-            auto* other = static_cast<CControlBar*>(m_arrBars[i]);
-            if (other == bar || !other->IsVisible())
-                continue;
             CRect r;
-            other->GetWindowRect(&r);
-            ScreenToClient(&r);
+            if (!placeOf(i, r))
+                continue;
             low = std::min<int>(low, horz ? r.top : r.left);
             high = std::max<int>(high, horz ? r.bottom : r.right);
         }
@@ -132,15 +138,8 @@ int CDockBar::Insert(CControlBar* bar, CRect rect, CPoint point)
             if (across < high) {
                 INT_PTR position = rowEnd;
                 for (INT_PTR i = rowStart; i < rowEnd; ++i) {
-                    if (platform::IsBarPlaceholder(m_arrBars[i]))
-                        continue;
-                    auto* other = static_cast<CControlBar*>(m_arrBars[i]);
-                    if (other == bar || !other->IsVisible())
-                        continue;
                     CRect r;
-                    other->GetWindowRect(&r);
-                    ScreenToClient(&r);
-                    if ((horz ? r.left : r.top) >= along) {
+                    if (placeOf(i, r) && (horz ? r.left : r.top) >= along) {
                         position = i;
                         break;
                     }

@@ -65,10 +65,7 @@ TEST_F(DockingTest, BarsTakeTheirSidesInCreationOrderAndTheViewGetsTheRest)
 
 TEST_F(DockingTest, AQueryMeasuresWithoutMovingOrShowingAnything)
 {
-    CFrameWnd* frame = MakeFrame();
-    frame->EnableDocking(CBRS_ALIGN_ANY);
-    TestBar* bar = MakeBar(frame, 128);
-    frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    auto [frame, bar] = FrameWithTopBar();
     frame->ShowControlBar(bar, FALSE, FALSE);
     RECT viewBefore = ClientRectIn(frame->m_hWnd, view);
 
@@ -100,10 +97,7 @@ TEST_F(DockingTest, DelayedShowAndHideWaitForTheNextLayout)
     const Case cases[] = {{"hide", true, false}, {"show", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CFrameWnd* frame = MakeFrame();
-        frame->EnableDocking(CBRS_ALIGN_ANY);
-        TestBar* bar = MakeBar(frame, 128);
-        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        auto [frame, bar] = FrameWithTopBar();
         frame->ShowControlBar(bar, c.startVisible, FALSE);
 
         frame->ShowControlBar(bar, c.show, TRUE);
@@ -206,10 +200,7 @@ TEST_F(DockingTest, IdleUpdatesReachVisibleBarsOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CFrameWnd* frame = MakeFrame();
-        frame->EnableDocking(CBRS_ALIGN_ANY);
-        TestBar* bar = MakeBar(frame, 128);
-        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        auto [frame, bar] = FrameWithTopBar();
         if (c.floating)
             frame->FloatControlBar(bar, CPoint(700, 500));
         frame->ShowControlBar(bar, c.visible, FALSE);

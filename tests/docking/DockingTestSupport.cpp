@@ -101,6 +101,15 @@ TestBar* DockingTest::MakeBar(CFrameWnd* frame, UINT id, DWORD dockStyle, DWORD 
     return result;
 }
 
+std::pair<CFrameWnd*, TestBar*> DockingTest::FrameWithTopBar()
+{
+    CFrameWnd* frame = MakeFrame();
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    TestBar* bar = MakeBar(frame, 128);
+    frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+    return {frame, bar};
+}
+
 std::string DockBarList(CFrameWnd* frame, UINT dockBarId)
 {
     auto* dockBar = dynamic_cast<CDockBar*>(frame->GetControlBar(dockBarId));

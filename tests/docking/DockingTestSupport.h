@@ -51,6 +51,9 @@ protected:
     TestBar* MakeBar(CFrameWnd* frame, UINT id, DWORD dockStyle = CBRS_ALIGN_ANY,
                      DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP);
 
+    // A frame that docks on every side, with bar 128 docked on top.
+    std::pair<CFrameWnd*, TestBar*> FrameWithTopBar();
+
     std::vector<std::unique_ptr<CControlBar>> bars;
     HWND view = nullptr;
 };
