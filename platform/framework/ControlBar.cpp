@@ -238,6 +238,9 @@ CSize CControlBar::CalcFixedLayout(BOOL stretch, BOOL horz)
 
 CSize CControlBar::CalcDynamicLayout(int length, DWORD mode)
 {
+    // A committed floating width is the one the bar floats with next time.
+    if ((mode & LM_COMMIT) && length >= 0)
+        m_nMRUWidth = static_cast<UINT>(length);
     if (length == -1 && !(mode & (LM_MRUWIDTH | LM_COMMIT)) && (mode & (LM_HORZDOCK | LM_VERTDOCK)))
         return CalcFixedLayout((mode & LM_STRETCH) ? TRUE : FALSE, (mode & LM_HORZDOCK) ? TRUE : FALSE);
     return CalcFixedLayout((mode & LM_STRETCH) ? TRUE : FALSE, (mode & LM_HORZ) ? TRUE : FALSE);
