@@ -1,7 +1,10 @@
 #include "platform/framework/ControlBar.h"
 
 #include <algorithm>
+#include <string>
 
+#include "platform/base/ResourceModule.h"
+#include "platform/controls/Controls.h"
 #include "platform/framework/DC.h"
 #include "platform/framework/DockBar.h"
 #include "platform/framework/DockContext.h"
@@ -91,6 +94,11 @@ BOOL CControlBar::CreateBarWindow(LPCWSTR className, LPCWSTR title, DWORD style,
 
 void CControlBar::OnDestroy()
 {
+    if (m_hWndTip) {
+        ::DestroyWindow(m_hWndTip);
+        m_hWndTip = nullptr;
+        m_nTipId = -1;
+    }
     if (m_pDockSite)
         m_pDockSite->RemoveControlBar(this);
     if (m_pDockBar && !IsDockBar()) {
@@ -368,8 +376,49 @@ BOOL CControlBar::SetStatusText(INT_PTR id)
     return TRUE;
 }
 
+void CControlBar::UpdateToolTip(CPoint point)
+{
+    TOOLINFOW info{};
+    info.cbSize = sizeof info;
+    GetClientRect(&info.rect); // a bar that does not say where its tool is: the whole bar
+    INT_PTR id = OnToolHitTest(point, &info);
+    if (id != m_nTipId) {
+        if (!m_hWndTip && id != -1) {
+            INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+            InitCommonControlsEx(&init);
+            m_hWndTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_hWnd,
+                                          nullptr, nullptr, nullptr);
+        }
+        if (m_hWndTip) {
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = m_hWnd;
+            tool.uId = 1;
+            ::SendMessageW(m_hWndTip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+            if (id != -1) {
+                // The tip is the part of the command's string after its prompt.
+                WCHAR text[256] = {};
+                LoadStringW(nullptr, static_cast<UINT>(id), text, 256);
+                std::u16string tip(text);
+                std::size_t newline = tip.find(u'\n');
+                tip = newline == std::u16string::npos ? std::u16string() : tip.substr(newline + 1);
+                tool.rect = info.rect;
+                tool.lpszText = tip.data();
+                ::SendMessageW(m_hWndTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+            }
+        }
+        m_nTipId = id;
+    }
+    if (m_hWndTip && id != -1) {
+        MSG relayed{m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y), 0, {0, 0}};
+        ::SendMessageW(m_hWndTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+}
+
 void CControlBar::OnMouseMove(UINT flags, CPoint point)
 {
+    if ((m_dwStyle & CBRS_TOOLTIPS) && ::GetCapture() == nullptr)
+        UpdateToolTip(point);
     if ((m_dwStyle & CBRS_FLYBY) && ::GetCapture() == nullptr) {
         INT_PTR id = OnToolHitTest(point, nullptr);
         // A prompt stays only while the mouse is over its tool; leaving the bar takes it down.

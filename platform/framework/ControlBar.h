@@ -105,6 +105,8 @@ public:
     virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
     // Shows the prompt of a command in the frame's status bar (-1: the idle prompt again).
     BOOL SetStatusText(INT_PTR id);
+    // The tip window of a bar with CBRS_TOOLTIPS (made when a tool is first pointed at).
+    HWND GetToolTipWindow() const { return m_hWndTip; }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
@@ -131,6 +133,8 @@ public:
     int m_nCount = 0;
     CWnd* m_pOwner = nullptr;
     INT_PTR m_nFlyById = -1; // the command whose prompt the bar put up, -1 for none
+    HWND m_hWndTip = nullptr;
+    INT_PTR m_nTipId = -1;   // the command the tip window's one tool stands for
 
     LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUIMessage(WPARAM wParam, LPARAM lParam);
@@ -147,6 +151,8 @@ protected:
     BOOL CreateBarWindow(LPCWSTR className, LPCWSTR title, DWORD style, CWnd* parent, UINT id);
     // Deletes the dock context once; a derived bar that deletes it itself calls this too.
     void DeleteDockContext();
+    // Keeps the tip window's tool on the tool under the mouse and hands it the mouse message.
+    void UpdateToolTip(CPoint point);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -214,7 +214,7 @@ TEST_F(DockingTest, IdleUpdatesReachVisibleBarsOnly)
     }
 }
 
-TEST_F(DockingTest, FlyByPromptsFollowTheMouseOverABarsTools)
+TEST_F(DockingTest, FlyByPromptsAndTipsFollowTheMouseOverABarsTools)
 {
     // One tool, at the bar's left end.
     class ToolBar : public TestBar {
@@ -230,7 +230,7 @@ TEST_F(DockingTest, FlyByPromptsFollowTheMouseOverABarsTools)
     ASSERT_TRUE(status.SetIndicators(indicators, 2));
     frame->EnableDocking(CBRS_ALIGN_ANY);
     auto bar = std::make_unique<ToolBar>();
-    ASSERT_TRUE(bar->Create(frame, 128, u"Tools", WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY));
+    ASSERT_TRUE(bar->Create(frame, 128, u"Tools", WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY | CBRS_TOOLTIPS));
     frame->DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
     frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
     platform::ui::TestDriver::PumpUntilIdle();
@@ -249,6 +249,24 @@ TEST_F(DockingTest, FlyByPromptsFollowTheMouseOverABarsTools)
         platform::ui::TestDriver::PumpUntilIdle();
         EXPECT_EQ(platform::ui::TestDriver::Text(status.m_hWnd), step.prompt);
     }
+
+    // The tip: the command's text after its prompt, shown after the pointer rests on the tool.
+    platform::ui::TestDriver::MoveMouse(platform::ui::TestDriver::ScreenPoint(bar->m_hWnd, POINT{12, 8}));
+    platform::ui::TestDriver::PumpUntilIdle();
+    HWND tip = bar->GetToolTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    WCHAR text[80] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = bar->m_hWnd;
+    tool.uId = 1;
+    tool.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::u16string(text), u"Bar command");
+    EXPECT_TRUE(platform::ui::TestDriver::PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, 5000));
+    docktest::SaveSnapshot(frame->m_hWnd, "docking-bar-flyby");
+    docktest::SaveSnapshot(tip, "docking-bar-tip");
     bars.push_back(std::move(bar));
 }
 
