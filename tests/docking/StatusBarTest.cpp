@@ -2,6 +2,7 @@
 
 #include "data/resource.h"
 #include "platform/controls/Controls.h"
+#include "platform/framework/CmdUI.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Shapes.h"
@@ -79,6 +80,57 @@ TEST_F(DockingTest, MenuPromptsShowInPaneZero)
     frame->SetMessageText(u"Copying files...");
     EXPECT_EQ(PaneText(status.m_hWnd, 0), u"Copying files...");
     EXPECT_EQ(PaneText(status.m_hWnd, 1), u"No tasks in queue") << "the other panes keep their texts";
+}
+
+// A frame whose update handler drives the speed pane.
+class SpeedFrame : public CFrameWnd {
+public:
+    bool enabled = true;
+    bool checked = false;
+    void OnUpdateSpeed(CCmdUI* ui)
+    {
+        ui->Enable(enabled);
+        ui->SetCheck(checked ? 1 : 0);
+        ui->SetText(u"12 KB/s");
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SpeedFrame, CFrameWnd)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SPEED, &SpeedFrame::OnUpdateSpeed)
+END_MESSAGE_MAP()
+
+TEST_F(DockingTest, IdleUpdatesSetPaneTextsAndStyles)
+{
+    auto* frame = new SpeedFrame;
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Speed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80, 480, 200, nullptr, nullptr));
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    ASSERT_TRUE(status.SetIndicators(indicators, 3));
+    struct Case {
+        const char* name;
+        bool enabled;
+        bool checked;
+        const char16_t* shown;
+        UINT kind; // the drawing kind the control was given
+    };
+    const Case cases[] = {
+        {"enabled", true, false, u"12 KB/s", 0},
+        {"checked pops out", true, true, u"12 KB/s", SBT_POPOUT},
+        {"disabled shows nothing", false, false, u"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->enabled = c.enabled;
+        frame->checked = c.checked;
+        status.SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        EXPECT_EQ(PaneText(status.m_hWnd, 2), c.shown);
+        auto answer = static_cast<DWORD>(::SendMessageW(status.m_hWnd, SB_GETTEXTLENGTHW, 2, 0));
+        EXPECT_EQ(HIWORD(answer) & SBT_POPOUT, c.kind);
+        EXPECT_EQ(std::u16string(static_cast<LPCWSTR>(status.GetPaneText(2))), u"12 KB/s");
+    }
+    // A pane nobody updates keeps what the program put there.
+    EXPECT_EQ(PaneText(status.m_hWnd, 1), u"No tasks in queue");
 }
 
 TEST_F(DockingTest, OwnerDrawnPanesComeBackToTheBar)
