@@ -6,7 +6,9 @@
 #include "platform/framework/DockContext.h"
 #include "platform/framework/FrameworkMessages.h"
 #include "platform/framework/StatusBar.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
 #include "tests/docking/DockingTestSupport.h"
 
 namespace {
@@ -268,6 +270,42 @@ TEST_F(DockingTest, FlyByPromptsAndTipsFollowTheMouseOverABarsTools)
     docktest::SaveSnapshot(frame->m_hWnd, "docking-bar-flyby");
     docktest::SaveSnapshot(tip, "docking-bar-tip");
     bars.push_back(std::move(bar));
+}
+
+TEST_F(DockingTest, BorderStylesDrawShadowAndHighlightLinesAndNarrowTheInside)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        POINT shadow;    // a pixel of the shadow line, in a 100 x 30 bar
+        POINT highlight; // of the highlight line, or (-1, -1) for none
+        RECT inside;     // CalcInsideRect of the client rectangle, horizontal, borders 0
+    };
+    const Case cases[] = {
+        {"bottom", CBRS_BORDER_BOTTOM, {50, 29}, {-1, -1}, {0, 0, 100, 29}},
+        {"bottom, etched", CBRS_BORDER_BOTTOM | CBRS_BORDER_3D, {50, 28}, {50, 29}, {0, 0, 100, 28}},
+        {"top, etched", CBRS_BORDER_TOP | CBRS_BORDER_3D, {50, 0}, {50, 1}, {0, 2, 100, 30}},
+        {"left", CBRS_BORDER_LEFT, {0, 15}, {-1, -1}, {1, 0, 100, 30}},
+        {"right, etched", CBRS_BORDER_RIGHT | CBRS_BORDER_3D, {98, 15}, {99, 15}, {0, 0, 98, 30}},
+    };
+    CFrameWnd* frame = MakeFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestBar* bar = MakeBar(frame, 300, 0, WS_CHILD | WS_VISIBLE | c.style);
+        bar->SetBorders(0, 0, 0, 0);
+        bar->SetWindowPos(nullptr, 0, 0, 100, 30, SWP_NOZORDER);
+        bar->UpdateWindow();
+        HDC dc = ::GetDC(bar->m_hWnd);
+        EXPECT_EQ(GetPixel(dc, c.shadow.x, c.shadow.y), GetSysColor(COLOR_BTNSHADOW));
+        if (c.highlight.x >= 0)
+            EXPECT_EQ(GetPixel(dc, c.highlight.x, c.highlight.y), GetSysColor(COLOR_BTNHIGHLIGHT));
+        ::ReleaseDC(bar->m_hWnd, dc);
+        CRect inside(0, 0, 100, 30);
+        bar->CalcInsideRect(inside, TRUE);
+        EXPECT_TRUE(inside.EqualRect(&c.inside)) << inside.left << "," << inside.top << "," << inside.right << ","
+                                                 << inside.bottom;
+        bars.pop_back();
+    }
 }
 
 TEST_F(DockingTest, ADockContextIsDeletedOnceEvenWhenADerivedBarDeletesItFirst)
