@@ -49,6 +49,7 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
         ok = platform::ui::RegisterStatusBarClass() && ok;
         ok = platform::ui::RegisterTrackbarClass() && ok;
         ok = platform::ui::RegisterTooltipsClass() && ok;
+        ok = platform::ui::RegisterToolbarClass() && ok;
     }
     return ok ? TRUE : FALSE;
 }
