@@ -400,19 +400,23 @@ void ButtonDown(HWND hwnd, ToolbarState& state, POINT point)
         Repaint(hwnd, state, index);
         UpdateWindow(hwnd);
         NMTOOLBARW notice = ButtonNotice(state, index);
-        Notify(hwnd, state, TBN_DROPDOWN, &notice.hdr);
+        LRESULT answer = Notify(hwnd, state, TBN_DROPDOWN, &notice.hdr);
         if (!IsWindow(hwnd))
             return;
         // The handler may have changed the buttons: find this one again by its id.
         state.dropDownOpen = false;
         state.pressed = -1;
-        Repaint(hwnd, state, IndexOfCommand(state, static_cast<WPARAM>(id)));
-        return;
+        index = IndexOfCommand(state, static_cast<WPARAM>(id));
+        Repaint(hwnd, state, index);
+        // The parent may ask for the press to go on as a plain button's.
+        if (answer != TBDDRET_TREATPRESSED || index < 0)
+            return;
     }
+    TBBUTTON& pressed = state.buttons[static_cast<std::size_t>(index)].record;
     SetCapture(hwnd);
     state.pressed = index;
     state.pressedInside = true;
-    b.fsState |= TBSTATE_PRESSED;
+    pressed.fsState |= TBSTATE_PRESSED;
     Repaint(hwnd, state, index);
     NMTOOLBARW notice = ButtonNotice(state, index);
     Notify(hwnd, state, TBN_BEGINDRAG, &notice.hdr);

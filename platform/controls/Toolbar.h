@@ -66,6 +66,17 @@ bool ToolbarDrawsArrows(const ToolbarState& state);
 // WM_NOTIFY to the window the bar reports to (TB_SETPARENT's, else its parent), header filled.
 LRESULT ToolbarNotify(HWND toolbar, UINT code, NMHDR* header);
 
+// The customise dialog's controls.
+enum ToolbarCustomizeItem : int {
+    CustomizeAvailableList = 201,
+    CustomizeCurrentList = 202,
+    CustomizeAddButton = 203,
+    CustomizeRemoveButton = 204,
+    CustomizeResetButton = 206,
+    CustomizeMoveUpButton = 207,
+    CustomizeMoveDownButton = 208,
+};
+
 // TB_CUSTOMIZE's dialog: runs modally over the bar's parent and changes the bar through its messages.
 void RunToolbarCustomize(HWND toolbar);
 

@@ -29,13 +29,6 @@
 namespace platform::ui {
 namespace {
 
-constexpr int AvailableList = 201;
-constexpr int CurrentList = 202;
-constexpr int AddButton = 203;
-constexpr int RemoveButton = 204;
-constexpr int ResetButton = 206;
-constexpr int MoveUpButton = 207;
-constexpr int MoveDownButton = 208;
 constexpr WORD ButtonClass = 0x0080;
 constexpr WORD StaticClass = 0x0082;
 constexpr WORD ListBoxClass = 0x0083;
@@ -131,8 +124,8 @@ void Fill(HWND dialog, Customize& c, int availableSel, int currentSel)
         if (!onBar && !(offered.button.fsStyle & TBSTYLE_SEP))
             c.available.push_back(offered);
     }
-    HWND available = GetDlgItem(dialog, AvailableList);
-    HWND current = GetDlgItem(dialog, CurrentList);
+    HWND available = GetDlgItem(dialog, CustomizeAvailableList);
+    HWND current = GetDlgItem(dialog, CustomizeCurrentList);
     SendMessageW(available, LB_RESETCONTENT, 0, 0);
     SendMessageW(current, LB_RESETCONTENT, 0, 0);
     for (const Offered& item : c.available) {
@@ -153,9 +146,9 @@ void Fill(HWND dialog, Customize& c, int availableSel, int currentSel)
     if (currentCount > 0)
         SendMessageW(current, LB_SETCURSEL, static_cast<WPARAM>(std::clamp(currentSel, 0, currentCount - 1)), 0);
     int sel = static_cast<int>(SendMessageW(current, LB_GETCURSEL, 0, 0));
-    EnableWindow(GetDlgItem(dialog, RemoveButton), sel >= 0);
-    EnableWindow(GetDlgItem(dialog, MoveUpButton), sel > 0);
-    EnableWindow(GetDlgItem(dialog, MoveDownButton), sel >= 0 && sel + 1 < currentCount);
+    EnableWindow(GetDlgItem(dialog, CustomizeRemoveButton), sel >= 0);
+    EnableWindow(GetDlgItem(dialog, CustomizeMoveUpButton), sel > 0);
+    EnableWindow(GetDlgItem(dialog, CustomizeMoveDownButton), sel >= 0 && sel + 1 < currentCount);
 }
 
 int Selection(HWND dialog, int list) { return static_cast<int>(SendMessageW(GetDlgItem(dialog, list), LB_GETCURSEL, 0, 0)); }
@@ -164,11 +157,11 @@ void Changed(HWND toolbar) { Ask(toolbar, TBN_TOOLBARCHANGE, 0, nullptr); }
 
 void Add(HWND dialog, Customize& c)
 {
-    int from = Selection(dialog, AvailableList);
+    int from = Selection(dialog, CustomizeAvailableList);
     if (from < 0 || from >= static_cast<int>(c.available.size()))
         return;
     int count = static_cast<int>(SendMessageW(c.toolbar, TB_BUTTONCOUNT, 0, 0));
-    int at = Selection(dialog, CurrentList);
+    int at = Selection(dialog, CustomizeCurrentList);
     if (at < 0)
         at = count;
     Offered item = c.available[static_cast<std::size_t>(from)];
@@ -184,7 +177,7 @@ void Add(HWND dialog, Customize& c)
 
 void Remove(HWND dialog, Customize& c)
 {
-    int at = Selection(dialog, CurrentList);
+    int at = Selection(dialog, CustomizeCurrentList);
     TBBUTTON button{};
     if (at < 0 || !SendMessageW(c.toolbar, TB_GETBUTTON, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&button)))
         return;
@@ -192,19 +185,19 @@ void Remove(HWND dialog, Customize& c)
         return;
     SendMessageW(c.toolbar, TB_DELETEBUTTON, static_cast<WPARAM>(at), 0);
     Changed(c.toolbar);
-    Fill(dialog, c, Selection(dialog, AvailableList), at);
+    Fill(dialog, c, Selection(dialog, CustomizeAvailableList), at);
 }
 
 void MoveBy(HWND dialog, Customize& c, int step)
 {
-    int at = Selection(dialog, CurrentList);
+    int at = Selection(dialog, CustomizeCurrentList);
     int count = static_cast<int>(SendMessageW(c.toolbar, TB_BUTTONCOUNT, 0, 0));
     int to = at + step;
     if (at < 0 || to < 0 || to >= count)
         return;
     SendMessageW(c.toolbar, TB_MOVEBUTTON, static_cast<WPARAM>(at), to);
     Changed(c.toolbar);
-    Fill(dialog, c, Selection(dialog, AvailableList), to);
+    Fill(dialog, c, Selection(dialog, CustomizeAvailableList), to);
 }
 
 void Reset(HWND dialog, Customize& c)
@@ -279,16 +272,16 @@ INT_PTR CustomizeProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         WORD code = HIWORD(wParam);
         if (id == IDCANCEL || id == IDOK) {
             EndDialog(dialog, id);
-        } else if (id == AddButton || (id == AvailableList && code == LBN_DBLCLK)) {
+        } else if (id == CustomizeAddButton || (id == CustomizeAvailableList && code == LBN_DBLCLK)) {
             Add(dialog, *c);
-        } else if (id == RemoveButton || (id == CurrentList && code == LBN_DBLCLK)) {
+        } else if (id == CustomizeRemoveButton || (id == CustomizeCurrentList && code == LBN_DBLCLK)) {
             Remove(dialog, *c);
-        } else if (id == MoveUpButton || id == MoveDownButton) {
-            MoveBy(dialog, *c, id == MoveUpButton ? -1 : 1);
-        } else if (id == ResetButton) {
+        } else if (id == CustomizeMoveUpButton || id == CustomizeMoveDownButton) {
+            MoveBy(dialog, *c, id == CustomizeMoveUpButton ? -1 : 1);
+        } else if (id == CustomizeResetButton) {
             Reset(dialog, *c);
-        } else if (id == CurrentList && code == LBN_SELCHANGE) {
-            Fill(dialog, *c, Selection(dialog, AvailableList), Selection(dialog, CurrentList));
+        } else if (id == CustomizeCurrentList && code == LBN_SELCHANGE) {
+            Fill(dialog, *c, Selection(dialog, CustomizeAvailableList), Selection(dialog, CustomizeCurrentList));
         } else {
             return FALSE;
         }
@@ -358,15 +351,15 @@ void RunToolbarCustomize(HWND toolbar)
     const DWORD list = LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
     t.Header(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 10, 330, 146, u"Customize Toolbar");
     t.Item(SS_LEFT, 7, 7, 100, 9, 0xFFFF, StaticClass, u"A&vailable toolbar buttons:");
-    t.Item(list, 7, 18, 100, 121, AvailableList, ListBoxClass, u"");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 112, 40, 50, 14, AddButton, ButtonClass, u"&Add ->");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 112, 58, 50, 14, RemoveButton, ButtonClass, u"<- &Remove");
+    t.Item(list, 7, 18, 100, 121, CustomizeAvailableList, ListBoxClass, u"");
+    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 112, 40, 50, 14, CustomizeAddButton, ButtonClass, u"&Add ->");
+    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 112, 58, 50, 14, CustomizeRemoveButton, ButtonClass, u"<- &Remove");
     t.Item(SS_LEFT, 167, 7, 100, 9, 0xFFFF, StaticClass, u"&Toolbar buttons:");
-    t.Item(list, 167, 18, 100, 121, CurrentList, ListBoxClass, u"");
+    t.Item(list, 167, 18, 100, 121, CustomizeCurrentList, ListBoxClass, u"");
     t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 273, 18, 50, 14, IDCANCEL, ButtonClass, u"&Close");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 273, 36, 50, 14, ResetButton, ButtonClass, u"R&eset");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 273, 80, 50, 14, MoveUpButton, ButtonClass, u"Move &Up");
-    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 273, 98, 50, 14, MoveDownButton, ButtonClass, u"Move &Down");
+    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 273, 36, 50, 14, CustomizeResetButton, ButtonClass, u"R&eset");
+    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 273, 80, 50, 14, CustomizeMoveUpButton, ButtonClass, u"Move &Up");
+    t.Item(BS_PUSHBUTTON | WS_TABSTOP, 273, 98, 50, 14, CustomizeMoveDownButton, ButtonClass, u"Move &Down");
     HWND owner = GetAncestor(toolbar, GA_ROOT);
     DialogBoxIndirectParamW(nullptr, t.Template(), owner, CustomizeProc, reinterpret_cast<LPARAM>(&c));
     if (IsWindow(toolbar))

@@ -144,7 +144,8 @@ void DrawButton(HWND hwnd, HDC dc, const ToolbarState& state, std::size_t index,
     if (!IsRectEmpty(&arrow))
         body.right = arrow.left;
     bool down = look.pressed || look.checked;
-    if (look.checked && !look.pressed && !look.hot) {
+    // A parent that paints checked buttons its own way turns the checkerboard off with the etched effect.
+    if (look.checked && !look.pressed && !look.hot && !(answer & TBCDRF_NOETCHEDEFFECT)) {
         RECT inside = body;
         InflateRect(&inside, -1, -1);
         FillChecked(dc, inside, rec.clrBtnFace, rec.clrBtnHighlight);

@@ -4,6 +4,7 @@
 
 #include "platform/display/TestDriver.h"
 #include "platform/gdi/ImageList.h"
+#include "platform/controls/Toolbar.h"
 #include "platform/registry/Registry.h"
 #include "tests/controls/ToolbarFixture.h"
 #include "tests/user/UiTestSupport.h"
@@ -13,12 +14,7 @@ using platform::ui::TestDriver;
 
 namespace {
 
-constexpr int AvailableList = 201;
-constexpr int CurrentList = 202;
-constexpr int AddButton = 203;
-constexpr int RemoveButton = 204;
-constexpr int ResetButton = 206;
-constexpr int MoveUpButton = 207;
+using namespace platform::ui;
 
 // What the parent offers: five commands with their names.
 struct Offer {
@@ -93,8 +89,8 @@ TEST_F(ToolbarCustomize, AsksForButtonsUntilFalseAndOffersThoseNotOnTheBar)
     int available = 0;
     int current = 0;
     Customize([&](HWND dialog) {
-        available = Count(dialog, AvailableList);
-        current = Count(dialog, CurrentList);
+        available = Count(dialog, CustomizeAvailableList);
+        current = Count(dialog, CustomizeCurrentList);
         Snapshot(dialog, "toolbar-customize");
     });
     EXPECT_EQ(available, 4); // a separator and 101, 103, 104
@@ -117,15 +113,15 @@ TEST_F(ToolbarCustomize, ChangesAreAskedForAndReported)
         std::vector<UINT> reported; // TBN_TOOLBARCHANGE and TBN_RESET, in order
     };
     const std::vector<Case> cases = {
-        {"add before the selection", {}, [](HWND d) { Select(d, AvailableList, 1); Select(d, CurrentList, 1); Press(d, AddButton); },
+        {"add before the selection", {}, [](HWND d) { Select(d, CustomizeAvailableList, 1); Select(d, CustomizeCurrentList, 1); Press(d, CustomizeAddButton); },
             {100, 101, 102}, {TBN_TOOLBARCHANGE}},
-        {"add refused", {TBN_QUERYINSERT}, [](HWND d) { Select(d, AvailableList, 1); Press(d, AddButton); }, {100, 102}, {}},
-        {"add a separator at the end", {}, [](HWND d) { Select(d, AvailableList, 0); SendMessageW(GetDlgItem(d, CurrentList), LB_SETCURSEL, static_cast<WPARAM>(-1), 0); Press(d, AddButton); },
+        {"add refused", {TBN_QUERYINSERT}, [](HWND d) { Select(d, CustomizeAvailableList, 1); Press(d, CustomizeAddButton); }, {100, 102}, {}},
+        {"add a separator at the end", {}, [](HWND d) { Select(d, CustomizeAvailableList, 0); SendMessageW(GetDlgItem(d, CustomizeCurrentList), LB_SETCURSEL, static_cast<WPARAM>(-1), 0); Press(d, CustomizeAddButton); },
             {100, 102, 0}, {TBN_TOOLBARCHANGE}},
-        {"remove", {}, [](HWND d) { Select(d, CurrentList, 0); Press(d, RemoveButton); }, {102}, {TBN_TOOLBARCHANGE}},
-        {"remove refused", {TBN_QUERYDELETE}, [](HWND d) { Select(d, CurrentList, 0); Press(d, RemoveButton); }, {100, 102}, {}},
-        {"move up", {}, [](HWND d) { Select(d, CurrentList, 1); Press(d, MoveUpButton); }, {102, 100}, {TBN_TOOLBARCHANGE}},
-        {"reset", {}, [](HWND d) { Select(d, CurrentList, 0); Press(d, RemoveButton); Press(d, ResetButton); }, {100, 102},
+        {"remove", {}, [](HWND d) { Select(d, CustomizeCurrentList, 0); Press(d, CustomizeRemoveButton); }, {102}, {TBN_TOOLBARCHANGE}},
+        {"remove refused", {TBN_QUERYDELETE}, [](HWND d) { Select(d, CustomizeCurrentList, 0); Press(d, CustomizeRemoveButton); }, {100, 102}, {}},
+        {"move up", {}, [](HWND d) { Select(d, CustomizeCurrentList, 1); Press(d, CustomizeMoveUpButton); }, {102, 100}, {TBN_TOOLBARCHANGE}},
+        {"reset", {}, [](HWND d) { Select(d, CustomizeCurrentList, 0); Press(d, CustomizeRemoveButton); Press(d, CustomizeResetButton); }, {100, 102},
             {TBN_TOOLBARCHANGE, TBN_RESET, TBN_TOOLBARCHANGE}},
     };
     for (const Case& c : cases) {
@@ -173,7 +169,7 @@ TEST_F(ToolbarCustomize, InsertionsPassAWindowThatInterceptsTheNarrowCode)
     narrowInsertions = 0;
     interceptedProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Intercept)));
     Answer();
-    Customize([](HWND d) { Select(d, AvailableList, 2); Press(d, AddButton); Select(d, AvailableList, 0); Press(d, AddButton); });
+    Customize([](HWND d) { Select(d, CustomizeAvailableList, 2); Press(d, CustomizeAddButton); Select(d, CustomizeAvailableList, 0); Press(d, CustomizeAddButton); });
     EXPECT_EQ(narrowInsertions, 2);
     EXPECT_EQ(Send(TB_BUTTONCOUNT), 3);
     TBBUTTON wide{3, 110, Enabled, 0, {}, 0, -1};

@@ -103,6 +103,33 @@ TEST_F(ToolbarLook, DisabledImagesComeFromTheirOwnList)
     ImageList_Destroy(disabled);
 }
 
+// The parent's colours in the toolbar's own record are the ones drawn with.
+TEST_F(ToolbarLook, TextColourComesFromTheCustomDrawRecord)
+{
+    MakeBar(TBSTYLE_FLAT, {{1, 0, Enabled, 0, u"Start"}});
+    auto count = [&](COLORREF colour) {
+        RECT r = ItemRect(0);
+        int n = 0;
+        for (int x = r.left; x < r.right; ++x)
+            for (int y = r.top; y < r.bottom; ++y)
+                n += ClientPixel(bar, x, y) == colour;
+        return n;
+    };
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(count(RGB(255, 0, 0)), 0);
+    EXPECT_GT(count(GetSysColor(COLOR_BTNTEXT)), 0);
+    host->customDraw = [](NMCUSTOMDRAW& draw) -> LRESULT {
+        if (draw.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (draw.dwDrawStage == CDDS_ITEMPREPAINT)
+            reinterpret_cast<NMTBCUSTOMDRAW&>(draw).clrText = RGB(255, 0, 0);
+        return CDRF_DODEFAULT;
+    };
+    InvalidateRect(bar, nullptr, TRUE);
+    TestDriver::PumpUntilIdle();
+    EXPECT_GT(count(RGB(255, 0, 0)), 0);
+}
+
 // Pictures with text, to be looked at (their pixels follow the fonts installed).
 TEST_F(ToolbarLook, TextsUnderAndBesideTheImages)
 {

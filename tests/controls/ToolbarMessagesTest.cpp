@@ -393,6 +393,11 @@ TEST_F(ToolbarTest, ClicksCommandChecksAndOpenDropDowns)
     EXPECT_EQ(seen.hdr.idFrom, 77u);
     EXPECT_EQ(seen.rcButton.left, ItemRect(5).left);
     EXPECT_TRUE(Commands().empty());
+    // A parent may have the press go on as a plain button's.
+    host->notify = [](NMHDR& header) -> LRESULT { return header.code == TBN_DROPDOWN ? TBDDRET_TREATPRESSED : 0; };
+    TestDriver::Click(ScreenAt(5));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<int>{15});
 }
 
 TEST_F(ToolbarTest, HandlersMayDeleteTheButtonTheyAreToldAbout)
@@ -536,6 +541,15 @@ TEST_F(ToolbarTest, CustomDrawAnswersChangeTheButtonsLook)
         InvalidateRect(bar, nullptr, TRUE);
         TestDriver::PumpUntilIdle();
     }
+    // Without the etched effect a checked button leaves its background to the parent.
+    EXPECT_NE(ClientPixel(bar, 2, 18), ClientPixel(bar, 3, 18));
+    host->customDraw = [](NMCUSTOMDRAW& draw) -> LRESULT {
+        return draw.dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYITEMDRAW : draw.dwDrawStage == CDDS_ITEMPREPAINT ? TBCDRF_NOETCHEDEFFECT : 0;
+    };
+    InvalidateRect(bar, nullptr, TRUE);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(ClientPixel(bar, 2, 18), face);
+    EXPECT_EQ(ClientPixel(bar, 3, 18), face);
 }
 
 TEST_F(ToolbarTest, ImageIndicesPastTheListDrawNothing)
