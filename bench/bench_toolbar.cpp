@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
 
 namespace {
 

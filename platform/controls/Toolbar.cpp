@@ -563,8 +563,15 @@ LRESULT ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Changed(hwnd, *state);
         return 0;
     case WM_PAINT:
-        PaintClient(hwnd, [&](HDC dc, const RECT& client) { PaintToolbar(hwnd, *state, dc, client); });
+    {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        PaintToolbar(hwnd, *state, dc, client, ps.rcPaint);
+        EndPaint(hwnd, &ps);
         return 0;
+    }
     case WM_NOTIFY: {
         // The tips ask for a button's text by its command id; the bar's parent answers.
         auto* header = reinterpret_cast<NMHDR*>(lParam);

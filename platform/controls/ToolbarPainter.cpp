@@ -234,20 +234,30 @@ UINT ItemState(const ButtonLook& look, const TBBUTTON& b)
 
 } // namespace
 
-void PaintToolbar(HWND hwnd, const ToolbarState& state, HDC dc, const RECT& client)
+void PaintToolbar(HWND hwnd, const ToolbarState& state, HDC dc, const RECT& client, const RECT& update)
 {
     DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
     NMTBCUSTOMDRAW rec{};
     CustomDrawPass pass(hwnd, dc, client, &rec.nmcd);
+    // Each button starts from the system's colours; the parent may change them per button.
+    NMTBCUSTOMDRAW colours{};
+    colours.clrText = GetSysColor(COLOR_BTNTEXT);
+    colours.clrMark = CLR_DEFAULT;
+    colours.clrTextHighlight = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    colours.clrBtnFace = GetSysColor(COLOR_BTNFACE);
+    colours.clrBtnHighlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    colours.clrHighlightHotTrack = GetSysColor(COLOR_HIGHLIGHT);
+    colours.nStringBkMode = TRANSPARENT;
+    colours.nHLStringBkMode = OPAQUE;
     auto defaults = [&] {
-        rec.clrText = GetSysColor(COLOR_BTNTEXT);
-        rec.clrMark = CLR_DEFAULT;
-        rec.clrTextHighlight = GetSysColor(COLOR_HIGHLIGHTTEXT);
-        rec.clrBtnFace = GetSysColor(COLOR_BTNFACE);
-        rec.clrBtnHighlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-        rec.clrHighlightHotTrack = GetSysColor(COLOR_HIGHLIGHT);
-        rec.nStringBkMode = TRANSPARENT;
-        rec.nHLStringBkMode = OPAQUE;
+        rec.clrText = colours.clrText;
+        rec.clrMark = colours.clrMark;
+        rec.clrTextHighlight = colours.clrTextHighlight;
+        rec.clrBtnFace = colours.clrBtnFace;
+        rec.clrBtnHighlight = colours.clrBtnHighlight;
+        rec.clrHighlightHotTrack = colours.clrHighlightHotTrack;
+        rec.nStringBkMode = colours.nStringBkMode;
+        rec.nHLStringBkMode = colours.nHLStringBkMode;
     };
     defaults();
     if (!pass.Begin())
@@ -257,8 +267,10 @@ void PaintToolbar(HWND hwnd, const ToolbarState& state, HDC dc, const RECT& clie
         const RECT& r = state.rects[i];
         if ((b.fsState & TBSTATE_HIDDEN) || IsRectEmpty(&r))
             continue;
+        // Only the buttons the update touches are drawn (and told to the parent), so a hot-item
+        // change costs two buttons whatever the bar holds.
         RECT visible;
-        if (!IntersectRect(&visible, &r, &client))
+        if (!IntersectRect(&visible, &r, &client) || !IntersectRect(&visible, &r, &update) || !RectVisible(dc, &r))
             continue;
         if (b.fsStyle & TBSTYLE_SEP) {
             if ((style & TBSTYLE_FLAT) && b.idCommand == 0)

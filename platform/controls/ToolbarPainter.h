@@ -9,6 +9,7 @@
 
 namespace platform::ui {
 
-void PaintToolbar(HWND hwnd, const ToolbarState& state, HDC dc, const RECT& client);
+// Draws the buttons that meet `update` (the part of the client area being painted).
+void PaintToolbar(HWND hwnd, const ToolbarState& state, HDC dc, const RECT& client, const RECT& update);
 
 } // namespace platform::ui

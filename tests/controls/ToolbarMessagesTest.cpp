@@ -567,3 +567,30 @@ TEST_F(ToolbarTest, ImageIndicesPastTheListDrawNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolbarTest, AHotItemChangeRedrawsNoButtonOutsideTheChange)
+{
+    std::vector<ButtonRow> many;
+    for (int i = 0; i < 10; ++i)
+        many.push_back({100 + i, i % 6, Enabled, 0, nullptr});
+    MakeBar(TBSTYLE_FLAT, many, {16, 15}, {0, 0, 300, 60});
+    Send(TB_SETHOTITEM, 2);
+    host->customDraw = [](NMCUSTOMDRAW& draw) -> LRESULT { return draw.dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYITEMDRAW : 0; };
+    TestDriver::PumpUntilIdle();
+    host->customDraws.clear();
+    Send(TB_SETHOTITEM, 7);
+    TestDriver::PumpUntilIdle();
+    std::vector<DWORD_PTR> drawn;
+    for (const CustomDrawCall& call : host->customDraws)
+        if (call.stage == CDDS_ITEMPREPAINT)
+            drawn.push_back(call.item);
+    // The two buttons and at most those between them (the update is one rectangle), never the others.
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), 102u);
+    EXPECT_EQ(drawn.back(), 107u);
+    EXPECT_LE(drawn.size(), 6u);
+}
+
+} // namespace
