@@ -521,6 +521,27 @@ LRESULT SetRows(HWND hwnd, ToolbarState& state, WPARAM wParam, LPARAM lParam)
 
 LRESULT SaveRestore(HWND hwnd, ToolbarState& state, bool save, const TBSAVEPARAMSW* params);
 
+// TBSTYLE_CUSTOMERASE: the parent is told before and, when it asks, after the background is erased;
+// CDRF_SKIPDEFAULT leaves the erasing to it.
+LRESULT EraseWithParent(HWND hwnd, HDC dc)
+{
+    NMTBCUSTOMDRAW record{};
+    record.nmcd.hdc = dc;
+    GetClientRect(hwnd, &record.nmcd.rc);
+    record.nmcd.dwDrawStage = CDDS_PREERASE;
+    LRESULT answer = ToolbarNotify(hwnd, NM_CUSTOMDRAW, &record.nmcd.hdr);
+    if (!IsWindow(hwnd))
+        return 1;
+    LRESULT erased = 1;
+    if (!(answer & CDRF_SKIPDEFAULT))
+        erased = DefWindowProcW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    if (answer & CDRF_NOTIFYPOSTERASE) {
+        record.nmcd.dwDrawStage = CDDS_POSTERASE;
+        ToolbarNotify(hwnd, NM_CUSTOMDRAW, &record.nmcd.hdr);
+    }
+    return erased;
+}
+
 } // namespace
 
 LRESULT ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -559,6 +580,10 @@ LRESULT ToolbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (GetWindowLongPtrW(hwnd, GWL_STYLE) & TBSTYLE_WRAPABLE)
             Changed(hwnd, *state);
         return 0;
+    case WM_ERASEBKGND:
+        if (GetWindowLongPtrW(hwnd, GWL_STYLE) & TBSTYLE_CUSTOMERASE)
+            return EraseWithParent(hwnd, reinterpret_cast<HDC>(wParam));
+        return DefWindowProcW(hwnd, message, wParam, lParam);
     case WM_STYLECHANGED:
         Changed(hwnd, *state);
         return 0;

@@ -260,6 +260,10 @@ void PaintToolbar(HWND hwnd, const ToolbarState& state, HDC dc, const RECT& clie
         rec.nHLStringBkMode = colours.nHLStringBkMode;
     };
     defaults();
+    // Libraries before 4.71 left a flat bar's separators blank (programs drew them themselves).
+    EnvironmentProfile environment = CurrentEnvironment();
+    bool flatSeparators = (style & TBSTYLE_FLAT) &&
+        MAKELONG(environment.commonControlsMinor, environment.commonControlsMajor) >= MAKELONG(71, 4);
     if (!pass.Begin())
         return;
     for (std::size_t i = 0; i < state.buttons.size() && i < state.rects.size(); ++i) {
@@ -273,7 +277,7 @@ void PaintToolbar(HWND hwnd, const ToolbarState& state, HDC dc, const RECT& clie
         if (!IntersectRect(&visible, &r, &client) || !IntersectRect(&visible, &r, &update) || !RectVisible(dc, &r))
             continue;
         if (b.fsStyle & TBSTYLE_SEP) {
-            if ((style & TBSTYLE_FLAT) && b.idCommand == 0)
+            if (flatSeparators && b.idCommand == 0)
                 DrawSeparatorLine(dc, r, b, client);
             continue;
         }

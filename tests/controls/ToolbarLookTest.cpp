@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/base/EnvironmentProfile.h"
 #include "platform/display/TestDriver.h"
 #include "platform/gdi/ImageList.h"
 #include "tests/controls/ToolbarFixture.h"
@@ -153,6 +154,47 @@ TEST_F(ToolbarLook, TextsUnderAndBesideTheImages)
         ImageList_Destroy(list);
         list = nullptr;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Before 4.71 the library left a flat bar's separators to the program, which drew them itself.
+TEST_F(ToolbarLook, FlatSeparatorsAreDrawnFromVersionFourSeventyOne)
+{
+    struct Case {
+        DWORD major;
+        DWORD minor;
+        bool drawn;
+    } cases[] = {{4, 70, false}, {4, 71, true}, {6, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.major << "." << c.minor);
+        auto profile = platform::ui::DefaultEnvironment();
+        profile.commonControlsMajor = c.major;
+        profile.commonControlsMinor = c.minor;
+        platform::ui::SetEnvironment(profile);
+        MakeBar(TBSTYLE_FLAT, plain);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(ClientPixel(bar, 46 + 3, 10) == GetSysColor(COLOR_BTNSHADOW), c.drawn);
+        DestroyHosts();
+        ImageList_Destroy(list);
+        list = nullptr;
+    }
+    platform::ui::ResetEnvironment();
+}
+
+TEST_F(ToolbarLook, CustomEraseTellsTheParentAroundTheErasing)
+{
+    MakeBar(TBSTYLE_FLAT | TBSTYLE_CUSTOMERASE, plain);
+    host->customDraw = [](NMCUSTOMDRAW& draw) -> LRESULT { return draw.dwDrawStage == CDDS_PREERASE ? CDRF_NOTIFYPOSTERASE : 0; };
+    host->customDraws.clear();
+    InvalidateRect(bar, nullptr, TRUE);
+    TestDriver::PumpUntilIdle();
+    std::vector<DWORD> stages;
+    for (const CustomDrawCall& call : host->customDraws)
+        stages.push_back(call.stage);
+    EXPECT_EQ(stages, (std::vector<DWORD>{CDDS_PREERASE, CDDS_POSTERASE, CDDS_PREPAINT}));
 }
 
 } // namespace
