@@ -357,6 +357,8 @@ void SetHot(HWND hwnd, ToolbarState& state, int index, DWORD flags)
     item.dwFlags = flags;
     if (flags && Notify(hwnd, state, TBN_HOTITEMCHANGE, &item.hdr))
         return; // the parent keeps the hot item where it is
+    if (!IsWindow(hwnd))
+        return; // the parent closed the bar while it was told
     Repaint(hwnd, state, state.hot);
     state.hot = index < static_cast<int>(state.buttons.size()) ? index : -1;
     Repaint(hwnd, state, state.hot);

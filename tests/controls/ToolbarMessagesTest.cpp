@@ -594,3 +594,30 @@ TEST_F(ToolbarTest, AHotItemChangeRedrawsNoButtonOutsideTheChange)
 }
 
 } // namespace
+
+namespace {
+
+// A parent may close the bar in any notification; the bar touches nothing of itself afterwards.
+TEST_F(ToolbarTest, AParentMayDestroyTheBarInItsNotifications)
+{
+    for (UINT code : {TBN_HOTITEMCHANGE, TBN_BEGINDRAG, TBN_ENDDRAG, TBN_DROPDOWN}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        MakeBar(TBSTYLE_FLAT, {{10, 0, Enabled, 0, nullptr}, {11, 1, Enabled, TBSTYLE_DROPDOWN, nullptr}});
+        HWND closing = bar;
+        host->notify = [code, closing](NMHDR& header) -> LRESULT {
+            if (header.code == code && IsWindow(closing))
+                DestroyWindow(closing);
+            return 0;
+        };
+        POINT at = ScreenAt(code == TBN_DROPDOWN ? 1 : 0);
+        TestDriver::MoveMouse(at);
+        TestDriver::Click(at);
+        TestDriver::PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(closing));
+        DestroyHosts();
+        ImageList_Destroy(list);
+        list = nullptr;
+    }
+}
+
+} // namespace
