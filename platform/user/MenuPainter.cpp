@@ -10,10 +10,12 @@
 #include "platform/gdi/Edges.h"
 #include "platform/gdi/FrameControls.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Icons.h"
 #include "platform/gdi/Rectangles.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/SystemFonts.h"
 #include "platform/gdi/TextDrawing.h"
+#include "platform/user/Mdi.h"
 #include "platform/user/MenuTable.h"
 #include "platform/user/Messages.h"
 #include "platform/user/NonClient.h"
@@ -373,6 +375,7 @@ bool MenuBarLayout(HWND hwnd, RECT* bar, std::vector<RECT>* rects)
     DWORD style = 0, exStyle = 0;
     RECT window{};
     std::vector<std::u16string> texts;
+    std::vector<int> glyphs; // a maximised MDI child's system menu and caption buttons
     {
         StateGuard guard(StateLock());
         Window* w = LookupWindow(hwnd);
@@ -382,8 +385,10 @@ bool MenuBarLayout(HWND hwnd, RECT* bar, std::vector<RECT>* rects)
         exStyle = w->exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE);
         window = WindowRectOnScreen(*w);
         if (Menu* menu = LookupMenu(reinterpret_cast<HMENU>(w->menuOrId)))
-            for (const MenuItem& item : menu->items)
+            for (const MenuItem& item : menu->items) {
                 texts.push_back((item.type & (MFT_SEPARATOR | MFT_OWNERDRAW | MFT_BITMAP)) ? std::u16string() : item.text);
+                glyphs.push_back((item.type & MFT_BITMAP) ? MdiMenuGlyph(item.bitmap) : 0);
+            }
     }
     RECT insets = NonClientInsets(style, exStyle, false);
     *bar = RECT{insets.left, insets.top, window.right - window.left - insets.right, insets.top + GetSystemMetrics(SM_CYMENU)};
@@ -391,10 +396,21 @@ bool MenuBarLayout(HWND hwnd, RECT* bar, std::vector<RECT>* rects)
         rects->clear();
         MenuFontDC font;
         int x = bar->left;
-        for (const std::u16string& text : texts) {
-            int w = TextWidth(font.dc(), SplitAtTab(text).label, true) + 2 * BarItemPadding;
+        int glyph = GetSystemMetrics(SM_CYMENU) - 4;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            int w = glyphs[i] ? glyph + 2 : TextWidth(font.dc(), SplitAtTab(texts[i]).label, true) + 2 * BarItemPadding;
             rects->push_back(RECT{x, bar->top, x + w, bar->bottom - 1});
             x += w;
+        }
+        // The caption buttons close the bar at its right end.
+        int right = bar->right - 2;
+        for (std::size_t i = texts.size(); i-- > 0;) {
+            if (glyphs[i] <= 0)
+                break;
+            int w = (*rects)[i].right - (*rects)[i].left;
+            (*rects)[i].right = right;
+            (*rects)[i].left = right - w;
+            right -= w;
         }
     }
     return true;
@@ -427,6 +443,18 @@ void PaintMenuBar(HWND hwnd, HDC dc, const RECT& bar)
             break;
         bool selected = (item.state & MFS_HILITE) != 0;
         bool grayed = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
+        if (int glyph = (item.type & MFT_BITMAP) ? MdiMenuGlyph(item.bitmap) : 0) {
+            int side = GetSystemMetrics(SM_CYMENU) - 4;
+            RECT box{r.left + 1, r.top + (r.bottom - r.top - side) / 2, r.left + 1 + side, 0};
+            box.bottom = box.top + side;
+            if (glyph > 0) {
+                UINT pressed = selected && open ? DFCS_PUSHED : 0;
+                DrawFrameControl(dc, &box, DFC_CAPTION, static_cast<UINT>(glyph - 0x100) | pressed);
+            } else if (HICON icon = SystemIcon(reinterpret_cast<ULONG_PTR>(IDI_APPLICATION), 16)) {
+                DrawIconEx(dc, box.left, box.top, icon, side, side, 0, nullptr, DI_NORMAL);
+            }
+            continue;
+        }
         RECT text = r;
         if (selected) {
             // The open item looks pressed, an item chosen by keyboard raised.

@@ -1,10 +1,14 @@
 #include "platform/user/WindowLifetime.h"
 
+#include "platform/user/Mdi.h"
+
 #include <algorithm>
+#include <string_view>
 
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/LastError.h"
 #include "platform/user/Backend.h"
+#include "platform/user/Mdi.h"
 #include "platform/user/Messages.h"
 #include "platform/user/ProcessBridge.h"
 #include "platform/user/ThreadQueue.h"
@@ -127,6 +131,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter)
 {
     auto cls = FindClass(className, instance);
+    // The system's own "MDICLIENT" class exists from the first window asking for it.
+    if (!cls && reinterpret_cast<UINT_PTR>(className) > 0xFFFF && std::u16string_view(className) == u"MDICLIENT") {
+        RegisterMdiClientClass();
+        cls = FindClass(className, instance);
+    }
     if (!cls) {
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;

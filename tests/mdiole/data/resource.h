@@ -1,0 +1,9 @@
+// Ids of the MDI tests' application.
+#define IDR_MAINFRAME 128
+#define IDR_DOCTYPE 129
+#define ID_TEST_VIEW_ONLY 32801
+#define ID_TEST_DOC_ONLY 32802
+#define ID_TEST_CHILD_ONLY 32803
+#define ID_TEST_FRAME_ONLY 32804
+#define ID_TEST_APP_ONLY 32805
+#define ID_TEST_NOBODY 32806
