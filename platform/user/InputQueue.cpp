@@ -3,6 +3,7 @@
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/user/Input.h"
 #include "platform/user/InputInjection.h"
+#include "platform/user/Mdi.h"
 #include "platform/user/Messages.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Timers.h"
@@ -200,6 +201,8 @@ bool TakeInput(const std::shared_ptr<ThreadQueue>& queue, HWND filter, UINT firs
                             drop = true;
                     }
                 }
+                if (IsButtonDown(event.message) && !captured && !drop)
+                    MdiChildPressed(target);
                 if (!captured && !drop && LookupWindow(target))
                     SendMessageW(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target),
                         MAKELPARAM(static_cast<int>(hit), static_cast<int>(event.message)));

@@ -479,6 +479,18 @@ void RegisterMdiClientClass()
     });
 }
 
+void MdiChildPressed(HWND target)
+{
+    for (HWND hwnd = target; hwnd; hwnd = GetParent(hwnd)) {
+        if (!(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_MDICHILD))
+            continue;
+        HWND client = GetParent(hwnd);
+        if (MdiClient* state = ClientOf(client); state && state->active != hwnd)
+            Activate(client, *state, hwnd);
+        return;
+    }
+}
+
 int MdiMenuGlyph(HBITMAP bitmap)
 {
     if (bitmap == HBMMENU_SYSTEM)
@@ -593,10 +605,13 @@ LRESULT DefMDIChildProcW(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
             Activate(client, *state, child);
         break;
     case WM_NCACTIVATE:
-        // The frame's activation does not dim the active child's caption.
-        if (!wParam && state->active == child && state->frame && GetActiveWindow() == state->frame)
-            wParam = TRUE;
-        break;
+    case WM_NCPAINT: {
+        // Only the active child shows an active caption, and only while its frame is active.
+        HWND top = GetAncestor(child, GA_ROOT);
+        bool on = state->active == child && top && GetActiveWindow() == top;
+        DefWindowProcW(child, WM_NCACTIVATE, on ? TRUE : FALSE, 0);
+        return message == WM_NCACTIVATE ? TRUE : 0;
+    }
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_CLOSE:

@@ -56,6 +56,8 @@ BOOL TranslateMDISysAccel(HWND client, LPMSG msg);
 namespace platform::ui {
 // Registers "MDICLIENT" (once per process; window creation of that class does it too).
 void RegisterMdiClientClass();
+// A button pressed in (or inside) an MDI child activates that child.
+void MdiChildPressed(HWND target);
 // Whether a predefined menu-bar glyph stands for a caption button (and which DFCS_CAPTION*), or
 // the system-menu glyph (-1); 0 for any other bitmap.
 int MdiMenuGlyph(HBITMAP bitmap);

@@ -533,6 +533,14 @@ private:
         bool chooses = m == WM_LBUTTONUP || (m == WM_RBUTTONUP && (flags_ & TPM_RIGHTBUTTON));
         if (m != WM_LBUTTONUP && m != WM_RBUTTONUP && m != WM_MBUTTONUP)
             return;
+        // A bar item without a sub-menu (a maximised MDI child's buttons) is chosen on release.
+        if (chooses && level < 0 && bar_ && barItem >= 0 && barItem == barIndex_) {
+            ItemFacts facts = FactsOf(bar_, barItem);
+            if (facts.valid && !facts.subMenu && !Grayed(facts) && !(facts.type & MFT_SEPARATOR)) {
+                Choose(facts);
+                return;
+            }
+        }
         if (openingClick_) {
             // The release that ends the opening click chooses only after the mouse moved onto an item.
             openingClick_ = false;

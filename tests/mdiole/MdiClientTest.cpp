@@ -326,3 +326,32 @@ TEST_F(MdiClient, BadRequestsAreRefusedQuietly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MdiClient, TheMouseActivatesAChildAndPressesTheLentButtons)
+{
+    HWND one = NewChild(u"One");
+    HWND two = NewChild(u"Two");
+    SendMessageW(theClient, WM_MDICASCADE, 0, 0);
+    TestDriver::PumpUntilIdle();
+    EXPECT_TRUE(platform::ui::SnapshotWindow(frame, testsupport::SnapshotPath("framework", "mdi-children-cascaded")));
+    // One lies under Two, cascaded up and left of it: a click on its visible caption activates it.
+    RECT r = TestDriver::ScreenRect(one);
+    TestDriver::Click(POINT{r.left + 30, r.top + 8});
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(Active(), one);
+    // Maximised, its close button sits at the right end of the frame's menu bar.
+    SendMessageW(theClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(one), 0);
+    TestDriver::PumpUntilIdle();
+    int last = GetMenuItemCount(menu) - 1;
+    POINT close = TestDriver::MenuBarItemPoint(frame, last);
+    RECT frameRect = TestDriver::ScreenRect(frame);
+    EXPECT_GT(close.x, frameRect.right - 30);
+    TestDriver::Click(close);
+    TestDriver::PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(one));
+    EXPECT_EQ(Active(), two);
+}
+
+} // namespace
