@@ -65,6 +65,21 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* document, BOO
     frame->InitialUpdateFrame(document, makeVisible);
 }
 
+CFrameWnd* CDocTemplate::CreateFirstFrame(CDocument* document)
+{
+    // The frame's creation must not close the document when a view comes and goes.
+    BOOL autoDelete = document->m_bAutoDelete;
+    document->m_bAutoDelete = FALSE;
+    CFrameWnd* frame = CreateNewFrame(document, nullptr);
+    document->m_bAutoDelete = autoDelete;
+    if (!frame) {
+        RemoveDocument(document);
+        document->m_pDocTemplate = nullptr;
+        delete document;
+    }
+    return frame;
+}
+
 void CDocTemplate::SetDefaultTitle(CDocument* document)
 {
     CString title;
@@ -114,17 +129,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCWSTR, BOOL makeVisible)
         if (!document)
             return nullptr;
         created = true;
-        // The frame's creation must not close the document when a view comes and goes.
-        BOOL autoDelete = document->m_bAutoDelete;
-        document->m_bAutoDelete = FALSE;
-        frame = CreateNewFrame(document, nullptr);
-        document->m_bAutoDelete = autoDelete;
-        if (!frame) {
-            RemoveDocument(document);
-            document->m_pDocTemplate = nullptr;
-            delete document;
+        frame = CreateFirstFrame(document);
+        if (!frame)
             return nullptr;
-        }
     }
     SetDefaultTitle(document);
     if (!document->OnNewDocument()) {

@@ -33,6 +33,8 @@ public:
 
 protected:
     virtual void AddDocument(CDocument* document) = 0;
+    // The first frame of a new document; on failure the document is removed and deleted.
+    CFrameWnd* CreateFirstFrame(CDocument* document);
     CString m_strDocStrings;
 };
 

@@ -47,17 +47,9 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(LPCWSTR, BOOL makeVisible)
     CDocument* document = CreateNewDocument();
     if (!document)
         return nullptr;
-    // The frame's creation must not close the document when a view comes and goes.
-    BOOL autoDelete = document->m_bAutoDelete;
-    document->m_bAutoDelete = FALSE;
-    CFrameWnd* frame = CreateNewFrame(document, nullptr);
-    document->m_bAutoDelete = autoDelete;
-    if (!frame) {
-        RemoveDocument(document);
-        document->m_pDocTemplate = nullptr;
-        delete document;
+    CFrameWnd* frame = CreateFirstFrame(document);
+    if (!frame)
         return nullptr;
-    }
     SetDefaultTitle(document);
     if (!document->OnNewDocument()) {
         frame->DestroyWindow();

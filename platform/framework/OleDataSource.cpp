@@ -68,15 +68,7 @@ COleDataSource::Entry* COleDataSource::Find(const FORMATETC* format)
 
 HRESULT COleDataSource::XDataObject::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (riid == IUnknown::Iid || riid == IDataObject::Iid) {
-        *object = static_cast<IDataObject*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return platform::ui::QueryOneInterface<IDataObject>(this, riid, object);
 }
 
 HRESULT COleDataSource::XDataObject::QueryGetData(FORMATETC* format)

@@ -14,14 +14,7 @@ COleDropSource::COleDropSource() { m_xDropSource.owner = this; }
 
 HRESULT COleDropSource::XDropSource::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (riid == IUnknown::Iid || riid == IDropSource::Iid) {
-        *object = static_cast<IDropSource*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return platform::ui::QueryOneInterface<IDropSource>(this, riid, object);
 }
 
 SCODE COleDropSource::QueryContinueDrag(BOOL escapePressed, DWORD keyState)

@@ -172,48 +172,39 @@ DROPEFFECT COleDropTarget::OnDragScroll(CWnd* wnd, DWORD keyState, CPoint point)
 
 HRESULT COleDropTarget::XDropTarget::QueryInterface(REFIID riid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (riid == IUnknown::Iid || riid == IDropTarget::Iid) {
-        *object = static_cast<IDropTarget*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return platform::ui::QueryOneInterface<IDropTarget>(this, riid, object);
+}
+
+// The view scrolls first; otherwise the target answers for entering or moving over it.
+HRESULT COleDropTarget::XDropTarget::Ask(bool entering, DWORD keyState, POINTL point, DWORD* effect)
+{
+    if (!effect)
+        return E_INVALIDARG;
+    COleDropTarget* self = owner;
+    CWnd* wnd = self->Window();
+    CPoint at = self->ClientPoint(point);
+    DROPEFFECT answer = self->OnDragScroll(wnd, keyState, at);
+    if (!(answer & DROPEFFECT_SCROLL))
+        answer = entering ? self->OnDragEnter(wnd, &self->m_dataObject, keyState, at)
+                          : self->OnDragOver(wnd, &self->m_dataObject, keyState, at);
+    *effect = (*effect & answer) | (answer & DROPEFFECT_SCROLL);
+    return S_OK;
 }
 
 HRESULT COleDropTarget::XDropTarget::DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect)
 {
     if (!effect)
         return E_INVALIDARG;
-    COleDropTarget* self = owner;
     if (data)
         data->AddRef();
-    self->m_dataObject.Attach(data, TRUE);
-    self->m_nTimerID = 0xFFFF;
-    CWnd* wnd = self->Window();
-    CPoint at = self->ClientPoint(point);
-    DROPEFFECT answer = self->OnDragScroll(wnd, keyState, at);
-    if (!(answer & DROPEFFECT_SCROLL))
-        answer = self->OnDragEnter(wnd, &self->m_dataObject, keyState, at);
-    *effect &= answer | DROPEFFECT_SCROLL;
-    *effect |= answer & DROPEFFECT_SCROLL;
-    return S_OK;
+    owner->m_dataObject.Attach(data, TRUE);
+    owner->m_nTimerID = 0xFFFF;
+    return Ask(true, keyState, point, effect);
 }
 
 HRESULT COleDropTarget::XDropTarget::DragOver(DWORD keyState, POINTL point, DWORD* effect)
 {
-    if (!effect)
-        return E_INVALIDARG;
-    COleDropTarget* self = owner;
-    CWnd* wnd = self->Window();
-    CPoint at = self->ClientPoint(point);
-    DROPEFFECT answer = self->OnDragScroll(wnd, keyState, at);
-    if (!(answer & DROPEFFECT_SCROLL))
-        answer = self->OnDragOver(wnd, &self->m_dataObject, keyState, at);
-    *effect &= answer | DROPEFFECT_SCROLL;
-    *effect |= answer & DROPEFFECT_SCROLL;
-    return S_OK;
+    return Ask(false, keyState, point, effect);
 }
 
 HRESULT COleDropTarget::XDropTarget::DragLeave()

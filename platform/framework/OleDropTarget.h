@@ -50,6 +50,7 @@ private:
         HRESULT DragOver(DWORD keyState, POINTL point, DWORD* effect) override;
         HRESULT DragLeave() override;
         HRESULT Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override;
+        HRESULT Ask(bool entering, DWORD keyState, POINTL point, DWORD* effect);
     };
     CPoint ClientPoint(POINTL point) const;
     CWnd* Window() const;

@@ -266,13 +266,13 @@ void ForgetChild(MdiClient& state, HWND child)
         SetWindowLongPtrW(state.children[i], GWLP_ID, static_cast<LONG_PTR>(state.idFirstChild + i));
 }
 
-void DestroyChild(HWND client, MdiClient& state, HWND child)
+// A child going away: the next visible one becomes active, the numbers close up.
+void Leave(HWND client, MdiClient& state, HWND child)
 {
     if (std::find(state.children.begin(), state.children.end(), child) == state.children.end())
         return;
     if (state.active == child) {
-        HWND next = Neighbour(client, child, false);
-        if (next)
+        if (HWND next = Neighbour(client, child, false))
             Activate(client, state, next);
         if (state.active == child) {
             if (state.lentChild == child)
@@ -284,9 +284,16 @@ void DestroyChild(HWND client, MdiClient& state, HWND child)
     if (state.lentChild == child)
         TakeBackMenuBar(state);
     ForgetChild(state, child);
-    DestroyWindow(child);
     UpdateFrameTitle(state);
     RefreshWindowMenu(state);
+}
+
+void DestroyChild(HWND client, MdiClient& state, HWND child)
+{
+    if (std::find(state.children.begin(), state.children.end(), child) == state.children.end())
+        return;
+    Leave(client, state, child);
+    DestroyWindow(child);
 }
 
 std::vector<HWND> Arrangeable(MdiClient& state, bool skipDisabled)
@@ -640,21 +647,7 @@ LRESULT DefMDIChildProcW(HWND child, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY:
         // A child destroyed directly is taken out of the client's books as WM_MDIDESTROY would.
-        if (state->active == child) {
-            HWND next = Neighbour(client, child, false);
-            if (next)
-                Activate(client, *state, next);
-            if (state->active == child) {
-                if (state->lentChild == child)
-                    TakeBackMenuBar(*state);
-                state->active = nullptr;
-            }
-        }
-        if (state->lentChild == child)
-            TakeBackMenuBar(*state);
-        ForgetChild(*state, child);
-        UpdateFrameTitle(*state);
-        RefreshWindowMenu(*state);
+        Leave(client, *state, child);
         break;
     default:
         break;

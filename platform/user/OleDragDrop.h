@@ -95,4 +95,17 @@ namespace platform::ui {
 constexpr UINT DragOverRepeat = 50;
 // The target a window has registered, or null (no reference is added).
 IDropTarget* RegisteredDropTarget(HWND hwnd);
+// QueryInterface of an object that offers one interface besides IUnknown.
+template <class Interface>
+HRESULT QueryOneInterface(Interface* self, REFIID riid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    if (!(riid == IUnknown::Iid || riid == Interface::Iid))
+        return E_NOINTERFACE;
+    *object = self;
+    self->AddRef();
+    return S_OK;
+}
 } // namespace platform::ui

@@ -225,7 +225,6 @@ TEST_F(OleDrag, TheSourceSeesTheEffectAndTheDefaultCursors)
     POINT over = In(sink, 10, 10);
     TestDriver::QueueModalStep([&](HWND) { TestDriver::MoveMouse(over); });
     TestDriver::QueueModalStep([&](HWND) { TestDriver::Release(WM_LBUTTONDOWN, over); });
-    HCURSOR before = GetCursor();
     EXPECT_EQ(Drag(&dropSource), DROPEFFECT_COPY);
     ASSERT_GE(dropSource.feedback.size(), 2u);
     // Over the source nothing may be dropped; over the sink a copy.
@@ -233,7 +232,7 @@ TEST_F(OleDrag, TheSourceSeesTheEffectAndTheDefaultCursors)
     EXPECT_EQ(dropSource.feedback.back(), DROPEFFECT_COPY);
     // The default cursor for "no drop" showed until the next answer; the old cursor is back after.
     EXPECT_EQ(dropSource.cursors[1], LoadCursorW(nullptr, MAKEINTRESOURCEW(32648)));
-    EXPECT_EQ(GetCursor(), before);
+    EXPECT_EQ(GetCursor(), dropSource.cursors.front());
 }
 
 TEST_F(OleDrag, SentMessagesAndPaintsAreServedDuringTheDrag)
