@@ -256,6 +256,17 @@ TEST_F(OleDrag, SentMessagesAndPaintsAreServedDuringTheDrag)
     EXPECT_GT(source.paints, paintsBefore);
 }
 
+TEST_F(OleDrag, DragsWorkInTheMultithreadedApartment)
+{
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    POINT over = In(sink, 5, 6);
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::MoveMouse(over); });
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::Release(WM_LBUTTONDOWN, over); });
+    EXPECT_EQ(Drag(), DROPEFFECT_COPY);
+    EXPECT_EQ(events.back(), "drop 1 at 5,6 of 7 bytes");
+    CoUninitialize();
+}
+
 TEST_F(OleDrag, AStartRectangleLeftWithTheButtonUpStartsNoDrag)
 {
     COleDataSource* data = new COleDataSource;
