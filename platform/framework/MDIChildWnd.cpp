@@ -79,10 +79,10 @@ BOOL CMDIChildWnd::Create(LPCWSTR className, LPCWSTR title, DWORD style, const R
                          rect.bottom == CW_USEDEFAULT ? CW_USEDEFAULT : rect.bottom - rect.top,
                          static_cast<DWORD>(cs.style), reinterpret_cast<LPARAM>(context)};
     // The client creates the window; the hook attaches this object before its first message.
-    CWnd* outer = platform::BeginWindowCreation(this);
+    CWnd* outer = BeginAttachingNextWindow();
     auto hwnd = reinterpret_cast<HWND>(
         ::SendMessageW(parent->m_hWndMDIClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
-    platform::EndWindowCreation(this, outer);
+    EndAttachingNextWindow(this, outer);
     return hwnd != nullptr;
 }
 

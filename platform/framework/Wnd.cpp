@@ -776,22 +776,3 @@ void CWnd::OnNcDestroy()
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
-
-namespace platform {
-CWnd* BeginWindowCreation(CWnd* wnd)
-{
-    ThreadWindowState& state = State();
-    if (!state.creationHook)
-        state.creationHook = SetWindowsHookExW(WH_CBT, &CWnd::CreationHookProc, nullptr, GetCurrentThreadId());
-    CWnd* outer = state.creating;
-    state.creating = wnd;
-    return outer;
-}
-
-void EndWindowCreation(CWnd* wnd, CWnd* outer)
-{
-    ThreadWindowState& state = State();
-    if (state.creating == wnd)
-        state.creating = outer;
-}
-} // namespace platform

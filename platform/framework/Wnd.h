@@ -186,8 +186,6 @@ public:
 
     // The window procedure every framework window runs.
     static LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    // The creation hook, for windows another window creates on the object's behalf (MDI children).
-    static LRESULT CreationHookProc(int code, WPARAM wParam, LPARAM lParam) { return CreationHook(code, wParam, lParam); }
 
 protected:
     WNDPROC m_pfnSuper = nullptr; // the procedure the window had before the framework's
@@ -216,8 +214,4 @@ int WindowDispatchDepth();
 std::size_t TemporaryWindowWrapperCount();
 // Shows an exception that left a handler and deletes it.
 void ReportHandlerException(CException* exception);
-// Attaches `wnd` to the next window the calling thread creates, as CreateEx does, when the window
-// is made elsewhere (an MDI client makes its children); returns what to hand EndWindowCreation.
-CWnd* BeginWindowCreation(CWnd* wnd);
-void EndWindowCreation(CWnd* wnd, CWnd* outer);
 } // namespace platform
