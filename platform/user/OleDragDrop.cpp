@@ -246,6 +246,9 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
                 continue;
             }
             verdict = source->QueryContinueDrag(escape ? TRUE : FALSE, keyState);
+            // Shift, Ctrl and Alt change what the target offers.
+            if (verdict == S_OK && msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST)
+                session.Track(point, keyState);
             continue;
         }
         if (msg.hwnd == tracker && msg.message == WM_TIMER) {

@@ -69,16 +69,19 @@ END_MESSAGE_MAP()
 // Takes copies of items and records what it is told.
 class RecordingTarget : public COleDropTarget {
 public:
-    DROPEFFECT Answer(COleDataObject* data) const
+    // Shift asks for a move, as a file view would.
+    DROPEFFECT Answer(COleDataObject* data, DWORD keys) const
     {
-        return data->IsDataAvailable(ItemFormat()) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+        if (!data->IsDataAvailable(ItemFormat()))
+            return DROPEFFECT_NONE;
+        return (keys & static_cast<DWORD>(MK_SHIFT)) ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
     }
-    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD, CPoint point) override
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* data, DWORD keys, CPoint point) override
     {
         events.push_back("enter " + std::to_string(point.x) + "," + std::to_string(point.y));
-        return Answer(data);
+        return Answer(data, keys);
     }
-    DROPEFFECT OnDragOver(CWnd*, COleDataObject* data, DWORD, CPoint) override { return Answer(data); }
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject* data, DWORD keys, CPoint) override { return Answer(data, keys); }
     void OnDragLeave(CWnd*) override { events.push_back("leave"); }
     BOOL OnDrop(CWnd*, COleDataObject* data, DROPEFFECT effect, CPoint point) override
     {
@@ -265,6 +268,21 @@ TEST_F(OleDrag, DragsWorkInTheMultithreadedApartment)
     EXPECT_EQ(Drag(), DROPEFFECT_COPY);
     EXPECT_EQ(events.back(), "drop 1 at 5,6 of 7 bytes");
     CoUninitialize();
+}
+
+TEST_F(OleDrag, AKeyPressedOverTheTargetChangesTheEffect)
+{
+    constexpr int VkShift = 0x10;
+    RecordingSource dropSource;
+    POINT over = In(sink, 8, 9);
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::MoveMouse(over); });
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::KeyDown(VkShift); });
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::Release(WM_LBUTTONDOWN, over); });
+    EXPECT_EQ(Drag(&dropSource), DROPEFFECT_MOVE);
+    EXPECT_EQ(dropSource.feedback.back(), DROPEFFECT_MOVE);
+    EXPECT_EQ(events.back(), "drop 2 at 8,9 of 7 bytes");
+    TestDriver::KeyUp(VkShift);
+    TestDriver::PumpUntilIdle();
 }
 
 TEST_F(OleDrag, AStartRectangleLeftWithTheButtonUpStartsNoDrag)
