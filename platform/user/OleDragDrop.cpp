@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "platform/base/GlobalMemory.h"
 #include "platform/user/AnswerScript.h"
@@ -177,12 +178,25 @@ HRESULT RegisterDragDrop(HWND hwnd, IDropTarget* target)
     if (!hwnd || !IsWindow(hwnd))
         return DRAGDROP_E_INVALIDHWND;
     Registry& registry = Targets();
-    std::lock_guard guard(registry.lock);
-    auto it = registry.targets.find(hwnd);
-    if (it != registry.targets.end())
-        return DRAGDROP_E_ALREADYREGISTERED;
-    target->AddRef();
-    registry.targets[hwnd] = target;
+    std::vector<IDropTarget*> stale;
+    {
+        std::lock_guard guard(registry.lock);
+        // Windows destroyed without a revoke give their targets back here.
+        for (auto it = registry.targets.begin(); it != registry.targets.end();) {
+            if (IsWindow(it->first)) {
+                ++it;
+                continue;
+            }
+            stale.push_back(it->second);
+            it = registry.targets.erase(it);
+        }
+        if (registry.targets.contains(hwnd))
+            return DRAGDROP_E_ALREADYREGISTERED;
+        target->AddRef();
+        registry.targets[hwnd] = target;
+    }
+    for (IDropTarget* old : stale)
+        old->Release();
     return S_OK;
 }
 

@@ -363,6 +363,37 @@ TEST_F(OleDrag, ARegistrationEndsWithItsWindow)
     EXPECT_GE(ItemFormat(), 0xC000);
 }
 
+// A target of the plain calls that counts its references.
+struct CountedTarget final : IDropTarget {
+    HRESULT QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+    HRESULT DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return *effect = 0, S_OK; }
+    HRESULT DragOver(DWORD, POINTL, DWORD* effect) override { return *effect = 0, S_OK; }
+    HRESULT DragLeave() override { return S_OK; }
+    HRESULT Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override { return *effect = 0, S_OK; }
+    ULONG references = 1;
+};
+
+TEST_F(OleDrag, AWindowDestroyedWithoutARevokeGivesItsTargetBack)
+{
+    CountedTarget counted;
+    CWnd plain;
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, u"Plain", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    HWND window = plain.m_hWnd;
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(RegisterDragDrop(window, &counted), S_OK);
+    EXPECT_EQ(counted.references, 2u);
+    plain.DestroyWindow();
+    EXPECT_EQ(platform::ui::RegisteredDropTarget(window), nullptr);
+    // The next registration of anyone tidies up.
+    CountedTarget other;
+    ASSERT_EQ(RegisterDragDrop(source.m_hWnd, &other), S_OK);
+    EXPECT_EQ(counted.references, 1u);
+    EXPECT_EQ(RevokeDragDrop(source.m_hWnd), S_OK);
+    EXPECT_EQ(other.references, 1u);
+}
+
 // A view with both scroll bars that records the scroll requests it gets.
 class ScrollView : public CView {
 public:
