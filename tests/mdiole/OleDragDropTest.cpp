@@ -246,6 +246,9 @@ TEST_F(OleDrag, SentMessagesAndPaintsAreServedDuringTheDrag)
     TestDriver::QueueModalStep([&](HWND) {
         TestDriver::MoveMouse(over);
         source.Invalidate();
+    });
+    // The next step comes only once the queue is dry again: after the paint.
+    TestDriver::QueueModalStep([&](HWND) {
         // Another thread's send releases the button: the drop happens only if the loop serves it.
         worker = std::thread([&, hwnd = source.m_hWnd] {
             answer = SendMessageW(hwnd, WmReleaseFromSend, 0, MAKELPARAM(over.x, over.y));
