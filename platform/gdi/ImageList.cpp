@@ -29,6 +29,7 @@ struct ImageListObject : GdiObject {
     int overlays[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     HBITMAP stripImage = nullptr; // made for ImageList_GetImageInfo, kept until destroyed
     HBITMAP stripMask = nullptr;
+    bool shared = false; // the system image list: one per process, never destroyed by a caller
     bool HasMask() const { return flags & ILC_MASK; }
 };
 
@@ -161,6 +162,8 @@ BOOL ImageList_Destroy(HIMAGELIST handle)
     auto list = Lookup(handle);
     if (!list)
         return FALSE;
+    if (list->shared)
+        return TRUE;
     if (list->stripImage)
         DeleteObject(list->stripImage);
     if (list->stripMask)
@@ -419,4 +422,10 @@ HIMAGELIST ImageListOfOne(HIMAGELIST handle, int index)
     Lookup(own)->entries.push_back(list->entries[static_cast<size_t>(index)]);
     return own;
 }
+void MarkImageListShared(HIMAGELIST handle)
+{
+    if (auto list = Lookup(handle))
+        list->shared = true;
+}
+
 } // namespace platform::ui

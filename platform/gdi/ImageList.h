@@ -30,4 +30,7 @@ HIMAGELIST ImageList_Duplicate(HIMAGELIST list);
 namespace platform::ui {
 // A new list holding one image of list, with a mask: the drag image's own copy. Null for a bad index.
 HIMAGELIST ImageListOfOne(HIMAGELIST list, int index);
+// Makes ImageList_Destroy leave the list alone: every window that attaches a shared list may
+// try to destroy it, and the others still draw from it.
+void MarkImageListShared(HIMAGELIST list);
 } // namespace platform::ui
