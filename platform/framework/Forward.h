@@ -28,6 +28,7 @@ class CDocument;
 class CView;
 class CFrameWnd;
 class CDocTemplate;
+class CFileDialog;
 class CSingleDocTemplate;
 class CDC;
 class CMenu;
