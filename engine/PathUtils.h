@@ -67,6 +67,11 @@ bool SetUnreadableFileAside(const WCHAR* path, CString& kept);
 void ListFolder(const WCHAR* folder, std::vector<DirEntry>& out, int flags, bool recurse, bool withPrefix);
 void CopyFolderStructure(const WCHAR* source, const WCHAR* target);
 void CopyFileAttributes(const WCHAR* from, const WCHAR* to);
+// The shell's folder picker from the desktop down, file-system folders only: the chosen folder's
+// path into outPath (MAX_PATH units) and its result; 0 with *cancelled = 1 when the user cancels.
+int BrowseForFolder(WCHAR* outPath, const WCHAR* title, HWND owner, int* cancelled);
+// The small system image list's index for the path; 0 when it cannot be told.
+int GetSystemIconIndex(const WCHAR* path);
 
 // Files
 bool FilesEqual(const WCHAR* a, const WCHAR* b);
