@@ -226,3 +226,71 @@ TEST_F(OpenDialog, ItStartsInTheLastFolderElseInMyDocuments)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OpenDialog, OddFilterListsKeepOnlyWholePairs)
+{
+    struct Case {
+        const char* name;
+        std::u16string filter; // as the caller lays it out, terminators included
+        std::vector<std::u16string> types;
+        std::vector<std::u16string> files;
+    };
+    const std::vector<std::u16string> everything{u"More", u"chord.WAV", u"ding.wav", u"notes.txt"};
+    const Case cases[] = {
+        {"empty list", std::u16string(u"\0\0", 2), {}, everything},
+        {"description without masks", std::u16string(u"Text files\0\0", 12), {}, everything},
+        {"masks of blanks and separators", std::u16string(u"Blank\0 ; ;\0Text (*.txt)\0*.txt\0\0", 32),
+            {u"Text (*.txt)"}, {u"More", u"notes.txt"}},
+        {"last pair cut short", std::u16string(u"Sounds\0*.wav;*.WAV\0Text\0\0", 26), {u"Sounds"},
+            {u"More", u"chord.WAV", u"ding.wav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofn.lpstrFilter = c.filter.c_str();
+        std::vector<std::u16string> types, files;
+        EXPECT_FALSE(Run([&](HWND dialog) {
+            HWND combo = Item(dialog, platform::OpenTypeId);
+            int count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                WCHAR text[MAX_PATH] = {};
+                SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+                types.emplace_back(text);
+            }
+            files = ListTexts(Item(dialog, platform::OpenListId));
+            Press(dialog, IDCANCEL);
+        }));
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(files, c.files);
+    }
+}
+
+TEST_F(OpenDialog, ASizableDialogGivesItsGrowthToTheListAndKeepsButtonsAtTheCorner)
+{
+    RECT listBefore{}, listAfter{}, openBefore{}, openAfter{}, dialogRect{};
+    auto rectOf = [](HWND dialog, HWND child) {
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    EXPECT_FALSE(Run([&](HWND dialog) {
+        listBefore = rectOf(dialog, Item(dialog, platform::OpenListId));
+        openBefore = rectOf(dialog, Item(dialog, IDOK));
+        GetWindowRect(dialog, &dialogRect);
+        SetWindowPos(dialog, nullptr, 0, 0, dialogRect.right - dialogRect.left + 100, dialogRect.bottom - dialogRect.top + 60,
+            SWP_NOMOVE | SWP_NOZORDER);
+        TestDriver::PumpUntilIdle();
+        listAfter = rectOf(dialog, Item(dialog, platform::OpenListId));
+        openAfter = rectOf(dialog, Item(dialog, IDOK));
+        Snapshot(dialog, "open-dialog-sized");
+        Press(dialog, IDCANCEL);
+    }));
+    EXPECT_EQ(listAfter.right - listAfter.left, listBefore.right - listBefore.left + 100);
+    EXPECT_EQ(listAfter.bottom - listAfter.top, listBefore.bottom - listBefore.top + 60);
+    EXPECT_EQ(openAfter.left, openBefore.left + 100);
+    EXPECT_EQ(openAfter.top, openBefore.top + 60);
+}
+
+} // namespace
