@@ -492,6 +492,15 @@ void Open(OpenState& state)
     Accept(state, resultFolder, std::move(resultNames));
 }
 
+void GoUp(OpenState& state)
+{
+    if (state.location.empty())
+        return;
+    ShellItemPath up = state.location;
+    up.pop_back();
+    Navigate(state, std::move(up));
+}
+
 void ActivateRow(OpenState& state, int index)
 {
     if (index < 0 || index >= static_cast<int>(state.rows.size()))
@@ -649,6 +658,8 @@ INT_PTR CALLBACK OpenProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 ShowSelection(*state);
         } else if (header->code == NM_DBLCLK) {
             ActivateRow(*state, reinterpret_cast<NMITEMACTIVATE*>(lParam)->iItem);
+        } else if (header->code == LVN_KEYDOWN && reinterpret_cast<NMLVKEYDOWN*>(lParam)->wVKey == VK_BACK) {
+            GoUp(*state);
         }
         return FALSE;
     }
@@ -662,11 +673,7 @@ INT_PTR CALLBACK OpenProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         } else if (id == IDCANCEL) {
             EndDialog(dialog, IDCANCEL);
         } else if (id == OpenUpId && code == BN_CLICKED) {
-            if (!state->location.empty()) {
-                ShellItemPath up = state->location;
-                up.pop_back();
-                Navigate(*state, std::move(up));
-            }
+            GoUp(*state);
         } else if (id == OpenLookInId && code == CBN_SELCHANGE) {
             auto index = static_cast<std::size_t>(SendMessageW(GetDlgItem(dialog, OpenLookInId), CB_GETCURSEL, 0, 0));
             if (index < state->lookIn.size())

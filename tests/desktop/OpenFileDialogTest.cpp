@@ -124,6 +124,26 @@ TEST_F(OpenDialog, TwoFilesComeBackAsTheFolderAndEachName)
     EXPECT_EQ(ofn.nFileOffset, 10);
 }
 
+TEST_F(OpenDialog, ADoubleClickOpensAFolderAndBackspaceGoesBack)
+{
+    std::vector<std::u16string> inMore, back;
+    EXPECT_FALSE(Run([&](HWND dialog) {
+        HWND list = Item(dialog, platform::OpenListId);
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+        TestDriver::DoubleClick(TestDriver::ScreenPoint(list, {row.left + 30, (row.top + row.bottom) / 2}));
+        TestDriver::PumpUntilIdle();
+        inMore = ListTexts(list);
+        SetFocus(list);
+        TestDriver::PressKey(VK_BACK);
+        TestDriver::PumpUntilIdle();
+        back = ListTexts(list);
+        Press(dialog, IDCANCEL);
+    }));
+    EXPECT_TRUE(inMore.empty());
+    EXPECT_EQ(back, (std::vector<std::u16string>{u"More", u"chord.WAV", u"ding.wav"}));
+}
+
 TEST_F(OpenDialog, UpOpensTheParentAndAFolderNameOpensTheFolder)
 {
     ofn.lpstrInitialDir = u"C:\\Sounds\\More";
