@@ -175,21 +175,6 @@ void DrawBoxIcon(HDC dc, UINT icon, int left, int top)
     DeleteObject(font);
 }
 
-void CentreOnOwner(HWND dialog)
-{
-    RECT area{};
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    if (!owner || !GetWindowRect(owner, &area) || IsIconic(owner))
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    RECT box{};
-    GetWindowRect(dialog, &box);
-    int w = box.right - box.left;
-    int h = box.bottom - box.top;
-    int x = area.left + (area.right - area.left - w) / 2;
-    int y = area.top + (area.bottom - area.top - h) / 2;
-    SetWindowPos(dialog, nullptr, std::max(x, 0), std::max(y, 0), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* state = reinterpret_cast<BoxState*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -197,7 +182,7 @@ INT_PTR CALLBACK BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         state = reinterpret_cast<BoxState*>(lParam);
-        CentreOnOwner(dialog);
+        CentreDialogOnOwner(dialog);
         SetFocus(GetDlgItem(dialog, state->buttons[state->defaultIndex].id));
         return FALSE; // the focus is set
     }

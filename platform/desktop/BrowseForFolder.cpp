@@ -174,7 +174,7 @@ void Initialise(BrowserState& state, HWND dialog)
 {
     state.dialog = dialog;
     state.tree = GetDlgItem(dialog, BrowserTreeId);
-    CentreDialogOnOwner(dialog);
+    platform::ui::CentreDialogOnOwner(dialog);
     SendMessageW(state.tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(SystemImageList(true)));
     ShellItemPath root;
     if (state.info->pidlRoot)

@@ -2,10 +2,7 @@
 
 #include <cstring>
 
-#include <algorithm>
-
 #include "platform/controls/Controls.h"
-#include "platform/gdi/SystemFonts.h"
 #include "platform/user/DialogTemplate.h"
 #include "platform/user/User.h"
 
@@ -81,17 +78,5 @@ void RegisterShellDialogClasses()
 }
 
 
-void CentreDialogOnOwner(HWND dialog)
-{
-    RECT area{};
-    HWND owner = GetWindow(dialog, GW_OWNER);
-    if (!owner || !GetWindowRect(owner, &area) || IsIconic(owner))
-        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    RECT box{};
-    GetWindowRect(dialog, &box);
-    int x = area.left + (area.right - area.left - (box.right - box.left)) / 2;
-    int y = area.top + (area.bottom - area.top - (box.bottom - box.top)) / 2;
-    SetWindowPos(dialog, nullptr, std::max(x, 0), std::max(y, 0), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 } // namespace platform

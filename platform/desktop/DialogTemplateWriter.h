@@ -29,8 +29,6 @@ private:
 
 // The classes the shell's dialogs are made of, registered once.
 void RegisterShellDialogClasses();
-// Places a dialog in the middle of its owner (of the work area when it has none).
-void CentreDialogOnOwner(HWND dialog);
 
 constexpr WORD DialogButtonClass = 0x0080;
 constexpr WORD DialogEditClass = 0x0081;

@@ -40,16 +40,21 @@ struct FilterEntry {
     std::vector<std::u16string> masks;
 };
 
+std::u16string_view TrimSpaces(std::u16string_view text)
+{
+    while (!text.empty() && text.front() == u' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 std::vector<std::u16string> SplitMasks(std::u16string_view text)
 {
     std::vector<std::u16string> masks;
     while (!text.empty()) {
         std::size_t cut = text.find(u';');
-        std::u16string_view mask = text.substr(0, cut);
-        while (!mask.empty() && mask.front() == u' ')
-            mask.remove_prefix(1);
-        while (!mask.empty() && mask.back() == u' ')
-            mask.remove_suffix(1);
+        std::u16string_view mask = TrimSpaces(text.substr(0, cut));
         if (!mask.empty())
             masks.emplace_back(mask);
         text = cut == std::u16string_view::npos ? std::u16string_view{} : text.substr(cut + 1);
@@ -346,11 +351,7 @@ std::vector<std::u16string> TypedNames(const std::u16string& text, bool multiple
 {
     std::vector<std::u16string> names;
     if (!multiple || text.find(u'"') == std::u16string::npos) {
-        std::u16string_view t(text);
-        while (!t.empty() && t.front() == u' ')
-            t.remove_prefix(1);
-        while (!t.empty() && t.back() == u' ')
-            t.remove_suffix(1);
+        std::u16string_view t = TrimSpaces(text);
         if (!t.empty())
             names.emplace_back(t);
         return names;
@@ -616,7 +617,7 @@ void Initialise(OpenState& state, HWND dialog)
         SetDlgItemTextW(dialog, OpenNameId, initialName.c_str());
     Navigate(state, std::move(start));
     RememberGeometry(state);
-    CentreDialogOnOwner(dialog);
+    platform::ui::CentreDialogOnOwner(dialog);
 }
 
 INT_PTR CALLBACK OpenProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

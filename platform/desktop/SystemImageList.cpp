@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/desktop/FolderListing.h"
 #include "platform/desktop/ItemIdLists.h"
 #include "platform/files/DriveCalls.h"
 #include "platform/files/DriveTable.h"
@@ -70,21 +71,12 @@ IconTable& Table()
     return *table;
 }
 
-std::u16string Lower(std::u16string_view text)
-{
-    std::u16string out(text);
-    for (char16_t& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c + 32);
-    return out;
-}
-
 bool SamePath(std::u16string_view a, std::u16string_view b)
 {
     auto trim = [](std::u16string_view t) {
         while (t.size() > 3 && t.back() == u'\\')
             t.remove_suffix(1);
-        return Lower(t);
+        return FoldCase(t);
     };
     return trim(a) == trim(b);
 }
@@ -156,7 +148,7 @@ ShellIconKind FileIconKind(std::u16string_view name)
     std::size_t dot = name.rfind(u'.');
     if (dot == std::u16string_view::npos)
         return ShellIconKind::Document;
-    std::u16string ext = Lower(name.substr(dot + 1));
+    std::u16string ext = FoldCase(name.substr(dot + 1));
     struct Entry {
         const char16_t* ext;
         ShellIconKind kind;

@@ -498,6 +498,19 @@ INT_PTR DialogBoxFromTemplate(HINSTANCE instance, const void* data, std::size_t 
     return RunModal(dialog, description.style);
 }
 
+void CentreDialogOnOwner(HWND dialog)
+{
+    RECT area{};
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    if (!owner || !GetWindowRect(owner, &area) || IsIconic(owner))
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    RECT box{};
+    GetWindowRect(dialog, &box);
+    int x = area.left + (area.right - area.left - (box.right - box.left)) / 2;
+    int y = area.top + (area.bottom - area.top - (box.bottom - box.top)) / 2;
+    SetWindowPos(dialog, nullptr, std::max(x, 0), std::max(y, 0), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace platform::ui
 
 using namespace platform::ui;

@@ -59,4 +59,8 @@ INT_PTR DialogBoxFromTemplate(HINSTANCE instance, const void* data, std::size_t 
 // MapDialogRect uses for a dialog of that font.
 SIZE DialogBaseUnitsOf(HFONT font);
 
+// Places a dialog in the middle of its owner (of the work area when it has none or it is
+// minimised), never off the screen's top left.
+void CentreDialogOnOwner(HWND dialog);
+
 } // namespace platform::ui
