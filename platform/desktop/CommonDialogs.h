@@ -7,6 +7,7 @@
 // fit nMaxFile gives FALSE, FNERR_BUFFERTOOSMALL and the characters needed (terminators included)
 // in the first two characters (low word, high word). Cancel gives FALSE and error 0.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/base/WinTypes.h"

@@ -824,6 +824,14 @@ BOOL RunOpenDialog(LPOPENFILENAMEW ofn, std::vector<WCHAR>* growable)
     }
     if (!state.filters.empty())
         ofn->nFilterIndex = static_cast<DWORD>(state.filterIndex + 1);
+    ofn->Flags &= ~OFN_EXTENSIONDIFFERENT;
+    if (ofn->lpstrDefExt && state.resultNames.size() == 1) {
+        const std::u16string& name = state.resultNames[0];
+        std::size_t dot = name.rfind(u'.');
+        std::u16string extension = dot == std::u16string::npos ? std::u16string() : name.substr(dot + 1);
+        if (FoldCase(extension) != FoldCase(ofn->lpstrDefExt))
+            ofn->Flags |= OFN_EXTENSIONDIFFERENT;
+    }
     if (!(ofn->Flags & OFN_HIDEREADONLY))
         ofn->Flags = state.readOnlyChecked ? (ofn->Flags | OFN_READONLY) : (ofn->Flags & ~OFN_READONLY);
     return TRUE;

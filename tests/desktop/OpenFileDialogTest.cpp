@@ -81,6 +81,26 @@ TEST_F(OpenDialog, ATypedNameComesBackAsItsFullPathWithOffsets)
     EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
+TEST_F(OpenDialog, TheDefaultExtensionCompletesANameAndAnOtherOneIsTold)
+{
+    ofn.lpstrDefExt = u"wav";
+    ofn.Flags |= OFN_FILEMUSTEXIST;
+    struct Case {
+        const char16_t* typed;
+        const char16_t* path;
+        bool different;
+    };
+    for (const Case& c : {Case{u"ding", u"C:\\Sounds\\ding.wav", false}, Case{u"notes.txt", u"C:\\Sounds\\notes.txt", true},
+             Case{u"chord.WAV", u"C:\\Sounds\\chord.WAV", false}}) {
+        ASSERT_TRUE(Run([&](HWND dialog) {
+            TypeName(dialog, c.typed);
+            Press(dialog, IDOK);
+        }));
+        EXPECT_EQ(std::u16string(buffer.data()), c.path);
+        EXPECT_EQ((ofn.Flags & OFN_EXTENSIONDIFFERENT) != 0, c.different);
+    }
+}
+
 TEST_F(OpenDialog, TheChosenTypeAndATypedMaskFilterTheFiles)
 {
     std::vector<std::u16string> all, typed;
