@@ -86,6 +86,16 @@ void ApplyLine(EnvironmentProfile& profile, const std::string& key, const std::s
         profile.screenHeight = static_cast<int>(number);
     else if (key == "ListBoxCapacity" && isNumber && number > 0 && number <= 100000000)
         profile.listBoxCapacity = static_cast<int>(number);
+    else if (key == "ShortDate" && !value.empty())
+        profile.shortDatePattern = ToUtf16(value);
+    else if (key == "LongDate" && !value.empty())
+        profile.longDatePattern = ToUtf16(value);
+    else if (key == "TimeFormat" && !value.empty())
+        profile.timePattern = ToUtf16(value);
+    else if (key == "AM")
+        profile.amDesignator = ToUtf16(value);
+    else if (key == "PM")
+        profile.pmDesignator = ToUtf16(value);
     else if (key.rfind("Color", 0) == 0) {
         long index;
         COLORREF color;

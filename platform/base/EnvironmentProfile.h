@@ -31,6 +31,12 @@ struct EnvironmentProfile {
     int screenHeight = 768;
     // Strings a list box holds before an add fails with LB_ERRSPACE (its memory running out).
     int listBoxCapacity = 100000;
+    // The user's locale: date and time pictures and the time markers (US English by default).
+    std::u16string shortDatePattern = u"M/d/yyyy";
+    std::u16string longDatePattern = u"dddd, MMMM dd, yyyy";
+    std::u16string timePattern = u"h:mm:ss tt";
+    std::u16string amDesignator = u"AM";
+    std::u16string pmDesignator = u"PM";
     std::array<COLORREF, COLOR_COUNT> colors{};
     std::array<int, SM_METRIC_COUNT> metrics{};
 };
