@@ -51,6 +51,13 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
         ok = platform::ui::RegisterTooltipsClass() && ok;
         ok = platform::ui::RegisterToolbarClass() && ok;
     }
+    // The tab control scrolls its row, and the picker steps its fields, with an up-down child.
+    if (init->dwICC & (ICC_UPDOWN_CLASS | ICC_TAB_CLASSES | ICC_DATE_CLASSES))
+        ok = platform::ui::RegisterUpDownClass() && ok;
+    if (init->dwICC & ICC_TAB_CLASSES)
+        ok = platform::ui::RegisterTabControlClass() && ok;
+    if (init->dwICC & ICC_DATE_CLASSES)
+        ok = platform::ui::RegisterDateTimePickerClass() && ok;
     return ok ? TRUE : FALSE;
 }
 

@@ -22,7 +22,8 @@ std::deque<Host> hosts; // stable addresses for the handlers that capture them
 void Start()
 {
     platform::ui::InstallDrawing();
-    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES};
+    INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_UPDOWN_CLASS |
+        ICC_TAB_CLASSES | ICC_DATE_CLASSES};
     ASSERT_TRUE(InitCommonControlsEx(&init));
 }
 
