@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/CodePages.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Time.h"
@@ -275,4 +276,48 @@ int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR for
                              : kinds == DATE_YEARMONTH     ? std::u16string(u"MMMM, yyyy")
                                                            : profile.shortDatePattern;
     return Deliver(platform::FormatDatePicture(picture, d), buffer, size);
+}
+
+namespace {
+
+// Runs the wide call on the converted picture and hands its result back in the ANSI code page.
+template <typename WideCall>
+int NarrowResult(LCID locale, LPCSTR format, LPSTR buffer, int size, WideCall call)
+{
+    if (!KnownLocale(locale) || size < 0 || (size > 0 && !buffer)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::u16string picture = format ? platform::MultiByteToWide(format) : std::u16string();
+    int length = call(format ? picture.c_str() : nullptr, nullptr, 0);
+    if (length == 0)
+        return 0;
+    std::u16string wide(static_cast<size_t>(length), u'\0');
+    call(format ? picture.c_str() : nullptr, wide.data(), length);
+    wide.resize(static_cast<size_t>(length - 1));
+    std::string narrow = platform::WideToMultiByte(wide);
+    int needed = static_cast<int>(narrow.size()) + 1;
+    if (size == 0)
+        return needed;
+    if (size < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::copy(narrow.begin(), narrow.end(), buffer);
+    buffer[narrow.size()] = 0;
+    return needed;
+}
+
+} // namespace
+
+int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR format, LPSTR buffer, int size)
+{
+    return NarrowResult(locale, format, buffer, size,
+        [&](LPCWSTR picture, LPWSTR out, int n) { return GetTimeFormatW(locale, flags, time, picture, out, n); });
+}
+
+int GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR format, LPSTR buffer, int size)
+{
+    return NarrowResult(locale, format, buffer, size,
+        [&](LPCWSTR picture, LPWSTR out, int n) { return GetDateFormatW(locale, flags, date, picture, out, n); });
 }

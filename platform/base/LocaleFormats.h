@@ -33,6 +33,9 @@ constexpr DWORD DATE_RTLREADING = 0x00000020;
 // ERROR_INVALID_PARAMETER or ERROR_INVALID_FLAGS.
 int GetTimeFormatW(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCWSTR format, LPWSTR buffer, int size);
 int GetDateFormatW(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCWSTR format, LPWSTR buffer, int size);
+// The same in the ANSI code page: pictures in and results out; sizes count bytes.
+int GetTimeFormatA(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR format, LPSTR buffer, int size);
+int GetDateFormatA(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR format, LPSTR buffer, int size);
 
 namespace platform {
 

@@ -174,4 +174,22 @@ TEST(LocaleFormats, BadCallsFailWithTheirError)
     }
 }
 
+TEST(LocaleFormats, AnsiCallsGiveTheSameTextInBytes)
+{
+    // A mail header's date: US English named explicitly, a 24-hour time without marker.
+    SYSTEMTIME t = At(2026, 1, 15, 9, 5, 7);
+    char date[32], time[32];
+    EXPECT_EQ(GetDateFormatA(0x0409, 0, &t, "ddd',' dd MMM yyyy", date, 32), 17);
+    EXPECT_STREQ(date, "Thu, 15 Jan 2026");
+    EXPECT_EQ(GetTimeFormatA(0x0409, TIME_FORCE24HOURFORMAT, &t, "HH':'mm':'ss", time, 32), 9);
+    EXPECT_STREQ(time, "09:05:07");
+    EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &t, nullptr, nullptr, 0), 8);
+    SetLastError(0);
+    EXPECT_EQ(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &t, nullptr, date, 5), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+    SYSTEMTIME bad = At(2026, 2, 30, 0, 0);
+    EXPECT_EQ(GetDateFormatA(LOCALE_USER_DEFAULT, 0, &bad, nullptr, date, 32), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 } // namespace
