@@ -114,7 +114,9 @@ bool KnownLocale(LCID locale)
            locale == LOCALE_SYSTEM_DEFAULT || locale == 0x0409;
 }
 
-int Deliver(const std::u16string& text, LPWSTR buffer, int size)
+// Copies a result with its null into a caller's buffer, by the size rules of both calls' forms.
+template <typename Text, typename Char>
+int Deliver(const Text& text, Char* buffer, int size)
 {
     int needed = static_cast<int>(text.size()) + 1;
     if (size == 0)
@@ -128,7 +130,7 @@ int Deliver(const std::u16string& text, LPWSTR buffer, int size)
     return needed;
 }
 
-bool CheckCommon(LCID locale, LPWSTR buffer, int size)
+template <typename Char> bool CheckCommon(LCID locale, const Char* buffer, int size)
 {
     if (!KnownLocale(locale) || size < 0 || (size > 0 && !buffer)) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -284,10 +286,8 @@ namespace {
 template <typename WideCall>
 int NarrowResult(LCID locale, LPCSTR format, LPSTR buffer, int size, WideCall call)
 {
-    if (!KnownLocale(locale) || size < 0 || (size > 0 && !buffer)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (!CheckCommon(locale, buffer, size))
         return 0;
-    }
     std::u16string picture = format ? platform::MultiByteToWide(format) : std::u16string();
     int length = call(format ? picture.c_str() : nullptr, nullptr, 0);
     if (length == 0)
@@ -295,17 +295,7 @@ int NarrowResult(LCID locale, LPCSTR format, LPSTR buffer, int size, WideCall ca
     std::u16string wide(static_cast<size_t>(length), u'\0');
     call(format ? picture.c_str() : nullptr, wide.data(), length);
     wide.resize(static_cast<size_t>(length - 1));
-    std::string narrow = platform::WideToMultiByte(wide);
-    int needed = static_cast<int>(narrow.size()) + 1;
-    if (size == 0)
-        return needed;
-    if (size < needed) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::copy(narrow.begin(), narrow.end(), buffer);
-    buffer[narrow.size()] = 0;
-    return needed;
+    return Deliver(platform::WideToMultiByte(wide), buffer, size);
 }
 
 } // namespace
