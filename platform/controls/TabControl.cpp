@@ -37,12 +37,6 @@ bool Valid(const TabControlState& state, int index) { return index >= 0 && index
 
 bool Multiline(DWORD style) { return (style & (TCS_MULTILINE | TCS_VERTICAL)) != 0; }
 
-int StripDepth(const TabControlState& state, const TabLayout& layout)
-{
-    (void)state;
-    return Margin + layout.rows * layout.rowHeight;
-}
-
 struct Measure {
     int textHeight = 0;
     std::vector<int> textWidths;
@@ -192,7 +186,7 @@ TabLayout LayoutTabs(HWND hwnd, const TabControlState& state)
 RECT AdjustTabRect(HWND hwnd, const TabControlState& state, bool larger, RECT rect)
 {
     TabLayout layout = LayoutTabs(hwnd, state);
-    int depth = StripDepth(state, layout);
+    int depth = Margin + layout.rows * layout.rowHeight;
     bool buttons = (StyleOf(hwnd) & TCS_BUTTONS) != 0;
     int inset = buttons ? 0 : BorderInset;
     int sign = larger ? -1 : 1;

@@ -159,10 +159,68 @@ void AlignWithBuddy(HWND hwnd, const UpDownState& state)
     }
 }
 
+// UDS_ARROWKEYS: the buddy's Up and Down keys step the arrows. The buddy's procedure is replaced
+// by one that passes everything else on, and put back when the arrows let the buddy go.
+constexpr const WCHAR* BuddyArrowsProperty = u"BrimvaleUpDownArrows";
+constexpr const WCHAR* BuddyProcProperty = u"BrimvaleUpDownBuddyProc";
+
+LRESULT CALLBACK ArrowKeysBuddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lParam);
+
+void ReleaseBuddy(HWND buddy)
+{
+    if (!buddy || !IsWindow(buddy) || !GetPropW(buddy, BuddyProcProperty))
+        return;
+    RemovePropW(buddy, BuddyArrowsProperty);
+    // A procedure put over ours later keeps calling ours, which then only passes messages on.
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(buddy, GWLP_WNDPROC)) == &ArrowKeysBuddyProc) {
+        SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(buddy, BuddyProcProperty)));
+        RemovePropW(buddy, BuddyProcProperty);
+    }
+}
+
+LRESULT CALLBACK ArrowKeysBuddyProc(HWND buddy, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto original = reinterpret_cast<WNDPROC>(GetPropW(buddy, BuddyProcProperty));
+    auto arrows = static_cast<HWND>(GetPropW(buddy, BuddyArrowsProperty));
+    UpDownState* state = arrows && IsWindow(arrows) ? ControlState<UpDownState>(arrows) : nullptr;
+    bool arrowKey = wParam == VK_UP || wParam == VK_DOWN;
+    if (state && arrowKey && message == WM_KEYDOWN) {
+        Step(arrows, *state, wParam == VK_UP ? UpDownPart::Increase : UpDownPart::Decrease);
+        return 0;
+    }
+    if (state && arrowKey && message == WM_KEYUP) {
+        Report(arrows, SB_ENDSCROLL, state->position);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        if (state)
+            state->buddy = nullptr;
+        ReleaseBuddy(buddy);
+        RemovePropW(buddy, BuddyProcProperty);
+    }
+    return original ? CallWindowProcW(original, buddy, message, wParam, lParam) : DefWindowProcW(buddy, message, wParam, lParam);
+}
+
+void TakeArrowKeys(HWND hwnd, HWND buddy)
+{
+    if (!(StyleOf(hwnd) & UDS_ARROWKEYS) || !buddy)
+        return;
+    if (GetPropW(buddy, BuddyProcProperty)) { // still ours from before, under another procedure
+        SetPropW(buddy, BuddyArrowsProperty, hwnd);
+        return;
+    }
+    auto original = GetWindowLongPtrW(buddy, GWLP_WNDPROC);
+    SetPropW(buddy, BuddyProcProperty, reinterpret_cast<HANDLE>(original));
+    SetPropW(buddy, BuddyArrowsProperty, hwnd);
+    SetWindowLongPtrW(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ArrowKeysBuddyProc));
+}
+
 HWND SetBuddy(HWND hwnd, UpDownState& state, HWND buddy)
 {
     HWND previous = state.buddy;
+    ReleaseBuddy(previous);
     state.buddy = buddy && IsWindow(buddy) ? buddy : nullptr;
+    TakeArrowKeys(hwnd, state.buddy);
     AlignWithBuddy(hwnd, state);
     ShowInBuddy(hwnd, state);
     return previous;
@@ -229,6 +287,10 @@ LRESULT UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (StyleOf(hwnd) & UDS_AUTOBUDDY)
             SetBuddy(hwnd, *state, GetWindow(hwnd, GW_HWNDPREV));
+        break;
+    case WM_DESTROY:
+        ReleaseBuddy(state->buddy);
+        state->buddy = nullptr;
         break;
     case UDM_SETRANGE:
         state->upper = static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lParam)));

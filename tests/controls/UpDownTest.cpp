@@ -217,4 +217,35 @@ TEST_F(UpDown, LooksClassic)
     TestDriver::Release(WM_LBUTTONDOWN, TestDriver::ScreenPoint(pressed, {8, 24}));
 }
 
+TEST_F(UpDown, ArrowKeysInTheBuddyStepUntilTheBuddyIsLetGo)
+{
+    platform::ui::RegisterEditClass();
+    Host& host = MakeHost();
+    HWND edit = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE, 10, 10, 80, 20, host.hwnd, nullptr, nullptr, nullptr);
+    LONG_PTR editProc = GetWindowLongPtrW(edit, GWLP_WNDPROC);
+    HWND arrows = MakeControl(host, UPDOWN_CLASSW, UDS_ARROWKEYS | UDS_SETBUDDYINT, {100, 10, 116, 30});
+    SendMessageW(arrows, UDM_SETRANGE32, 0, 10);
+    SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+    SetFocus(edit);
+    for (int key : {VK_UP, VK_UP, VK_UP, VK_DOWN}) {
+        TestDriver::PressKey(key);
+        TestDriver::PumpUntilIdle();
+    }
+    EXPECT_EQ(TestDriver::Text(edit), u"2");
+    EXPECT_EQ(SendMessageW(arrows, UDM_GETPOS32, 0, 0), 2);
+    ASSERT_GE(host.scrolls.size(), 2u);
+    EXPECT_EQ(host.scrolls.back().code, SB_ENDSCROLL); // each key's release ends its step
+    // Let go (a new buddy, or the arrows destroyed): the buddy gets its own procedure back.
+    SendMessageW(arrows, UDM_SETBUDDY, 0, 0);
+    EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), editProc);
+    SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
+    EXPECT_NE(GetWindowLongPtrW(edit, GWLP_WNDPROC), editProc);
+    DestroyWindow(arrows);
+    EXPECT_EQ(GetWindowLongPtrW(edit, GWLP_WNDPROC), editProc);
+    TestDriver::PressKey(VK_UP);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(TestDriver::Text(edit), u"2");
+}
+
 } // namespace
+
