@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -224,4 +225,33 @@ TEST_F(DateTimePicker, LooksLikeASunkenEdit)
     EXPECT_EQ(ClientPixel(p.hwnd, 3, 3), GetSysColor(COLOR_BTNFACE));
 }
 
+TEST_F(DateTimePicker, AnyRunOfKeysAndClicksKeepsAValidTime)
+{
+    std::mt19937 rng(11);
+    Picker p = MakePicker(At(2026, 1, 15, 9, 5));
+    SetFocus(p.hwnd);
+    int told = 0;
+    p.host->notify = [&](NMHDR& header) -> LRESULT {
+        if (header.code == DTN_DATETIMECHANGE) {
+            ++told;
+            EXPECT_TRUE(platform::IsValidSystemTime(reinterpret_cast<NMDATETIMECHANGE&>(header).st));
+        }
+        return 0;
+    };
+    const int keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
+    for (int step = 0; step < 2000; ++step) {
+        switch (rng() % 4) {
+        case 0: SendMessageW(p.hwnd, WM_KEYDOWN, static_cast<WPARAM>(keys[rng() % 6]), 0); break;
+        case 1: SendMessageW(p.hwnd, WM_CHAR, static_cast<WPARAM>(u'0' + rng() % 10), 0); break;
+        case 2: SendMessageW(p.hwnd, WM_CHAR, static_cast<WPARAM>(u"aApPx "[rng() % 6]), 0); break;
+        default: SendMessageW(p.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rng() % 140, rng() % 25)); break;
+        }
+        SYSTEMTIME t = Get(p.hwnd);
+        ASSERT_TRUE(platform::IsValidSystemTime(t)) << Shown(t);
+        ASSERT_EQ(t.wDay, 15);
+    }
+    EXPECT_GT(told, 100);
+}
+
 } // namespace
+

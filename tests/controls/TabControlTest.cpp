@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -440,4 +441,62 @@ TEST_F(TabControl, TextFreeTabsMatchTheirReference)
     ExpectSameAsReference(host.hwnd, "tabs-textfree");
 }
 
+TEST_F(TabControl, AnyRunOfMessagesKeepsTheCurrentTabAndTheArrowsInBounds)
+{
+    std::mt19937 rng(7);
+    const DWORD styles[] = {0, TCS_BOTTOM, TCS_VERTICAL | TCS_RIGHT, TCS_MULTILINE | TCS_RAGGEDRIGHT, TCS_BUTTONS | TCS_FIXEDWIDTH,
+        TCS_OWNERDRAWFIXED | TCS_FOCUSNEVER};
+    const char16_t* texts[] = {u"", u"General", u"A rather long tab title", u"x"};
+    for (DWORD style : styles) {
+        SCOPED_TRACE(style);
+        Host& host = MakeHost();
+        HWND tabs = MakeControl(host, WC_TABCONTROLW, style, {10, 10, 250, 150});
+        SetFocus(tabs);
+        for (int step = 0; step < 600; ++step) {
+            int a = static_cast<int>(rng() % 14) - 2;
+            switch (rng() % 11) {
+            case 0:
+            case 1: Insert(tabs, a, texts[rng() % 4], a); break;
+            case 2: SendMessageW(tabs, TCM_DELETEITEM, static_cast<WPARAM>(a), 0); break;
+            case 3: SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(a), 0); break;
+            case 4: SendMessageW(tabs, TCM_SETITEMSIZE, 0, MAKELPARAM(static_cast<WORD>(a * 9), static_cast<WORD>(a * 3))); break;
+            case 5: SendMessageW(tabs, TCM_SETPADDING, 0, MAKELPARAM(static_cast<WORD>(a), static_cast<WORD>(a))); break;
+            case 6: SendMessageW(tabs, WM_KEYDOWN, static_cast<WPARAM>(VK_END + rng() % 6), 0); break;
+            case 7: SetWindowPos(tabs, nullptr, 0, 0, static_cast<int>(rng() % 300), static_cast<int>(rng() % 200), SWP_NOMOVE | SWP_NOZORDER); break;
+            case 8: {
+                TCHITTESTINFO info{{static_cast<int>(rng() % 260) - 5, static_cast<int>(rng() % 160) - 5}, 0};
+                SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(info.pt.x, info.pt.y));
+                SendMessageW(tabs, WM_LBUTTONUP, 0, MAKELPARAM(info.pt.x, info.pt.y));
+                break;
+            }
+            case 9: {
+                HWND arrows = ArrowsOf(tabs);
+                if (arrows && TestDriver::Visible(arrows))
+                    SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rng() % 30, 5)), SendMessageW(arrows, WM_LBUTTONUP, 0, 0);
+                break;
+            }
+            default:
+                if (step % 5 == 0)
+                    SendMessageW(tabs, TCM_DELETEALLITEMS, 0, 0);
+                break;
+            }
+            if (step % 23 == 0)
+                TestDriver::PumpUntilIdle();
+            int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+            int current = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+            ASSERT_TRUE(current >= -1 && current < count) << current << " of " << count;
+            HWND arrows = ArrowsOf(tabs);
+            if (arrows && TestDriver::Visible(arrows)) {
+                int low = -1, high = -1;
+                SendMessageW(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+                int first = static_cast<int>(SendMessageW(arrows, UDM_GETPOS32, 0, 0));
+                ASSERT_TRUE(low == 0 && high >= 0 && high < count && first >= 0 && first <= high);
+            }
+        }
+        TestDriver::PumpUntilIdle();
+        DestroyHosts();
+    }
+}
+
 } // namespace
+
