@@ -6,11 +6,14 @@
 
 #include "platform/base/Utf.h"
 #include "platform/display/TestDriver.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Rectangles.h"
 #include "platform/user/DefWindowProc.h"
 #include "platform/user/Input.h"
+#include "platform/user/WindowDC.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 using namespace controlstest;
@@ -414,6 +417,53 @@ void ShowTabs(const char* name, DWORD style, int width, int current)
     SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(current), 0);
     SetFocus(tabs);
     Snapshot(host.hwnd, name);
+}
+
+// Two 16 by 16 images: a red and a blue square inside a white border.
+HIMAGELIST TwoImages()
+{
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 1);
+    HDC screen = GetDC(nullptr);
+    for (COLORREF colour : {RGB(200, 0, 0), RGB(0, 0, 200)}) {
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 16, 16);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all{0, 0, 16, 16}, inside{3, 3, 13, 13};
+        FillRect(dc, &all, GetSysColorBrush(COLOR_WINDOW));
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &inside, brush);
+        DeleteObject(brush);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ImageList_Add(images, bitmap, nullptr);
+        DeleteObject(bitmap);
+    }
+    ReleaseDC(nullptr, screen);
+    return images;
+}
+
+TEST_F(TabControl, ImagesSitBeforeTheirLabels)
+{
+    HIMAGELIST images = TwoImages();
+    for (DWORD style : {DWORD{0}, TCS_VERTICAL}) {
+        Host& host = MakeHost(WS_POPUP | WS_VISIBLE, {40, 40, 340, 200});
+        HWND tabs = MakeTabs(host, style, {10, 10, 290, 150}, {});
+        SendMessageW(tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+        Insert(tabs, 0, u"Files", 0, 0);
+        Insert(tabs, 1, u"Mail", 0, 1);
+        Insert(tabs, 2, u"None", 0, -1);
+        Insert(tabs, 3, u"Past the list", 0, 9); // an image the list does not have draws nothing
+        Snapshot(host.hwnd, style ? "tabs-images-left" : "tabs-images");
+        RECT files = ItemRect(tabs, 1);
+        bool blue = false;
+        for (int y = files.top; y < files.bottom; ++y)
+            for (int x = files.left; x < files.right; ++x)
+                blue = blue || ClientPixel(tabs, x, y) == RGB(0, 0, 200);
+        EXPECT_TRUE(blue) << style;
+        SendMessageW(tabs, TCM_SETIMAGELIST, 0, 0);
+        DestroyHosts();
+    }
+    ImageList_Destroy(images);
 }
 
 TEST_F(TabControl, LooksClassic)
