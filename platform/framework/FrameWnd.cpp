@@ -1,6 +1,10 @@
 #include "platform/framework/FrameWnd.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/base/ResourceModule.h"
+#include "platform/controls/Controls.h"
 #include "platform/framework/CreateContext.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/Document.h"
@@ -13,14 +17,6 @@
 #include "platform/user/User.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
-
-namespace platform {
-FrameResourceCalls& TheFrameResourceCalls()
-{
-    static FrameResourceCalls calls;
-    return calls;
-}
-} // namespace platform
 
 namespace {
 constexpr WPARAM IconSmall = 0;
@@ -95,7 +91,6 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     int newline = all.Find(u'\n');
     m_strTitle = newline < 0 ? all : all.Left(newline);
 
-    platform::FrameResourceCalls& calls = platform::TheFrameResourceCalls();
     LPCWSTR name = MAKEINTRESOURCEW(resourceId);
     HMENU menu = LoadMenuW(platform::ProgramResourceModule(), name);
     CString title = m_strTitle;
@@ -108,8 +103,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
         SendMessage(WM_SETICON, IconBig, reinterpret_cast<LPARAM>(icon));
         SendMessage(WM_SETICON, IconSmall, reinterpret_cast<LPARAM>(icon));
     }
-    if (calls.loadAccelerators)
-        m_hAccelTable = calls.loadAccelerators(nullptr, name);
+    m_hAccelTable = LoadAcceleratorsW(platform::ProgramResourceModule(), name);
     if (!context)
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     return TRUE;
@@ -231,10 +225,55 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 {
-    platform::FrameResourceCalls& calls = platform::TheFrameResourceCalls();
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable && calls.translateAccelerator)
-        return calls.translateAccelerator(m_hWnd, m_hAccelTable, msg) != 0;
+    if (CWnd::PreTranslateMessage(msg))
+        return TRUE;
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable)
+        return TranslateAcceleratorW(m_hWnd, m_hAccelTable, msg) != 0;
     return FALSE;
+}
+
+BOOL CFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (CWnd::OnNotify(wParam, lParam, result))
+        return TRUE;
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    return header && header->code == TTN_NEEDTEXTW && OnToolTipText(header, result);
+}
+
+BOOL CFrameWnd::OnToolTipText(NMHDR* header, LRESULT* result)
+{
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    UINT_PTR id = header->idFrom;
+    if (info->uFlags & TTF_IDISHWND)
+        id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    if (result)
+        *result = 0;
+    if (id == 0 || id > 0xFFFF)
+        return FALSE;
+    // A command's string is its prompt, "\n", then its tip: the tip is the second field.
+    CString full;
+    GetMessageStringFull(static_cast<UINT>(id), full);
+    int newline = full.Find(u'\n');
+    CString tip;
+    if (newline >= 0) {
+        tip = full.Mid(newline + 1);
+        int end = tip.Find(u'\n');
+        if (end >= 0)
+            tip = tip.Left(end);
+    }
+    constexpr int TipRoom = static_cast<int>(std::size(NMTTDISPINFOW{}.szText));
+    int length = std::min(tip.GetLength(), TipRoom - 1);
+    std::copy(static_cast<LPCWSTR>(tip), static_cast<LPCWSTR>(tip) + length, info->szText);
+    info->szText[length] = 0;
+    info->lpszText = info->szText;
+    return TRUE;
+}
+
+void CFrameWnd::GetMessageStringFull(UINT id, CString& text) const
+{
+    WCHAR buffer[512] = {};
+    LoadStringW(nullptr, id, buffer, 512);
+    text = buffer;
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }

@@ -19,16 +19,6 @@ struct CCreateContext;
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 constexpr DWORD FWS_PREFIXTITLE = 0x00004000;
 
-namespace platform {
-// The accelerator calls LoadFrame and PreTranslateMessage use, once the window layer has them (a
-// frame without them translates no accelerator keys).
-struct FrameResourceCalls {
-    void* (*loadAccelerators)(HINSTANCE instance, LPCWSTR name) = nullptr;
-    int (*translateAccelerator)(HWND hwnd, void* table, MSG* msg) = nullptr;
-};
-FrameResourceCalls& TheFrameResourceCalls();
-} // namespace platform
-
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 
@@ -59,7 +49,11 @@ public:
     void SetTitle(LPCWSTR title) { m_strTitle = title; }
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The frame's accelerators, after the tool tips have seen the message.
     BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // A tool tip's text: the tip field of the command's (or the child's id's) string.
+    BOOL OnToolTipText(NMHDR* header, LRESULT* result);
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     void PostNcDestroy() override;
 
@@ -101,7 +95,7 @@ public:
     DWORD m_dwDockStyle = 0;
 
     HMENU m_hMenuDefault = nullptr;
-    void* m_hAccelTable = nullptr;
+    HACCEL m_hAccelTable = nullptr; // from LoadFrame; lives with the program's resources
     UINT m_nIDHelp = 0;
     UINT m_nIdleFlags = 0;
     UINT m_nIDTracking = 0;    // the prompt the menus point at
@@ -109,6 +103,7 @@ public:
     RECT m_rectBorder{0, 0, 0, 0};
 
 protected:
+    void GetMessageStringFull(UINT id, CString& text) const;
     CString m_strTitle;
     CView* m_pViewActive = nullptr;
     BOOL m_bInRecalcLayout = FALSE;

@@ -27,6 +27,11 @@ POINT PointOf(LPARAM lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 
 // Whether the Alt (or F10) key now down has been alone so far.
 thread_local bool altAlone = false;
+} // namespace
+
+void NoteKeyUsedUp() { altAlone = false; }
+
+namespace {
 
 DWORD StyleOf(HWND hwnd)
 {

@@ -7,3 +7,9 @@
 
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CallWindowProcW(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace platform::ui {
+// A key the program used up before dispatch (an accelerator) still counts as a key pressed with
+// Alt: releasing Alt afterwards does not enter the menu bar.
+void NoteKeyUsedUp();
+} // namespace platform::ui

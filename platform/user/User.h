@@ -19,3 +19,4 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowLifetime.h"
 #include "platform/user/WindowTree.h"
+#include "platform/user/Accelerators.h"

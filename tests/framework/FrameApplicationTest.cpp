@@ -498,3 +498,38 @@ TEST_F(FrameApplication, OwnerDrawnMenuItemsGoToTheirOwnMenusObject)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameApplication, TheFramesAcceleratorsRunCommandsThroughItsRoute)
+{
+    SampleApp app;
+    ASSERT_TRUE(app.Start());
+    SampleFrame* frame = app.Frame();
+    ASSERT_NE(frame->m_hAccelTable, nullptr);
+    frame->SetForegroundWindow();
+    frame->GetActiveView()->SetFocus();
+    TestDriver::PumpUntilIdle();
+    const struct {
+        int key;
+        std::vector<std::string> handled;
+    } cases[] = {
+        {'N', {"view"}},     // Ctrl+N is File New, 57600, which the view takes
+        {'D', {"document"}},
+        {'B', {}},           // its menu item has no handler, so the frame's update greys it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<char>(c.key));
+        events.clear();
+        TestDriver::KeyDown(VK_CONTROL);
+        TestDriver::PressKey(c.key);
+        TestDriver::KeyUp(VK_CONTROL);
+        MSG peeked;
+        while (PeekMessageW(&peeked, nullptr, 0, 0, PM_NOREMOVE))
+            app.PumpMessage();
+        EXPECT_EQ(events, c.handled);
+    }
+    frame->DestroyWindow();
+}
+
+} // namespace

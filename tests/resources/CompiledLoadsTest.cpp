@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/ImageLoading.h"
+#include "platform/user/Accelerators.h"
 #include "platform/user/Menus.h"
 #include "tests/support/TestSupport.h"
 // Last: the test set's ids are macros, one of them named like a stock cursor.
@@ -42,4 +43,26 @@ TEST(CompiledMenus, MenusLoadFromTheResourceSet)
     EXPECT_EQ(GetMenuState(menu, ID_VIEW_LOG, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
     DestroyMenu(menu);
     EXPECT_EQ(LoadMenuW(TestResources(), MAKEINTRESOURCEW(IDR_ACCEL)), nullptr);
+}
+
+TEST(CompiledAccelerators, TheTableLoadsOnceWithTheEndMarkCleared)
+{
+    HACCEL table = LoadAcceleratorsW(TestResources(), MAKEINTRESOURCEW(IDR_ACCEL));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(LoadAcceleratorsW(TestResources(), MAKEINTRESOURCEW(IDR_ACCEL)), table);
+    ASSERT_EQ(CopyAcceleratorTableW(table, nullptr, 0), 4);
+    ACCEL entries[4]{};
+    EXPECT_EQ(CopyAcceleratorTableW(table, entries, 4), 4);
+    const ACCEL expected[] = {{FVIRTKEY | FNOINVERT | FCONTROL, 'N', 0xE100}, {0, 17, 0xE141}, {FVIRTKEY, 0x74, 32774},
+                              {FALT, 'a', 32775}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i].fVirt, expected[i].fVirt);
+        EXPECT_EQ(entries[i].key, expected[i].key);
+        EXPECT_EQ(entries[i].cmd, expected[i].cmd);
+    }
+    // A table of the module stays; only the ones a program made are freed.
+    EXPECT_TRUE(DestroyAcceleratorTable(table));
+    EXPECT_EQ(CopyAcceleratorTableW(table, nullptr, 0), 4);
+    EXPECT_EQ(LoadAcceleratorsW(TestResources(), MAKEINTRESOURCEW(IDR_MAINMENU)), nullptr);
 }
