@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as an archive. The first byte of each step picks what to read next (text,
-// numbers, a count, raw bytes), as the toolbar's and image list's readers mix them; every read
-// either gives a value or throws a CArchiveException. Texts that read are stored again and must
+// numbers, a count, raw bytes, an image list), as the toolbar's and image list's readers mix
+// them; every read either gives a value or throws a CArchiveException. Texts that read are stored again and must
 // read back the same.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "platform/base/CString.h"
 #include "platform/framework/Archive.h"
 #include "platform/framework/ArchiveException.h"
+#include "platform/framework/ImageList.h"
 #include "platform/framework/MemFile.h"
 
 namespace {
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int step = 0; step < 64; ++step) {
             BYTE what = 0;
             archive >> what;
-            switch (what % 7) {
+            switch (what % 8) {
             case 0: {
                 CString text;
                 archive >> text;
@@ -77,6 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 archive >> wanted;
                 std::vector<BYTE> bytes(wanted);
                 archive.Read(bytes.data(), wanted);
+                break;
+            }
+            case 6: {
+                // An image list's stored lengths are checked before anything is made of them.
+                CImageList list;
+                list.Read(&archive);
                 break;
             }
             default: {

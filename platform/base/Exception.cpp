@@ -6,6 +6,7 @@
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
+IMPLEMENT_DYNAMIC(CResourceException, CException)
 
 void CException::Delete()
 {
@@ -44,6 +45,13 @@ BOOL CInvalidArgException::GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* 
     return CopyErrorMessage(u"An invalid argument was encountered.", buffer, maxLength, helpContext);
 }
 
+BOOL CResourceException::GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* helpContext) const
+{
+    return CopyErrorMessage(u"A required resource was unavailable.", buffer, maxLength, helpContext);
+}
+
 void AfxThrowMemoryException() { throw new CMemoryException; }
+
+void AfxThrowResourceException() { throw new CResourceException; }
 
 void AfxThrowInvalidArgException() { throw new CInvalidArgException; }

@@ -14,6 +14,9 @@ public:
     void Delete();
     // Copies the text (cut to maxLength - 1 units, always terminated); FALSE when there is none.
     virtual BOOL GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* helpContext = nullptr) const;
+    // Shows the text in a message box captioned with the application's name (the framework
+    // defines it); without a text, string `messageId`, else a standard line. Answers the button.
+    int ReportError(UINT type = 0 /* MB_OK */, UINT messageId = 0);
 
     BOOL m_bAutoDelete;
 
@@ -38,5 +41,15 @@ public:
     BOOL GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* helpContext = nullptr) const override;
 };
 
+// A resource (a device context, a window, a drawing object) could not be had.
+class CResourceException : public CException {
+    DECLARE_DYNAMIC(CResourceException)
+
+public:
+    using CException::CException;
+    BOOL GetErrorMessage(LPWSTR buffer, UINT maxLength, UINT* helpContext = nullptr) const override;
+};
+
 [[noreturn]] void AfxThrowMemoryException();
+[[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowInvalidArgException();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/CommandLine.h"
 #include "platform/base/Exception.h"
@@ -11,6 +12,8 @@
 #include "platform/framework/DC.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/GdiObjects.h"
+#include "platform/framework/ImageList.h"
 #include "platform/framework/Menu.h"
 #include "platform/framework/Wnd.h"
 #include "platform/registry/Profile.h"
@@ -29,6 +32,28 @@ LRESULT MessageFilterHook(int code, WPARAM wParam, LPARAM lParam)
     if (code >= 0 && app && app->ProcessMessageFilter(code, reinterpret_cast<MSG*>(lParam)))
         return TRUE;
     return CallNextHookEx(messageFilterHook, code, wParam, lParam);
+}
+
+// Frames the main window owns (floating bars' frames) are updated like the main frame: visible
+// framework frames of this thread, each with its descendants.
+void UpdateOwnedFrames(HWND main)
+{
+    std::vector<HWND> owned{main}; // the owner first, then what it owns
+    EnumWindows(
+        [](HWND hwnd, LPARAM lParam) -> BOOL {
+            auto& list = *reinterpret_cast<std::vector<HWND>*>(lParam);
+            if (GetWindow(hwnd, GW_OWNER) == list.front())
+                list.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&owned));
+    for (std::size_t i = 1; i < owned.size(); ++i) {
+        CWnd* frame = CWnd::FromHandlePermanent(owned[i]);
+        if (!frame || !frame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) || !::IsWindowVisible(owned[i]))
+            continue;
+        ::SendMessageW(owned[i], WM_IDLEUPDATECMDUI, TRUE, 0);
+        frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
 }
 
 CString LoadResourceString(UINT id)
@@ -151,6 +176,7 @@ BOOL CWinApp::OnIdle(LONG count)
             GetWindowThreadProcessId(main->m_hWnd, nullptr) == GetCurrentThreadId()) {
             ::SendMessageW(main->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
             main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            UpdateOwnedFrames(main->m_hWnd);
         }
         return TRUE;
     }
@@ -159,6 +185,8 @@ BOOL CWinApp::OnIdle(LONG count)
         CWnd::DeleteTempMap();
         CDC::DeleteTempMap();
         CMenu::DeleteTempMap();
+        CGdiObject::DeleteTempMap();
+        CImageList::DeleteTempMap();
     }
     return FALSE;
 }

@@ -18,6 +18,7 @@
 
 class CCmdUI;
 class CException;
+struct TOOLINFOW;
 
 // RepositionBars' modes: lay out, only measure, or lay out inside the border rectangle given.
 constexpr UINT reposDefault = 0;
@@ -187,8 +188,20 @@ public:
     // The window procedure every framework window runs.
     static LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // Tool tips: mouse messages that reach a window with tool tips on (through its
+    // PreTranslateMessage) go to the thread's tooltip control, with the tool OnToolHitTest
+    // finds under the pointer; the tip's text is asked of the window (TTN_NEEDTEXTW).
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // The visible child under the point (client coordinates) as a tool of this window identified
+    // by its handle (TTF_IDISHWND, text asked back); answers its id, or -1 over no child.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
+    void FilterToolTipMessage(MSG* msg);
+    // Hides the tip showing on this thread, if any.
+    static void CancelToolTips(BOOL keys = FALSE);
+
 protected:
     WNDPROC m_pfnSuper = nullptr; // the procedure the window had before the framework's
+    bool m_bToolTipsEnabled = false;
 
     // For windows made by another call (a dialog from its template): the next window this thread
     // creates is attached to this object before its first message. End returns the thread to the
