@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/framework/FrameWnd.h"
 #include "platform/user/User.h"
 #include "tests/framework/WindowTestSupport.h"
 
@@ -132,6 +133,48 @@ TEST_F(WindowTest, IdleUpdatesTheMainWindowAndItsDescendantsAfterInput)
     EXPECT_EQ(events, expected);
     app.m_pMainWnd = nullptr;
     DestroyWindow(main.stranger);
+    main.DestroyWindow();
+}
+
+
+// A frame floating beside the main window, as a floating bar's frame is.
+class FloatingFrame : public CFrameWnd {
+public:
+    explicit FloatingFrame(std::string name) : name(std::move(name)) { }
+    LRESULT OnIdleUpdate(WPARAM, LPARAM)
+    {
+        events.push_back(name + " update");
+        return 0;
+    }
+    void PostNcDestroy() override { } // a member of the test, not deleted with its window
+    std::string name;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(FloatingFrame, CFrameWnd)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &FloatingFrame::OnIdleUpdate)
+END_MESSAGE_MAP()
+
+TEST_F(WindowTest, IdleUpdatesTheVisibleFramesTheMainWindowOwns)
+{
+    CWinApp app;
+    MainWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, u"main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    FloatingFrame floating("floating"), hidden("hidden"), stranger("stranger");
+    UpdatingChild bar("floating bar"), plainOwned("owned plain window");
+    ASSERT_TRUE(floating.CreateEx(0, nullptr, u"floating", WS_POPUP | WS_CAPTION | WS_VISIBLE, 310, 0, 120, 60, main.m_hWnd,
+                                  nullptr));
+    ASSERT_TRUE(bar.Create(nullptr, u"", WS_VISIBLE, RECT{0, 0, 100, 20}, &floating, 1));
+    ASSERT_TRUE(hidden.CreateEx(0, nullptr, u"hidden", WS_POPUP, 310, 100, 120, 60, main.m_hWnd, nullptr));
+    ASSERT_TRUE(stranger.CreateEx(0, nullptr, u"stranger", WS_POPUP | WS_VISIBLE, 450, 0, 120, 60, nullptr, nullptr));
+    ASSERT_TRUE(plainOwned.CreateEx(0, nullptr, u"plain", WS_POPUP | WS_VISIBLE, 450, 100, 60, 60, main.m_hWnd, nullptr));
+    app.m_pMainWnd = &main;
+    events.clear();
+    app.OnIdle(0);
+    EXPECT_EQ(events, (std::vector<std::string>{"main update", "floating update", "floating bar update"}));
+    app.m_pMainWnd = nullptr;
+    for (CWnd* wnd : std::initializer_list<CWnd*>{&plainOwned, &stranger, &hidden, &floating})
+        wnd->DestroyWindow();
     main.DestroyWindow();
 }
 
