@@ -7,6 +7,7 @@
 #include "platform/user/Backend.h"
 #include "platform/user/InputInjection.h"
 #include "platform/user/Messages.h"
+#include "platform/user/StockCursors.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowInternals.h"
@@ -23,7 +24,6 @@ struct InputState {
     std::array<BYTE, 256> asyncKeys{};
     HWND trackWindow = nullptr;
     DWORD trackFlags = 0;
-    std::map<ULONG_PTR, int> cursorObjects;
 };
 
 InputState& State()
@@ -243,14 +243,10 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name)
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    auto id = reinterpret_cast<ULONG_PTR>(name);
-    if (id < 32512 || id > 32650) {
+    HCURSOR cursor = StockCursor(reinterpret_cast<ULONG_PTR>(name));
+    if (!cursor)
         SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
-    StateGuard guard(StateLock());
-    auto& object = State().cursorObjects[id];
-    return reinterpret_cast<HCURSOR>(&object);
+    return cursor;
 }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track)
