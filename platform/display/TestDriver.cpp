@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/controls/Controls.h"
 #include "platform/user/AnswerScript.h"
 #include "platform/user/InputInjection.h"
 #include "platform/user/WindowLifetime.h"
@@ -273,6 +274,110 @@ void TestDriver::Reset()
     script.handler = nullptr;
     script.records.clear();
     script.modalSteps.clear();
+}
+
+} // namespace platform::ui
+
+// The list readers ask the controls by their own messages, as a program would.
+namespace platform::ui {
+namespace {
+constexpr LRESULT ListError = -1;
+
+template <class TextOf>
+std::vector<std::u16string> Lines(HWND hwnd, UINT countMessage, TextOf textOf)
+{
+    std::vector<std::u16string> lines;
+    LRESULT count = SendMessageW(hwnd, countMessage, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+        lines.push_back(textOf(static_cast<WPARAM>(i)));
+    return lines;
+}
+
+std::u16string LineText(HWND hwnd, UINT lengthMessage, UINT textMessage, WPARAM index)
+{
+    LRESULT length = SendMessageW(hwnd, lengthMessage, index, 0);
+    if (length == ListError || length < 0)
+        return {};
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    LRESULT copied = SendMessageW(hwnd, textMessage, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
+}
+
+void TreeLevel(HWND tree, HTREEITEM first, int depth, std::vector<TestDriver::TreeItemView>& items)
+{
+    for (HTREEITEM item = first; item;
+         item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+        WCHAR text[1024] = {};
+        TVITEMW info{};
+        info.mask = TVIF_TEXT;
+        info.hItem = item;
+        info.pszText = text;
+        info.cchTextMax = 1024;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
+        items.push_back({depth, text});
+        auto child = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+        TreeLevel(tree, child, depth + 1, items);
+    }
+}
+} // namespace
+
+std::vector<std::u16string> TestDriver::ListBoxItems(HWND listBox)
+{
+    return Lines(listBox, LB_GETCOUNT, [&](WPARAM i) { return LineText(listBox, LB_GETTEXTLEN, LB_GETTEXT, i); });
+}
+
+std::vector<int> TestDriver::ListBoxSelection(HWND listBox)
+{
+    LRESULT count = SendMessageW(listBox, LB_GETSELCOUNT, 0, 0);
+    if (count == ListError) {
+        // A single-selection list: its one current line.
+        LRESULT current = SendMessageW(listBox, LB_GETCURSEL, 0, 0);
+        return current == ListError ? std::vector<int>{} : std::vector<int>{static_cast<int>(current)};
+    }
+    std::vector<int> selected(static_cast<std::size_t>(count));
+    LRESULT got = SendMessageW(listBox, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(selected.data()));
+    selected.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return selected;
+}
+
+std::vector<std::u16string> TestDriver::ComboBoxItems(HWND comboBox)
+{
+    return Lines(comboBox, CB_GETCOUNT, [&](WPARAM i) { return LineText(comboBox, CB_GETLBTEXTLEN, CB_GETLBTEXT, i); });
+}
+
+int TestDriver::ComboBoxSelection(HWND comboBox) { return static_cast<int>(SendMessageW(comboBox, CB_GETCURSEL, 0, 0)); }
+
+std::vector<std::vector<std::u16string>> TestDriver::ListViewRows(HWND listView)
+{
+    auto header = reinterpret_cast<HWND>(SendMessageW(listView, LVM_GETHEADER, 0, 0));
+    LRESULT columns = header ? SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) : 1;
+    if (columns < 1)
+        columns = 1;
+    std::vector<std::vector<std::u16string>> rows;
+    LRESULT count = SendMessageW(listView, LVM_GETITEMCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+        std::vector<std::u16string> cells;
+        for (LRESULT column = 0; column < columns; ++column) {
+            WCHAR text[1024] = {};
+            LVITEMW item{};
+            item.iSubItem = static_cast<int>(column);
+            item.pszText = text;
+            item.cchTextMax = 1024;
+            SendMessageW(listView, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            cells.emplace_back(text);
+        }
+        rows.push_back(std::move(cells));
+    }
+    return rows;
+}
+
+std::vector<TestDriver::TreeItemView> TestDriver::TreeItems(HWND tree)
+{
+    std::vector<TreeItemView> items;
+    auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+    TreeLevel(tree, root, 0, items);
+    return items;
 }
 
 } // namespace platform::ui

@@ -67,6 +67,20 @@ public:
     static bool PickMenuItemById(UINT id);
     static POINT MenuBarItemPoint(HWND hwnd, int position);
 
+    // Lists as a person reads them: a list box's or a combo box's lines and selection (indices,
+    // -1 for none), a report list view's rows (one text per column), a tree's items in display
+    // order with their depth (0 for a root).
+    static std::vector<std::u16string> ListBoxItems(HWND listBox);
+    static std::vector<int> ListBoxSelection(HWND listBox);
+    static std::vector<std::u16string> ComboBoxItems(HWND comboBox);
+    static int ComboBoxSelection(HWND comboBox);
+    static std::vector<std::vector<std::u16string>> ListViewRows(HWND listView);
+    struct TreeItemView {
+        int depth = 0;
+        std::u16string text;
+    };
+    static std::vector<TreeItemView> TreeItems(HWND tree);
+
     // Forgets scripts and records.
     static void Reset();
 };

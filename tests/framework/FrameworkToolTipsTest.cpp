@@ -23,6 +23,7 @@ struct TipFrame {
     HWND tip = nullptr, longTip = nullptr, silent = nullptr, box = nullptr;
     TipFrame()
     {
+        platform::ui::RegisterButtonClass();
         EXPECT_TRUE(frame->CreateEx(0, nullptr, u"Tips", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60, 360, 200, nullptr,
                                     nullptr));
         auto child = [&](LPCWSTR className, DWORD style, int x, int id) {
@@ -30,6 +31,7 @@ struct TipFrame {
                                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
         };
         box = child(u"Button", BS_GROUPBOX, 5, 99);
+        EXPECT_NE(box, nullptr);
         MoveWindow(box, 5, 0, 100, 60, TRUE);
         tip = child(u"BrimvaleFrameOrView", 0, 15, IDC_TIP_CHILD);
         longTip = child(u"BrimvaleFrameOrView", 0, 120, IDC_LONG_TIP_CHILD);
