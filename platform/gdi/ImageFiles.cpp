@@ -147,6 +147,10 @@ bool ReadIcon(const BYTE* data, size_t size, int wantWidth, int wantHeight, Icon
         int w = entry[0] ? entry[0] : 256;
         int h = entry[1] ? entry[1] : 256;
         int bits = cursor ? 0 : Read16(entry + 6);
+        // Many files leave the directory's depth 0: the image's own header (or PNG) tells it.
+        DWORD imageOffset = Read32(entry + 12);
+        if (!cursor && bits == 0 && imageOffset <= size && size - imageOffset >= 16)
+            bits = std::memcmp(data + imageOffset, "\x89PNG", 4) == 0 ? 32 : Read16(data + imageOffset + 14);
         long score = wantWidth > 0 ? std::labs(w - wantWidth) + std::labs(h - (wantHeight > 0 ? wantHeight : wantWidth)) : -(w * h);
         if (score < bestScore || (score == bestScore && bits > bestBits)) {
             best = i;

@@ -1,5 +1,6 @@
 #include "platform/gdi/ImageLoading.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -85,6 +86,16 @@ HBITMAP MakeBitmap(const BmpImage& image, UINT flags, int width, int height)
     return static_cast<HBITMAP>(AddGdiObject(bitmap));
 }
 
+std::shared_ptr<DibSurface> Stretched(const DibSurface& s, int w, int h, bool mono)
+{
+    auto out = std::make_shared<DibSurface>(w, h, mono);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            out->Row(y)[x] = s.At(static_cast<int>(static_cast<long long>(x) * s.Width() / w),
+                                  static_cast<int>(static_cast<long long>(y) * s.Height() / h));
+    return out;
+}
+
 } // namespace
 
 void SetImageResourceProvider(ImageResourceProvider provider)
@@ -131,6 +142,19 @@ HANDLE LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int width, int he
     if (!ReadIcon(bytes.data(), bytes.size(), width, height, image)) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
+    }
+    // The nearest size the file holds is stretched to the size asked for (a tray's 16x16 from a
+    // file with only 32x32), as is its mask.
+    if ((width > 0 || height > 0) && image.color) {
+        int w = width > 0 ? width : image.color->Width();
+        int h = height > 0 ? height : image.color->Height();
+        int oldW = image.color->Width(), oldH = image.color->Height();
+        if (w != oldW || h != oldH) {
+            image.color = Stretched(*image.color, w, h, false);
+            if (image.mask)
+                image.mask = Stretched(*image.mask, w, h, true);
+            image.hotspot = POINT{image.hotspot.x * w / std::max(1, oldW), image.hotspot.y * h / std::max(1, oldH)};
+        }
     }
     return NewIcon(image, type == IMAGE_ICON);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <tuple>
 #include <vector>
 
 #include "Canvas.h"
@@ -202,4 +204,90 @@ TEST(Snapshots, PngRoundTripKeepsEveryPixel)
             EXPECT_EQ(back->At(x, y), surface.At(x, y));
     EXPECT_FALSE(SavePng(DibSurface(0, 0), file));
     EXPECT_EQ(LoadPng(file.parent_path() / "none.png"), nullptr);
+}
+
+namespace {
+// One icon image of a single colour: 32-bit, or 4-bit from a palette of 16 (colour at index 1).
+std::string SolidIconImage(int side, int bits, std::uint32_t colour)
+{
+    std::string rows, mask;
+    std::size_t stride = ((static_cast<std::size_t>(side) * static_cast<std::size_t>(bits) + 31) / 32) * 4;
+    std::size_t maskStride = ((static_cast<std::size_t>(side) + 31) / 32) * 4;
+    for (int y = 0; y < side; ++y) {
+        std::string row;
+        if (bits == 32)
+            for (int x = 0; x < side; ++x)
+                Put32(row, colour);
+        else
+            row.assign(static_cast<std::size_t>(side) / 2, '\x11');
+        row.resize(stride, '\0');
+        rows += row;
+        mask += std::string(maskStride, '\0'); // all opaque
+    }
+    std::vector<std::uint32_t> palette;
+    if (bits == 4) {
+        palette.assign(16, 0);
+        palette[1] = colour;
+    }
+    return Dib(side, 2 * side, bits, palette, rows + mask);
+}
+
+// An .ico of several images; `declared` is the directory's depth (0: left to the image header).
+std::string IcoOf(const std::vector<std::tuple<int, int, std::string>>& images)
+{
+    std::string s;
+    Put16(s, 0);
+    Put16(s, 1);
+    Put16(s, static_cast<unsigned>(images.size()));
+    std::size_t offset = 6 + 16 * images.size();
+    std::string data;
+    for (const auto& [side, declared, image] : images) {
+        s += static_cast<char>(side);
+        s += static_cast<char>(side);
+        s += declared == 4 ? '\x10' : '\0';
+        s += '\0';
+        Put16(s, 1);
+        Put16(s, static_cast<unsigned>(declared));
+        Put32(s, static_cast<std::uint32_t>(image.size()));
+        Put32(s, static_cast<std::uint32_t>(offset + data.size()));
+        data += image;
+    }
+    return s + data;
+}
+} // namespace
+
+TEST(Icons, TheNearestSizeIsChosenDeepestFirstAndStretchedToTheSizeAsked)
+{
+    // 16x16 red; 32x32 blue in 16 colours; 32x32 green in 32 bits, whose directory entry gives
+    // no depth (its image header does).
+    std::string ico = IcoOf({{16, 32, SolidIconImage(16, 32, 0xFF0000)},
+                             {32, 4, SolidIconImage(32, 4, 0x0000FF)},
+                             {32, 0, SolidIconImage(32, 32, 0x00FF00)}});
+    auto file = testsupport::ScratchFolder("ico") / "choice.ico";
+    { std::ofstream(file, std::ios::binary) << ico; }
+    auto path = u"Z:" + std::u16string(file.u16string());
+    for (char16_t& c : path)
+        if (c == u'/')
+            c = u'\\';
+    const struct {
+        int asked;
+        int side;
+        COLORREF colour;
+    } cases[] = {
+        {16, 16, RGB(255, 0, 0)},
+        {32, 32, RGB(0, 255, 0)}, // the deeper of the two 32s
+        {20, 20, RGB(255, 0, 0)}, // the 16 stretched
+        {48, 48, RGB(0, 255, 0)}, // the 32 stretched
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        auto icon = static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, c.asked, c.asked, LR_LOADFROMFILE));
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(IconSize(icon).cx, c.side);
+        EXPECT_EQ(IconSize(icon).cy, c.side);
+        Canvas canvas(c.side, c.side, RGB(0, 0, 0));
+        DrawIconEx(canvas.dc, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+        EXPECT_EQ(canvas.Count(c.colour), c.side * c.side);
+        DestroyIcon(icon);
+    }
 }
