@@ -61,23 +61,6 @@ CGdiObject* NewWrapperFor(HGDIOBJ object)
     }
 }
 
-// Pixels as 32-bit rows, top row first.
-std::vector<DWORD> BitmapPixels(HBITMAP bitmap, int width, int height, BITMAPINFO& info)
-{
-    info = BITMAPINFO{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    HDC screen = CreateCompatibleDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteDC(screen);
-    return pixels;
-}
-
 // a * b / c rounded to the nearest, halves away from zero.
 int ScaledRounded(int a, int b, int c)
 {
@@ -92,6 +75,30 @@ DWORD PixelOf(COLORREF colour)
 }
 
 } // namespace
+
+namespace platform {
+BITMAPINFO TopDown32Info(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+std::vector<DWORD> BitmapPixels32(HBITMAP bitmap, int width, int height)
+{
+    std::vector<DWORD> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    BITMAPINFO info = TopDown32Info(width, height);
+    HDC dc = CreateCompatibleDC(nullptr);
+    GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteDC(dc);
+    return pixels;
+}
+} // namespace platform
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
@@ -233,8 +240,8 @@ BOOL CBitmap::LoadMappedBitmap(UINT resourceId, UINT, LPCOLORMAP colorMap, int m
     };
     const COLORMAP* map = colorMap && mapSize > 0 ? colorMap : standard;
     int entries = colorMap && mapSize > 0 ? mapSize : static_cast<int>(std::size(standard));
-    BITMAPINFO layout{};
-    std::vector<DWORD> pixels = BitmapPixels(loaded, info.bmWidth, info.bmHeight, layout);
+    BITMAPINFO layout = platform::TopDown32Info(info.bmWidth, info.bmHeight);
+    std::vector<DWORD> pixels = platform::BitmapPixels32(loaded, info.bmWidth, info.bmHeight);
     // Each pixel is looked up in the original colours, so a colour mapped to another listed
     // colour is not mapped twice.
     for (DWORD& pixel : pixels)

@@ -3,11 +3,19 @@
 // program made are found again by handle on their thread (FromHandle); for other handles a
 // temporary wrapper is made, freed at the main loop's idle.
 
+#include <vector>
+
 #include "platform/base/Object.h"
 #include "platform/framework/Geometry.h"
 #include "platform/gdi/GdiTypes.h"
 
 class CDC;
+
+namespace platform {
+// A bitmap's pixels as 32-bit rows, top row first, and the header that describes that layout.
+BITMAPINFO TopDown32Info(int width, int height);
+std::vector<DWORD> BitmapPixels32(HBITMAP bitmap, int width, int height);
+} // namespace platform
 
 class CGdiObject : public CObject {
     DECLARE_DYNCREATE(CGdiObject)

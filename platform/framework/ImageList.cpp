@@ -33,27 +33,6 @@ constexpr int LargestSide = 4096; // the largest image an image list takes
 
 std::size_t MaskStride(int width) { return ((static_cast<std::size_t>(width) + 15) / 16) * 2; }
 
-BITMAPINFO TopDown32(int width, int height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-std::vector<DWORD> Pixels32(HBITMAP bitmap, int width, int height)
-{
-    std::vector<DWORD> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    BITMAPINFO info = TopDown32(width, height);
-    HDC dc = CreateCompatibleDC(nullptr);
-    GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    DeleteDC(dc);
-    return pixels;
-}
 } // namespace
 
 CImageList::~CImageList() { DeleteImageList(); }
@@ -146,10 +125,10 @@ BOOL CImageList::Write(CArchive* archive)
     std::vector<BYTE> mask;
     if (count > 0 && ImageList_GetImageInfo(m_hImageList, 0, &info)) {
         int width = cx * count;
-        pixels = Pixels32(info.hbmImage, width, cy);
+        pixels = platform::BitmapPixels32(info.hbmImage, width, cy);
         masked = info.hbmMask != nullptr;
         if (masked) {
-            std::vector<DWORD> maskPixels = Pixels32(info.hbmMask, width, cy);
+            std::vector<DWORD> maskPixels = platform::BitmapPixels32(info.hbmMask, width, cy);
             std::size_t stride = MaskStride(width);
             mask.assign(stride * static_cast<std::size_t>(cy), 0);
             for (int y = 0; y < cy; ++y)
@@ -212,7 +191,7 @@ BOOL CImageList::Read(CArchive* archive)
         return FALSE;
     ImageList_SetBkColor(list, background);
     if (count) {
-        BITMAPINFO info = TopDown32(static_cast<int>(width), cy);
+        BITMAPINFO info = platform::TopDown32Info(static_cast<int>(width), cy);
         void* bits = nullptr;
         HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (image && bits)

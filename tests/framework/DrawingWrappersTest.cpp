@@ -22,6 +22,7 @@
 #include "platform/user/User.h"
 #include "tests/framework/ArchiveFixtures.h"
 #include "tests/framework/WindowTestSupport.h"
+#include "tests/support/SnapshotReference.h"
 
 using archivetest::Bytes;
 using archivetest::LoadCause;
@@ -55,26 +56,7 @@ public:
                 COLORREF c = At(x, y);
                 surface.Row(y)[x] = static_cast<DWORD>(GetRValue(c)) << 16 | static_cast<DWORD>(GetGValue(c)) << 8 | GetBValue(c);
             }
-        std::filesystem::path folder = BRIMVALE_SNAPSHOTS;
-        std::filesystem::create_directories(folder);
-        auto taken = folder / (name + ".png");
-        ASSERT_TRUE(platform::ui::SavePng(surface, taken));
-        auto reference = std::filesystem::path(BRIMVALE_SOURCE_DIR) / "tests/framework/snapshots" / (name + ".png");
-        const char* update = std::getenv("BRIMVALE_UPDATE_SNAPSHOTS");
-        if (update && std::string(update) == "1") {
-            std::filesystem::create_directories(reference.parent_path());
-            std::filesystem::copy_file(taken, reference, std::filesystem::copy_options::overwrite_existing);
-            return;
-        }
-        auto expected = platform::ui::LoadPng(reference);
-        ASSERT_TRUE(expected) << "no reference " << reference << " (BRIMVALE_UPDATE_SNAPSHOTS=1 writes it)";
-        ASSERT_EQ(expected->Width(), width);
-        ASSERT_EQ(expected->Height(), height);
-        int differing = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                differing += (expected->At(x, y) & 0xFFFFFF) != (surface.At(x, y) & 0xFFFFFF);
-        EXPECT_EQ(differing, 0) << name << " differs from " << reference;
+        testsupport::ExpectSameAsReference(surface, "framework", name);
     }
     int width, height;
     CDC dc;

@@ -11,7 +11,7 @@
 #include "platform/gdi/PngFiles.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/User.h"
-#include "tests/support/SnapshotPath.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace {
 
@@ -74,23 +74,7 @@ TEST(CursorShapes, TheCursorsLookAsDrawn)
     SelectObject(dc, old);
     DeleteObject(strip);
     DeleteDC(dc);
-    auto taken = testsupport::SnapshotPath("user", "cursors");
-    ASSERT_TRUE(platform::ui::SavePng(picture, taken));
-    auto reference = std::filesystem::path(BRIMVALE_SOURCE_DIR) / "tests/user/snapshots/cursors.png";
-    const char* update = std::getenv("BRIMVALE_UPDATE_SNAPSHOTS");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(reference.parent_path());
-        std::filesystem::copy_file(taken, reference, std::filesystem::copy_options::overwrite_existing);
-        return;
-    }
-    auto expected = platform::ui::LoadPng(reference);
-    ASSERT_TRUE(expected) << "no reference " << reference << " (BRIMVALE_UPDATE_SNAPSHOTS=1 writes it)";
-    ASSERT_EQ(expected->Width(), width);
-    int differing = 0;
-    for (int y = 0; y < 2 * Cell; ++y)
-        for (int x = 0; x < width; ++x)
-            differing += (expected->At(x, y) & 0xFFFFFF) != (picture.At(x, y) & 0xFFFFFF);
-    EXPECT_EQ(differing, 0) << "see " << taken;
+    testsupport::ExpectSameAsReference(picture, "user", "cursors");
 }
 
 } // namespace

@@ -378,3 +378,21 @@ TEST_F(X11Backend, KeysBecomeCharactersByTheKeyboardLayout)
     EXPECT_EQ(typed, u"aB1/");
     DestroyWindow(hwnd);
 }
+
+TEST_F(X11Backend, ThePointerTakesTheCursorsPicture)
+{
+    HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_SHOW);
+    TestDriver::PumpUntilIdle();
+    HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    HCURSOR hand = LoadCursorW(nullptr, IDC_HAND);
+    SetCursor(wait);
+    unsigned long waitCursor = platform::ui::X11CursorOf(wait);
+    EXPECT_NE(waitCursor, 0u);
+    SetCursor(hand);
+    EXPECT_NE(platform::ui::X11CursorOf(hand), 0u);
+    EXPECT_NE(platform::ui::X11CursorOf(hand), waitCursor);
+    SetCursor(wait);
+    EXPECT_EQ(platform::ui::X11CursorOf(wait), waitCursor); // made once
+    DestroyWindow(hwnd);
+}

@@ -179,6 +179,8 @@ public:
                 size.width = width;
                 size.height = height;
                 XSetWMNormalHints(display_, xw, &size);
+                if (current_)
+                    XDefineCursor(display_, xw, current_);
                 byX_[xw] = hwnd;
             }
             std::string name = ToUtf8(title);
@@ -228,6 +230,27 @@ public:
         if (it == windows_.end() || !display_)
             return;
         Put(it->second, *surface);
+    }
+
+    // The pointer over the program's windows takes the cursor's picture: white where the cursor
+    // is white, black where it is black, the screen where its mask is set.
+    void CursorChanged(HCURSOR cursor) override
+    {
+        std::lock_guard guard(lock_);
+        if (!display_)
+            return;
+        current_ = XCursorLocked(cursor);
+        for (const auto& [hwnd, xw] : windows_)
+            if (xw)
+                XDefineCursor(display_, xw, current_);
+        XFlush(display_);
+    }
+
+    unsigned long CursorOf(HCURSOR cursor)
+    {
+        std::lock_guard guard(lock_);
+        auto found = cursors_.find(cursor);
+        return found == cursors_.end() ? 0 : found->second;
     }
 
     void TitleChanged(HWND hwnd) override
@@ -621,6 +644,49 @@ private:
         }
     }
 
+    // Lock held: the X cursor made for a cursor handle, made on first use; 0 (the parent's) for
+    // none or a handle that is no cursor.
+    Cursor XCursorLocked(HCURSOR cursor)
+    {
+        if (!cursor)
+            return 0;
+        if (auto found = cursors_.find(cursor); found != cursors_.end())
+            return found->second;
+        std::shared_ptr<DibSurface> color, mask;
+        bool alpha = false;
+        ICONINFO info{};
+        if (!IconSurfaces(cursor, color, mask, alpha) || !color || !mask || !GetIconInfo(cursor, &info))
+            return 0;
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
+        int width = color->Width(), height = color->Height();
+        int stride = (width + 7) / 8;
+        // X bitmaps: rows of bytes, the leftmost pixel in the lowest bit.
+        std::vector<char> source(static_cast<std::size_t>(stride * height), 0), shown(source.size(), 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                std::size_t at = static_cast<std::size_t>(y * stride + x / 8);
+                char bit = static_cast<char>(1 << (x % 8));
+                bool opaque = alpha ? (color->At(x, y) >> 24) >= 0x80 : (mask->At(x, y) & 0xFFFFFF) == 0;
+                if (opaque)
+                    shown[at] = static_cast<char>(shown[at] | bit);
+                if ((color->At(x, y) & 0xFFFFFF) >= 0x808080)
+                    source[at] = static_cast<char>(source[at] | bit);
+            }
+        Pixmap sourceMap = XCreateBitmapFromData(display_, root_, source.data(), static_cast<unsigned>(width), static_cast<unsigned>(height));
+        Pixmap maskMap = XCreateBitmapFromData(display_, root_, shown.data(), static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XColor white{}, black{};
+        white.red = white.green = white.blue = 0xFFFF;
+        white.flags = black.flags = DoRed | DoGreen | DoBlue;
+        Cursor made = XCreatePixmapCursor(display_, sourceMap, maskMap, &white, &black, info.xHotspot, info.yHotspot);
+        XFreePixmap(display_, sourceMap);
+        XFreePixmap(display_, maskMap);
+        cursors_[cursor] = made;
+        return made;
+    }
+
     std::mutex lock_; // guards the display connection and every field below
     Display* display_ = nullptr;
     int screen_ = 0;
@@ -633,6 +699,8 @@ private:
     std::map<HWND, XWindow> windows_;
     std::map<XWindow, HWND> byX_;
     std::map<HWND, RECT> places_;
+    std::map<HCURSOR, Cursor> cursors_; // kept for the connection's life
+    Cursor current_ = 0;
     std::vector<TrayEntry> tray_entries_;
     std::string offered_;
     bool owned_ = false;
@@ -684,5 +752,6 @@ void StopX11Backend()
 
 unsigned long X11WindowOf(HWND hwnd) { return active ? active->WindowOf(hwnd) : 0; }
 unsigned long X11TrayWindowOf(HWND hwnd, UINT id) { return active ? active->TrayWindowOf(hwnd, id) : 0; }
+unsigned long X11CursorOf(HCURSOR cursor) { return active ? active->CursorOf(cursor) : 0; }
 
 } // namespace platform::ui

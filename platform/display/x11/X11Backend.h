@@ -2,7 +2,7 @@
 // The X11 screen: each top-level window is an X window of its size and place (undecorated: the
 // window draws its own frame), its surface shown with XPutImage after painting and on Expose;
 // pointer and keyboard events become injected input (characters as the keyboard layout gives
-// them); the clipboard's text is offered and read through the CLIPBOARD selection; tray icons
+// them); the pointer takes the cursor's picture; the clipboard's text is offered and read through the CLIPBOARD selection; tray icons
 // dock in the XEmbed system tray when one runs.
 
 #include <memory>
@@ -23,5 +23,7 @@ void StopX11Backend();
 unsigned long X11WindowOf(HWND hwnd);
 // The X window a tray icon docked (0 when no tray took it).
 unsigned long X11TrayWindowOf(HWND hwnd, UINT id);
+// The X cursor made for a cursor once it was shown (0 before).
+unsigned long X11CursorOf(HCURSOR cursor);
 
 } // namespace platform::ui
