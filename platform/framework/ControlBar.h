@@ -102,7 +102,7 @@ public:
     virtual void OnBarStyleChange(DWORD oldStyle, DWORD newStyle);
     // The command of the tool under a point (client coordinates), or -1: what fly-by prompts and
     // tips show. A bar without tools has none.
-    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override;
     // Shows the prompt of a command in the frame's status bar (-1: the idle prompt again).
     BOOL SetStatusText(INT_PTR id);
     // The tip window of a bar with CBRS_TOOLTIPS (made when a tool is first pointed at).

@@ -15,6 +15,7 @@
 #include "platform/framework/GdiObjects.h"
 #include "platform/framework/ImageList.h"
 #include "platform/framework/Menu.h"
+#include "platform/framework/MiniDockFrameWnd.h"
 #include "platform/framework/Wnd.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/User.h"
@@ -34,8 +35,8 @@ LRESULT MessageFilterHook(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(messageFilterHook, code, wParam, lParam);
 }
 
-// Frames the main window owns (floating bars' frames) are updated like the main frame: visible
-// framework frames of this thread, each with its descendants.
+// Frames the main window owns (a palette, a tool window) are updated like the main frame:
+// visible framework frames of this thread, each with its descendants.
 void UpdateOwnedFrames(HWND main)
 {
     std::vector<HWND> owned{main}; // the owner first, then what it owns
@@ -49,7 +50,9 @@ void UpdateOwnedFrames(HWND main)
         reinterpret_cast<LPARAM>(&owned));
     for (std::size_t i = 1; i < owned.size(); ++i) {
         CWnd* frame = CWnd::FromHandlePermanent(owned[i]);
-        if (!frame || !frame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) || !::IsWindowVisible(owned[i]))
+        // A bar's floating frame is updated by the frame it docks to, once.
+        if (!frame || !frame->IsKindOf(RUNTIME_CLASS(CFrameWnd)) || frame->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd)) ||
+            !::IsWindowVisible(owned[i]))
             continue;
         ::SendMessageW(owned[i], WM_IDLEUPDATECMDUI, TRUE, 0);
         frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
