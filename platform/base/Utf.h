@@ -13,5 +13,7 @@ std::string ToUtf8(std::u16string_view text);
 std::u16string ToUtf16(std::string_view text);
 // Length of a terminated wide text; 0 for null.
 std::size_t WideLength(const WCHAR* text);
+// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF.
+bool IsValidUtf8(std::string_view text);
 
 } // namespace platform

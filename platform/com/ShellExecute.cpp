@@ -1,21 +1,18 @@
 #include "platform/com/ShellExecute.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
+#include "platform/com/HostProcess.h"
+#include "platform/com/InternetShortcut.h"
 #include "platform/files/CaseFolding.h"
 #include "platform/files/PathResolver.h"
 #include "platform/registry/RegistryEditor.h"
-
-extern char** environ;
 
 namespace {
 
@@ -70,26 +67,7 @@ INT_PTR RegistryEditorResult(DWORD error)
     }
 }
 
-bool OnPath(const char* program)
-{
-    const char* path = std::getenv("PATH");
-    if (!path)
-        return false;
-    std::string folders(path);
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        auto end = folders.find(':', start);
-        std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!folder.empty() && access((folder + "/" + program).c_str(), X_OK) == 0)
-            return true;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return false;
-}
-
-// xdg-open runs detached from a short-lived shell, which is reaped here, so no child is left behind.
+// xdg-open starts from an argument vector and is reaped when it ends, so no child is left behind.
 INT_PTR OpenOnHost(const std::string& target)
 {
     if (const char* log = std::getenv("BRIMVALE_SHELL_OPEN_LOG"); log && *log) {
@@ -97,17 +75,57 @@ INT_PTR OpenOnHost(const std::string& target)
         out << target << '\n';
         return out ? started : SE_ERR_ACCESSDENIED;
     }
-    if (!OnPath("xdg-open"))
+    if (!platform::FindOnPath("xdg-open"))
         return SE_ERR_NOASSOC;
-    const char* argv[] = {"/bin/sh", "-c", "xdg-open \"$1\" >/dev/null 2>&1 </dev/null &", "sh", target.c_str(),
-                          nullptr};
-    pid_t child = 0;
-    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    pid_t child = platform::StartHostProgram({"xdg-open", target});
+    if (child < 0)
         return SE_ERR_OOM;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    platform::ReapHostProgramLater(child);
     return started;
+}
+
+bool HasExtension(std::u16string_view file, std::u16string_view extension)
+{
+    return file.size() > extension.size() && platform::EqualNoCase(file.substr(file.size() - extension.size()), extension);
+}
+
+bool IsProgramNamed(std::u16string_view file, std::u16string_view name)
+{
+    auto base = BaseName(file);
+    return platform::EqualNoCase(base, name) || (HasExtension(base, u".exe") && platform::EqualNoCase(base.substr(0, base.size() - 4), name));
+}
+
+// The browser and the file manager have no program here: a page or a mail address given to them
+// goes to the desktop's own handler.
+std::optional<INT_PTR> OpenThroughBrowserOrExplorer(std::u16string_view file, LPCWSTR lpParameters)
+{
+    bool browser = IsProgramNamed(file, u"iexplore");
+    bool explorer = IsProgramNamed(file, u"explorer");
+    if (!browser && !explorer)
+        return std::nullopt;
+    std::u16string_view parameters = lpParameters ? std::u16string_view(lpParameters) : std::u16string_view();
+    while (!parameters.empty() && parameters.front() == u' ')
+        parameters.remove_prefix(1);
+    while (!parameters.empty() && parameters.back() == u' ')
+        parameters.remove_suffix(1);
+    bool mail = platform::EqualNoCase(parameters.substr(0, 7), u"mailto:");
+    if ((browser && platform::LooksLikeUrl(parameters)) || (explorer && mail))
+        return OpenOnHost(platform::ToUtf8(parameters));
+    return SE_ERR_NOASSOC;
+}
+
+INT_PTR OpenInternetShortcut(const std::filesystem::path& hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    std::string bytes;
+    // A shortcut is a few lines; a larger file is not one.
+    bytes.resize(64 * 1024);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    auto url = platform::ReadInternetShortcut(bytes);
+    if (!url)
+        return ERROR_BAD_FORMAT;
+    return OpenOnHost(platform::ToUtf8(*url));
 }
 
 INT_PTR Execute(LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWSTR lpDirectory)
@@ -121,6 +139,8 @@ INT_PTR Execute(LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWS
     std::u16string_view verb = lpOperation ? std::u16string_view(lpOperation) : std::u16string_view(u"open");
     if (!platform::EqualNoCase(verb, u"open") && !platform::EqualNoCase(verb, u"explore"))
         return SE_ERR_NOASSOC;
+    if (auto result = OpenThroughBrowserOrExplorer(file, lpParameters))
+        return *result;
     if (IsUrl(file))
         return OpenOnHost(platform::ToUtf8(file));
 
@@ -141,6 +161,8 @@ INT_PTR Execute(LPCWSTR lpOperation, LPCWSTR lpFile, LPCWSTR lpParameters, LPCWS
     // Windows programs other than the editor cannot run here.
     if (IsProgram(file))
         return SE_ERR_NOASSOC;
+    if (HasExtension(file, u".url") && !std::filesystem::is_directory(*hostPath, ec))
+        return OpenInternetShortcut(*hostPath);
     return OpenOnHost(hostPath->string());
 }
 

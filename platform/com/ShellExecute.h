@@ -1,7 +1,8 @@
 #pragma once
 // ShellExecuteW: the program opens folders, files and links with it, and runs the registry
 // editor ("regedit.exe") to export and import keys. The editor is served in-process and
-// synchronously; everything else opens on the host with xdg-open, in the background.
+// synchronously; everything else opens on the host with xdg-open, in the background, started
+// from an argument vector (never a shell).
 
 #include "platform/base/WinTypes.h"
 
@@ -19,6 +20,8 @@ constexpr int SE_ERR_NOASSOC = 31;
 constexpr int SE_ERR_DLLNOTFOUND = 32;
 
 // "open" (or no verb) and "explore" of an existing file or folder, or of a URL, start xdg-open;
+// an Internet shortcut (".url") opens its URL; "iexplore" with a URL and "explorer" with a
+// "mailto:" address in `lpParameters` open that parameter; no xdg-open gives SE_ERR_NOASSOC;
 // "regedit.exe" (any case, any folder) runs the editor's command line in `lpParameters` before
 // returning. Tests set BRIMVALE_SHELL_OPEN_LOG to a host file: the targets xdg-open would get
 // are appended to it, one a line, and nothing is started.
