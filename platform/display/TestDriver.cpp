@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/controls/Controls.h"
+#include "platform/desktop/DropFiles.h"
 #include "platform/user/AnswerScript.h"
 #include "platform/user/InputInjection.h"
 #include "platform/user/WindowLifetime.h"
@@ -275,6 +276,8 @@ void TestDriver::Reset()
     script.records.clear();
     script.modalSteps.clear();
 }
+
+bool TestDriver::DropFiles(POINT screen, const std::vector<std::u16string>& paths) { return DropFilesAt(screen, paths); }
 
 } // namespace platform::ui
 

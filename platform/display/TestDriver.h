@@ -80,6 +80,9 @@ public:
         std::u16string text;
     };
     static std::vector<TreeItemView> TreeItems(HWND tree);
+    // Drops files (Windows paths) at a screen point, as the desktop does; false when no window
+    // there accepts files.
+    static bool DropFiles(POINT screen, const std::vector<std::u16string>& paths);
 
     // Forgets scripts and records.
     static void Reset();

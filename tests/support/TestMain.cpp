@@ -29,6 +29,9 @@ class IsolationListener : public ::testing::EmptyTestEventListener {
         std::filesystem::create_directories(currentArea / "prefix");
         setenv("BRIMVALE_PREFIX", (currentArea / "prefix").c_str(), 1);
         setenv("BRIMVALE_NO_CRONTAB", "1", 1);
+        // Never the machine's power state or sound card: no bus answers here, sounds play nowhere.
+        setenv("BRIMVALE_SYSTEM_BUS", ("unix:path=" + (currentArea / "no-system-bus").string()).c_str(), 1);
+        setenv("BRIMVALE_SOUND_DEVICE", "null", 1);
         setenv("TZ", "UTC", 1);
         tzset();
         platform::ClockSetFixed(TestStartTicks());
