@@ -15,6 +15,8 @@
 
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/Utf.h"
+#include "platform/desktop/DropFiles.h"
+#include "platform/desktop/UriList.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/Shapes.h"
@@ -100,7 +102,7 @@ struct TrayEntry {
 
 } // namespace
 
-class X11Backend final : public Backend, public SurfacePresenter, public ClipboardBridge, public TrayHost {
+class X11Backend final : public Backend, public SurfacePresenter, public ClipboardBridge, public TrayHost, public DropTargetHost {
 public:
     bool Open(const char* name)
     {
@@ -124,6 +126,19 @@ public:
         xembedInfo_ = XInternAtom(display_, "_XEMBED_INFO", False);
         std::string traySelection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen_);
         tray_ = XInternAtom(display_, traySelection.c_str(), False);
+        xdndAware_ = XInternAtom(display_, "XdndAware", False);
+        xdndEnter_ = XInternAtom(display_, "XdndEnter", False);
+        xdndPosition_ = XInternAtom(display_, "XdndPosition", False);
+        xdndStatus_ = XInternAtom(display_, "XdndStatus", False);
+        xdndLeave_ = XInternAtom(display_, "XdndLeave", False);
+        xdndDrop_ = XInternAtom(display_, "XdndDrop", False);
+        xdndFinished_ = XInternAtom(display_, "XdndFinished", False);
+        xdndSelection_ = XInternAtom(display_, "XdndSelection", False);
+        xdndTypeList_ = XInternAtom(display_, "XdndTypeList", False);
+        xdndActionCopy_ = XInternAtom(display_, "XdndActionCopy", False);
+        uriList_ = XInternAtom(display_, "text/uri-list", False);
+        xdndProperty_ = XInternAtom(display_, "BRIMVALE_XDND", False);
+        localHost_ = LocalHostName();
         XSetWindowAttributes attributes{};
         helper_ = XCreateWindow(display_, root_, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
         XSelectInput(display_, helper_, PropertyChangeMask);
@@ -156,6 +171,7 @@ public:
         int width = std::max<int>(1, screen.right - screen.left);
         int height = std::max<int>(1, screen.bottom - screen.top);
         bool show = false;
+        bool holdsDropTarget = HoldsFileDropTarget(hwnd);
         {
             std::lock_guard guard(lock_);
             if (!display_)
@@ -187,6 +203,7 @@ public:
             XStoreName(display_, xw, name.c_str());
             XMoveResizeWindow(display_, xw, screen.left, screen.top, static_cast<unsigned>(width), static_cast<unsigned>(height));
             places_[hwnd] = screen;
+            MarkDropTarget(xw, holdsDropTarget);
             if (visible)
                 XMapRaised(display_, xw);
             else
@@ -361,6 +378,17 @@ public:
             }
     }
 
+    // Drop target host.
+    void DropTargetsChanged(HWND topLevel, bool holdsTarget) override
+    {
+        std::lock_guard guard(lock_);
+        auto it = windows_.find(topLevel);
+        if (it == windows_.end() || !display_)
+            return;
+        MarkDropTarget(it->second, holdsTarget);
+        XFlush(display_);
+    }
+
     unsigned long WindowOf(HWND hwnd)
     {
         std::lock_guard guard(lock_);
@@ -378,6 +406,136 @@ public:
     }
 
 private:
+    // Lock held. Other programs offer drops only to windows that say which protocol version they speak.
+    void MarkDropTarget(XWindow xw, bool holdsTarget)
+    {
+        if (holdsTarget) {
+            unsigned long version = xdndVersion;
+            XChangeProperty(display_, xw, xdndAware_, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&version), 1);
+        } else {
+            XDeleteProperty(display_, xw, xdndAware_);
+        }
+    }
+
+    void SendXdnd(XWindow to, Atom type, long l1, long l2, long l3, long l4, XWindow from)
+    {
+        std::lock_guard guard(lock_);
+        if (!display_)
+            return;
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = to;
+        message.xclient.message_type = type;
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = static_cast<long>(from);
+        message.xclient.data.l[1] = l1;
+        message.xclient.data.l[2] = l2;
+        message.xclient.data.l[3] = l3;
+        message.xclient.data.l[4] = l4;
+        XSendEvent(display_, to, False, NoEventMask, &message);
+        XFlush(display_);
+    }
+
+    bool OffersUriList(const XClientMessageEvent& enter)
+    {
+        if (!(enter.data.l[1] & 1)) {
+            for (int i = 2; i < 5; ++i)
+                if (static_cast<Atom>(enter.data.l[i]) == uriList_)
+                    return true;
+            return false;
+        }
+        std::lock_guard guard(lock_);
+        Atom type;
+        int format;
+        unsigned long items;
+        unsigned long after;
+        unsigned char* data = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(display_, static_cast<XWindow>(enter.data.l[0]), xdndTypeList_, 0, 1024, False, XA_ATOM, &type,
+                &format, &items, &after, &data) == Success && data) {
+            if (format == 32)
+                for (unsigned long i = 0; i < items; ++i)
+                    if (reinterpret_cast<Atom*>(data)[i] == uriList_)
+                        found = true;
+            XFree(data);
+        }
+        return found;
+    }
+
+    // The drop this window is part of as a target. Used by the event thread only.
+    struct XdndDropState {
+        XWindow source = 0;
+        XWindow target = 0;
+        bool offersUriList = false;
+        POINT at{};
+        bool awaitingData = false;
+        std::chrono::steady_clock::time_point deadline;
+    };
+
+    void HandleXdnd(const XClientMessageEvent& message)
+    {
+        auto source = static_cast<XWindow>(message.data.l[0]);
+        if (message.message_type == xdndEnter_) {
+            xdnd_ = XdndDropState{};
+            xdnd_.source = source;
+            xdnd_.target = message.window;
+            xdnd_.offersUriList = OffersUriList(message);
+            return;
+        }
+        if (source != xdnd_.source || message.window != xdnd_.target)
+            return; // a message of a drop we do not take part in
+        if (message.message_type == xdndPosition_) {
+            auto packed = static_cast<unsigned long>(message.data.l[2]);
+            xdnd_.at = POINT{static_cast<LONG>((packed >> 16) & 0xFFFF), static_cast<LONG>(packed & 0xFFFF)};
+            bool accept = xdnd_.offersUriList && FileDropTargetAt(xdnd_.at) != nullptr;
+            // Bit 1 asks for every move, so the answer follows the window under the pointer.
+            SendXdnd(source, xdndStatus_, (accept ? 1 : 0) | 2, 0, 0, accept ? static_cast<long>(xdndActionCopy_) : 0, xdnd_.target);
+        } else if (message.message_type == xdndLeave_) {
+            xdnd_ = XdndDropState{};
+        } else if (message.message_type == xdndDrop_) {
+            if (!xdnd_.offersUriList || !FileDropTargetAt(xdnd_.at)) {
+                FinishXdnd({});
+                return;
+            }
+            {
+                std::lock_guard guard(lock_);
+                XConvertSelection(display_, xdndSelection_, uriList_, xdndProperty_, xdnd_.target, static_cast<Time>(message.data.l[2]));
+                XFlush(display_);
+            }
+            xdnd_.awaitingData = true;
+            xdnd_.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        }
+    }
+
+    void FinishXdnd(const std::vector<std::u16string>& paths)
+    {
+        bool delivered = !paths.empty() && DropFilesAt(xdnd_.at, paths);
+        SendXdnd(xdnd_.source, xdndFinished_, delivered ? 1 : 0, delivered ? static_cast<long>(xdndActionCopy_) : 0, 0, 0, xdnd_.target);
+        xdnd_ = XdndDropState{};
+    }
+
+    void ReceiveXdndData(const XSelectionEvent& event)
+    {
+        if (!xdnd_.awaitingData || event.requestor != xdnd_.target)
+            return;
+        std::string list;
+        if (event.property) {
+            std::lock_guard guard(lock_);
+            Atom type;
+            int format;
+            unsigned long items;
+            unsigned long after;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, xdnd_.target, xdndProperty_, 0, xdndDataLimit / 4, True, AnyPropertyType, &type, &format,
+                    &items, &after, &data) == Success && data) {
+                if (format == 8)
+                    list.assign(reinterpret_cast<char*>(data), items);
+                XFree(data);
+            }
+        }
+        FinishXdnd(ParseUriList(list, localHost_));
+    }
+
     // Lock held.
     void Put(XWindow target, const DibSurface& surface)
     {
@@ -463,6 +621,9 @@ private:
             // Events are handled without the lock: they call into the window system.
             for (XEvent& e : events)
                 Handle(e);
+            // A source that never sends the dropped data ends the drop empty.
+            if (xdnd_.awaitingData && std::chrono::steady_clock::now() >= xdnd_.deadline)
+                FinishXdnd({});
         }
     }
 
@@ -585,6 +746,11 @@ private:
             break;
         }
         case ClientMessage:
+            if (e.xclient.message_type == xdndEnter_ || e.xclient.message_type == xdndPosition_ || e.xclient.message_type == xdndLeave_
+                || e.xclient.message_type == xdndDrop_) {
+                HandleXdnd(e.xclient);
+                break;
+            }
             if (static_cast<Atom>(e.xclient.data.l[0]) == deleteWindow_)
                 if (HWND hwnd = WindowFor(e.xclient.window))
                     PostMessageW(hwnd, WM_CLOSE, 0, 0);
@@ -622,6 +788,10 @@ private:
             break;
         }
         case SelectionNotify: {
+            if (e.xselection.selection == xdndSelection_) {
+                ReceiveXdndData(e.xselection);
+                break;
+            }
             std::lock_guard guard(lock_);
             if (e.xselection.property) {
                 Atom type;
@@ -696,6 +866,12 @@ private:
     XWindow helper_ = 0;
     Atom clipboard_ = 0, utf8_ = 0, targets_ = 0, property_ = 0, deleteWindow_ = 0, protocols_ = 0, motifHints_ = 0;
     Atom tray_ = 0, trayOpcode_ = 0, xembedInfo_ = 0;
+    Atom xdndAware_ = 0, xdndEnter_ = 0, xdndPosition_ = 0, xdndStatus_ = 0, xdndLeave_ = 0, xdndDrop_ = 0, xdndFinished_ = 0;
+    Atom xdndSelection_ = 0, xdndTypeList_ = 0, xdndActionCopy_ = 0, uriList_ = 0, xdndProperty_ = 0;
+    static constexpr unsigned long xdndVersion = 5;
+    static constexpr long xdndDataLimit = 16 << 20; // bytes of a dropped list read at most
+    std::string localHost_;
+    XdndDropState xdnd_; // the event thread's only
     std::map<HWND, XWindow> windows_;
     std::map<XWindow, HWND> byX_;
     std::map<HWND, RECT> places_;
@@ -732,6 +908,7 @@ bool StartX11Backend(const char* display)
     SetSurfacePresenter(backend);
     SetClipboardBridge(backend);
     SetTrayHost(backend);
+    SetDropTargetHost(backend);
     return true;
 }
 
@@ -739,6 +916,7 @@ void StopX11Backend()
 {
     if (!active)
         return;
+    SetDropTargetHost(nullptr);
     SetTrayHost(nullptr);
     SetClipboardBridge(nullptr);
     SetSurfacePresenter(nullptr);
