@@ -21,9 +21,14 @@ std::atomic<platform::ui::DropTargetHost*> dropTargetHost{nullptr};
 
 // Where each name starts in the blocks this process made (offset and length in characters), so
 // a receiver that asks for each of many files does not read the whole list every time; a block
-// made elsewhere is read from its start. Guarded by madeLock.
+// made elsewhere, or one whose size is not the size made (freed and reused), is read from its
+// start. Guarded by madeLock.
+struct MadeDrop {
+    SIZE_T size = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> names;
+};
 std::mutex madeLock;
-std::map<HDROP, std::vector<std::pair<std::size_t, std::size_t>>> madeDrops;
+std::map<HDROP, MadeDrop> madeDrops;
 
 bool AcceptsFiles(HWND hwnd) { return (static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)) & WS_EX_ACCEPTFILES) != 0; }
 
@@ -58,8 +63,10 @@ std::optional<UINT> QueryDrop(HDROP drop, UINT index, std::u16string* name)
     auto* bytes = reinterpret_cast<const unsigned char*>(header);
     {
         std::lock_guard guard(madeLock);
-        if (auto it = madeDrops.find(drop); it != madeDrops.end()) {
-            const auto& names = it->second;
+        if (auto it = madeDrops.find(drop); it != madeDrops.end() && it->second.size != size) {
+            madeDrops.erase(it);
+        } else if (it != madeDrops.end()) {
+            const auto& names = it->second.names;
             if (index < names.size() && name) {
                 auto [at, length] = names[index];
                 if (at + length * sizeof(WCHAR) > size)
@@ -223,7 +230,7 @@ bool DropFilesAt(POINT screen, const std::vector<std::u16string>& paths)
     HDROP drop = static_cast<HDROP>(block);
     {
         std::lock_guard guard(madeLock);
-        madeDrops[drop] = std::move(names);
+        madeDrops[drop] = MadeDrop{bytes, std::move(names)};
     }
     if (!PostMessageW(target, WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0)) {
         DragFinish(drop);

@@ -191,6 +191,16 @@ TEST_F(XdndDrops, AnnounceTheProtocolOnlyWhileAWindowAcceptsFiles)
     EXPECT_TRUE(TestDriver::PumpUntil([&] { return source.AwareVersion(target_) == 5; }, 5000));
     DragAcceptFiles(list_, FALSE);
     EXPECT_TRUE(TestDriver::PumpUntil([&] { return source.AwareVersion(target_) == 0; }, 5000));
+
+    // A view made with the style, as frames make their views, announces it from its first show.
+    HWND other = CreateWindowExW(0, u"XdndTarget", u"Other", WS_OVERLAPPEDWINDOW, 520, 100, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowExW(WS_EX_ACCEPTFILES, u"XdndTarget", u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, other, nullptr, nullptr, nullptr);
+    ShowWindow(other, SW_SHOW);
+    TestDriver::PumpUntilIdle();
+    unsigned long otherTarget = platform::ui::X11WindowOf(other);
+    ASSERT_NE(otherTarget, 0u);
+    EXPECT_TRUE(TestDriver::PumpUntil([&] { return source.AwareVersion(otherTarget) == 5; }, 5000));
+    DestroyWindow(other);
 }
 
 TEST_F(XdndDrops, ReachTheAcceptingWindowAsDroppedFiles)
