@@ -56,7 +56,7 @@ void EnsureControlClasses()
         ui::RegisterScrollBarClass();
         ui::RegisterListBoxClass();
         ui::RegisterComboBoxClass();
-        INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+        INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
         ::InitCommonControlsEx(&init);
     });
 }

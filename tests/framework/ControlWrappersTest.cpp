@@ -5,6 +5,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/framework/ControlWrappers.h"
+#include "platform/framework/TabAndTimeWrappers.h"
 #include "platform/user/User.h"
 #include "tests/framework/WindowTestSupport.h"
 
@@ -227,6 +228,70 @@ TEST_F(WindowTest, EachControlWrapperSetsAndReadsItsControl)
              return out;
          },
          "2 1"},
+        {"tabs",
+         [&] {
+             CTabCtrl tabs;
+             tabs.Create(WS_VISIBLE, RECT{10, 10, 310, 210}, &parent, 13);
+             tabs.InsertItem(0, u"Source");
+             tabs.InsertItem(1, u"Destination");
+             tabs.InsertItem(1, u"Method");
+             tabs.SetCurSel(2);
+             WCHAR text[32] = {};
+             TCITEMW item{};
+             item.mask = TCIF_TEXT;
+             item.pszText = text;
+             item.cchTextMax = 32;
+             tabs.GetItem(1, &item);
+             RECT page{0, 0, 300, 200};
+             tabs.AdjustRect(FALSE, &page);
+             RECT back = page;
+             tabs.AdjustRect(TRUE, &back);
+             std::string out = std::to_string(tabs.GetItemCount()) + " " + std::to_string(tabs.GetCurSel()) + " " +
+                               platform::ToUtf8(text) + " " +
+                               std::to_string(back.left == 0 && back.top == 0 && back.right == 300 && back.bottom == 200);
+             tabs.DestroyWindow();
+             return out;
+         },
+         "3 2 Method 1"},
+        {"time picker",
+         [&] {
+             CDateTimeCtrl picker;
+             picker.Create(WS_VISIBLE | DTS_TIMEFORMAT, RECT{10, 10, 110, 32}, &parent, 14);
+             SYSTEMTIME time{2026, 12, 6, 12, 21, 45, 0, 0};
+             BOOL set = picker.SetTime(&time);
+             SYSTEMTIME bad = time;
+             bad.wHour = 24;
+             BOOL refused = picker.SetTime(&bad);
+             SYSTEMTIME read{};
+             DWORD state = picker.GetTime(&read);
+             std::string out = std::to_string(set) + " " + std::to_string(refused) + " " + std::to_string(state) +
+                               " " + std::to_string(read.wHour) + ":" + std::to_string(read.wMinute);
+             picker.DestroyWindow();
+             return out;
+         },
+         "1 0 0 21:45"},
+        {"up-down",
+         [&] {
+             CEdit buddy;
+             buddy.Create(WS_VISIBLE | WS_BORDER, RECT{10, 10, 60, 30}, &parent, 15);
+             CSpinButtonCtrl spin;
+             spin.Create(WS_VISIBLE | UDS_SETBUDDYINT, RECT{60, 10, 76, 30}, &parent, 16);
+             spin.SetBuddy(&buddy);
+             spin.SetRange32(1, 31);
+             spin.SetPos32(40); // kept inside the range
+             int lower = 0, upper = 0;
+             spin.GetRange32(lower, upper);
+             CString text;
+             buddy.GetWindowText(text);
+             BOOL error = TRUE;
+             std::string out = std::to_string(lower) + ".." + std::to_string(upper) + " " +
+                               std::to_string(spin.GetPos32(&error)) + " " + std::to_string(error) + " " + Narrow(text) +
+                               " " + std::to_string(spin.GetBuddy()->GetSafeHwnd() == buddy.GetSafeHwnd());
+             spin.DestroyWindow();
+             buddy.DestroyWindow();
+             return out;
+         },
+         "1..31 31 0 31 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
