@@ -1,5 +1,7 @@
 #include "tests/controls/ControlsTestSupport.h"
 
+#include "tests/support/SnapshotReference.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
+#include "tests/support/SnapshotReference.h"
 #include "tests/user/UiTestSupport.h"
 
 namespace controlstest {
@@ -96,32 +99,9 @@ std::string Snapshot(HWND hwnd, const std::string& name)
 void ExpectSameAsReference(HWND hwnd, const std::string& name)
 {
     std::filesystem::path taken = Snapshot(hwnd, name);
-    std::filesystem::path reference = std::filesystem::path(BRIMVALE_SOURCE_DIR) / "tests/controls/snapshots" / (name + ".png");
-    const char* update = std::getenv("BRIMVALE_UPDATE_SNAPSHOTS");
-    if (update && std::string(update) == "1") {
-        std::filesystem::create_directories(reference.parent_path());
-        std::filesystem::copy_file(taken, reference, std::filesystem::copy_options::overwrite_existing);
-        return;
-    }
-    auto expected = platform::ui::LoadPng(reference);
     auto actual = platform::ui::LoadPng(taken);
-    ASSERT_TRUE(expected) << "no reference " << reference << " (BRIMVALE_UPDATE_SNAPSHOTS=1 writes it)";
-    ASSERT_TRUE(actual);
-    ASSERT_EQ(actual->Width(), expected->Width()) << name;
-    ASSERT_EQ(actual->Height(), expected->Height()) << name;
-    platform::ui::DibSurface difference(actual->Width(), actual->Height());
-    int differing = 0;
-    for (int y = 0; y < actual->Height(); ++y)
-        for (int x = 0; x < actual->Width(); ++x) {
-            bool same = (actual->At(x, y) & 0xFFFFFF) == (expected->At(x, y) & 0xFFFFFF);
-            differing += !same;
-            difference.Row(y)[x] = same ? actual->At(x, y) : 0xFF0000;
-        }
-    if (differing) {
-        std::filesystem::path diff = taken.parent_path() / (name + "-diff.png");
-        platform::ui::SavePng(difference, diff);
-        ADD_FAILURE() << name << ": " << differing << " pixels differ from " << reference << "; see " << diff;
-    }
+    ASSERT_TRUE(actual) << taken;
+    testsupport::CompareWithReference(*actual, taken, "controls", name);
 }
 
 COLORREF ClientPixel(HWND hwnd, int x, int y)
