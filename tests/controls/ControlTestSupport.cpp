@@ -9,6 +9,7 @@
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace controltest {
 namespace {
@@ -150,6 +151,7 @@ void Snapshot(HWND hwnd, const std::string& name)
     std::filesystem::path folder = BRIMVALE_SNAPSHOT_DIR;
     std::filesystem::create_directories(folder);
     platform::ui::SnapshotWindow(hwnd, folder / (name + ".png"));
+    testsupport::CompareWithReferenceIfKept(folder / (name + ".png"), "controls", name);
 }
 
 } // namespace controltest

@@ -93,15 +93,17 @@ std::string Snapshot(HWND hwnd, const std::string& name)
     std::filesystem::create_directories(folder);
     std::filesystem::path file = folder / (name + ".png");
     EXPECT_TRUE(platform::ui::SnapshotWindow(hwnd, file)) << file;
+    testsupport::CompareWithReferenceIfKept(file, "controls", name);
     return file.string();
 }
 
 void ExpectSameAsReference(HWND hwnd, const std::string& name)
 {
-    std::filesystem::path taken = Snapshot(hwnd, name);
-    auto actual = platform::ui::LoadPng(taken);
-    ASSERT_TRUE(actual) << taken;
-    testsupport::CompareWithReference(*actual, taken, "controls", name);
+    Snapshot(hwnd, name);
+    auto reference = std::filesystem::path(BRIMVALE_SOURCE_DIR) / "tests/controls/snapshots" / (name + ".png");
+    const char* update = std::getenv("BRIMVALE_UPDATE_SNAPSHOTS");
+    EXPECT_TRUE((update && std::string(update) == "1") || std::filesystem::exists(reference))
+        << "no reference " << reference << " (BRIMVALE_UPDATE_SNAPSHOTS=1 writes it)";
 }
 
 COLORREF ClientPixel(HWND hwnd, int x, int y)

@@ -59,11 +59,11 @@ protected:
 Host& MakeHost(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT rect = {40, 40, 360, 240});
 HWND MakeControl(Host& host, LPCWSTR className, DWORD style, RECT rect, int id = 100, DWORD exStyle = 0);
 // Saves the window (with its frame) and returns where.
-std::string Snapshot(HWND hwnd, const std::string& name);
-// Snapshots the window and compares it pixel for pixel with tests/controls/snapshots/<name>.png;
+// When tests/controls/snapshots/<name>.png exists the picture is compared with it pixel for pixel;
 // a difference is a failure with <name>-diff.png beside the snapshot (differing pixels red).
-// BRIMVALE_UPDATE_SNAPSHOTS=1 writes the reference instead. Only for pictures without text, whose
-// pixels do not depend on the fonts installed.
+// BRIMVALE_UPDATE_SNAPSHOTS=1 writes the reference instead.
+std::string Snapshot(HWND hwnd, const std::string& name);
+// A snapshot whose reference must exist.
 void ExpectSameAsReference(HWND hwnd, const std::string& name);
 // The colour of a client pixel as it is on the screen.
 COLORREF ClientPixel(HWND hwnd, int x, int y);

@@ -20,6 +20,7 @@
 #include "platform/user/WindowDC.h"
 #include "tests/controls/ControlsFixture.h"
 #include "tests/support/SnapshotPath.h"
+#include "tests/support/SnapshotReference.h"
 
 using platform::ui::TestDriver;
 
@@ -61,6 +62,7 @@ protected:
         TestDriver::PumpUntilIdle();
         auto path = testsupport::SnapshotPath("controls", "edit-" + state);
         ASSERT_TRUE(platform::ui::SnapshotWindow(hwnd, path)) << path;
+        testsupport::CompareWithReferenceIfKept(path, "controls", "edit-" + state);
     }
 };
 

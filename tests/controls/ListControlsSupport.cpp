@@ -13,6 +13,7 @@
 #include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowSurfaces.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace listtest {
 namespace {
@@ -174,6 +175,7 @@ void Snapshot(HWND hwnd, const std::string& name)
     std::filesystem::path folder = BRIMVALE_SNAPSHOT_DIR;
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::ui::SnapshotWindow(hwnd, folder / (name + ".png"))) << name;
+    testsupport::CompareWithReferenceIfKept(folder / (name + ".png"), "controls", name);
 }
 
 void SnapshotScreenArea(RECT area, const std::string& name)

@@ -19,6 +19,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/support/SnapshotPath.h"
+#include "tests/support/SnapshotReference.h"
 
 using platform::ui::TestDriver;
 
@@ -100,6 +101,7 @@ protected:
         TestDriver::PumpUntilIdle();
         auto path = testsupport::SnapshotPath("controls", "scrollbar-" + state);
         ASSERT_TRUE(platform::ui::SnapshotWindow(h, path)) << path;
+        testsupport::CompareWithReferenceIfKept(path, "controls", "scrollbar-" + state);
     }
     std::vector<HWND> made_;
 };

@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace treetest {
 namespace {
@@ -174,6 +175,7 @@ void Snapshot(HWND hwnd, const std::string& name)
     std::filesystem::path folder = BRIMVALE_SNAPSHOT_DIR;
     std::filesystem::create_directories(folder);
     platform::ui::SnapshotWindow(hwnd, folder / (name + ".png"));
+    testsupport::CompareWithReferenceIfKept(folder / (name + ".png"), "controls", name);
 }
 
 } // namespace treetest

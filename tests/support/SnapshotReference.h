@@ -53,4 +53,19 @@ inline void ExpectSameAsReference(const platform::ui::DibSurface& picture, const
     CompareWithReference(picture, taken, area, name);
 }
 
+// For pictures saved for a person to look at: compared like the above when the area keeps a
+// reference of that name (BRIMVALE_UPDATE_SNAPSHOTS=1 writes one for every picture saved this way).
+inline void CompareWithReferenceIfKept(const std::filesystem::path& taken, const std::string& area,
+                                       const std::string& name)
+{
+    auto reference = std::filesystem::path(BRIMVALE_SOURCE_DIR) / "tests" / area / "snapshots" / (name + ".png");
+    const char* update = std::getenv("BRIMVALE_UPDATE_SNAPSHOTS");
+    bool updating = update && std::string(update) == "1";
+    if (!updating && !std::filesystem::exists(reference))
+        return;
+    auto picture = platform::ui::LoadPng(taken);
+    ASSERT_TRUE(picture) << taken;
+    CompareWithReference(*picture, taken, area, name);
+}
+
 } // namespace testsupport

@@ -8,6 +8,7 @@
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Edges.h"
 #include "platform/gdi/FrameControls.h"
+#include "tests/support/SnapshotReference.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/Snapshot.h"
@@ -402,6 +403,7 @@ void Snapshot(HWND hwnd, const std::string& name)
     auto folder = std::filesystem::path(BRIMVALE_BINARY_DIR) / "snapshots" / "user";
     std::filesystem::create_directories(folder);
     platform::ui::SnapshotWindow(hwnd, folder / (name + ".png"));
+    testsupport::CompareWithReferenceIfKept(folder / (name + ".png"), "user", name);
 }
 
 } // namespace dlgtest

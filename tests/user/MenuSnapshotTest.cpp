@@ -12,6 +12,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/support/SnapshotPath.h"
+#include "tests/support/SnapshotReference.h"
 #include "tests/user/UiTestSupport.h"
 
 using platform::ui::TestDriver;
@@ -75,6 +76,7 @@ protected:
     {
         auto path = testsupport::SnapshotPath("user", name);
         ASSERT_TRUE(platform::ui::SnapshotWindow(hwnd, path)) << path;
+        testsupport::CompareWithReferenceIfKept(path, "user", name);
     }
 
     HWND owner_ = nullptr;
