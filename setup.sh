@@ -17,6 +17,7 @@ packages=(
   python3-pyftpdlib python3-aiosmtpd python3-vobject
   xvfb x11-apps unzip zip p7zip-full libarchive-tools liblnk-utils rsync curl cron
   libsystemd-dev alsa-utils xdg-utils python3-dbus python3-gi dbus-daemon
+  xdotool
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "platform/controls/ListView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "platform/controls/ControlClass.h"
 #include "platform/controls/CustomDraw.h"
 #include "platform/controls/Header.h"
+#include "platform/controls/ListViewIconLayout.h"
 #include "platform/controls/ListViewPainter.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContext.h"
@@ -19,6 +21,8 @@
 #include "platform/gdi/Rectangles.h"
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/DefWindowProc.h"
+#include "platform/user/DialogCodes.h"
+#include "platform/user/WindowData.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
@@ -145,6 +149,8 @@ int PerPage(HWND hwnd, const ListViewState& state)
 
 RECT RowBounds(HWND hwnd, const ListViewState& state, int index)
 {
+    if (IsIconView(hwnd))
+        return IconItemGeometry(hwnd, const_cast<ListViewState&>(state), index).bounds;
     int top = RowTop(hwnd, state, index);
     return RECT{0, top, TotalWidth(state), top + RowHeight(hwnd, state)};
 }
@@ -159,12 +165,16 @@ RECT StateIconRect(HWND hwnd, const ListViewState& state, int index)
 
 RECT IconRect(HWND hwnd, const ListViewState& state, int index)
 {
+    if (IsIconView(hwnd))
+        return IconItemGeometry(hwnd, const_cast<ListViewState&>(state), index).icon;
     RECT stateIcon = StateIconRect(hwnd, state, index);
     return RECT{stateIcon.right, stateIcon.top, stateIcon.right + ImageWidth(state.smallImages), stateIcon.bottom};
 }
 
 RECT LabelRect(HWND hwnd, const ListViewState& state, int index)
 {
+    if (IsIconView(hwnd))
+        return IconItemGeometry(hwnd, const_cast<ListViewState&>(state), index).label;
     RECT icon = IconRect(hwnd, state, index);
     int right = state.columns.empty() ? icon.right : state.columns[0].width;
     return RECT{icon.right, icon.top, std::max(icon.right, right), icon.bottom};
@@ -203,6 +213,17 @@ Hit HitTest(HWND hwnd, const ListViewState& state, POINT point)
             hit.flags |= LVHT_TOLEFT;
         if (point.x >= client.right)
             hit.flags |= LVHT_TORIGHT;
+        return hit;
+    }
+    if (IsIconView(hwnd)) {
+        // The last item drawn lies on top where placed items overlap.
+        for (int index = Count(state) - 1; index >= 0; --index) {
+            IconItemRects rects = IconItemGeometry(hwnd, const_cast<ListViewState&>(state), index);
+            if (PtInRect(&rects.icon, point))
+                return Hit{LVHT_ONITEMICON, index, 0};
+            if (PtInRect(&rects.label, point))
+                return Hit{LVHT_ONITEMLABEL, index, 0};
+        }
         return hit;
     }
     int rowHeight = RowHeight(hwnd, state);
@@ -321,7 +342,7 @@ void ClearSelection(HWND hwnd, ListViewState* state, std::uint64_t except)
 // The window's own vertical bar follows the rows: the range is the items, the page what fits.
 void SyncScrollBar(HWND hwnd, const ListViewState& state)
 {
-    if (StyleOf(hwnd) & LVS_NOSCROLL)
+    if ((StyleOf(hwnd) & LVS_NOSCROLL) || IsIconView(hwnd))
         return;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
@@ -333,10 +354,31 @@ void SyncScrollBar(HWND hwnd, const ListViewState& state)
     SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
+// Moves the icon views' origin by (dx, dy), never before the first item nor past the last.
+void ScrollIcons(HWND hwnd, ListViewState& state, int dx, int dy)
+{
+    RECT extent = IconViewExtent(hwnd, state);
+    RECT client = ClientOf(hwnd);
+    POINT origin{std::clamp<LONG>(state.origin.x + dx, std::min<LONG>(0, extent.left), std::max<LONG>(0, extent.right - client.right)),
+        std::clamp<LONG>(state.origin.y + dy, std::min<LONG>(0, extent.top), std::max<LONG>(0, extent.bottom - client.bottom))};
+    if (origin.x != state.origin.x || origin.y != state.origin.y) {
+        state.origin = origin;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+}
+
 void EnsureVisible(HWND hwnd, ListViewState& state, int index)
 {
     if (!Valid(state, index))
         return;
+    if (IsIconView(hwnd)) {
+        RECT bounds = RowBounds(hwnd, state, index);
+        RECT client = ClientOf(hwnd);
+        int dx = bounds.left < 0 ? bounds.left : bounds.right > client.right ? std::min(bounds.left, bounds.right - client.right) : 0;
+        int dy = bounds.top < 0 ? bounds.top : bounds.bottom > client.bottom ? std::min(bounds.top, bounds.bottom - client.bottom) : 0;
+        ScrollIcons(hwnd, state, dx, dy);
+        return;
+    }
     int perPage = std::max(1, PerPage(hwnd, state));
     int top = state.top;
     if (index < top)
@@ -389,6 +431,10 @@ bool DeleteItem(HWND hwnd, ListViewState* state, int index, bool notify)
             return true;
     }
     state->items.erase(state->items.begin() + index);
+    if (state->hotItem == index)
+        state->hotItem = -1;
+    else if (state->hotItem > index)
+        --state->hotItem;
     if (state->top > 0 && state->top >= Count(*state))
         state->top = std::max(0, Count(*state) - 1);
     InvalidateRect(hwnd, nullptr, TRUE);
@@ -440,6 +486,8 @@ int InsertItem(HWND hwnd, ListViewState* state, const LVITEMW& given)
     state->items.insert(state->items.begin() + index, std::move(item));
     if (index < state->top)
         ++state->top;
+    if (state->hotItem >= index)
+        ++state->hotItem;
     InvalidateRect(hwnd, nullptr, TRUE);
     SyncScrollBar(hwnd, *state);
     SendListNotify(hwnd, LVN_INSERTITEM, index, 0, 0, 0, 0, param);
@@ -695,6 +743,56 @@ void MeasureRows(HWND hwnd, ListViewState& state)
 
 COLORREF Resolve(COLORREF colour, int fallback) { return colour == CLR_DEFAULT || colour == CLR_NONE ? GetSysColor(fallback) : colour; }
 
+void PaintIcons(HWND hwnd, ListViewState* state, HDC dc, const RECT& client)
+{
+    DWORD style = StyleOf(hwnd);
+    bool active = GetFocus() == hwnd;
+    HIMAGELIST images = (style & LVS_TYPEMASK) == LVS_ICON ? state->normalImages : state->smallImages;
+    NMLVCUSTOMDRAW record{};
+    CustomDrawPass pass(hwnd, dc, client, &record.nmcd);
+    if (pass.Begin()) {
+        for (int index = 0; index < Count(*state); ++index) {
+            IconItemRects rects = IconItemGeometry(hwnd, *state, index);
+            RECT visible;
+            if (!IntersectRect(&visible, &rects.bounds, &client))
+                continue;
+            ListViewItem& item = At(*state, index);
+            UINT itemState = ((item.state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((item.state & LVIS_FOCUSED) ? CDIS_FOCUS : 0)
+                | (index == state->hotItem ? CDIS_HOT : 0);
+            record.clrText = Resolve(state->textColor, COLOR_WINDOWTEXT);
+            record.clrTextBk = state->textBackColor == CLR_NONE ? CLR_NONE : Resolve(state->textBackColor, COLOR_WINDOW);
+            std::uint64_t id = item.id;
+            bool draw = pass.BeginItem(static_cast<DWORD_PTR>(index), rects.bounds, itemState, item.lParam);
+            if (!Alive(hwnd, state))
+                return;
+            if ((index = IndexOf(*state, id)) < 0)
+                break;
+            if (draw) {
+                ListViewItem& still = At(*state, index);
+                rects = IconItemGeometry(hwnd, *state, index);
+                ListViewIconLook look{};
+                look.icon = rects.icon;
+                look.label = rects.label;
+                look.images = images;
+                look.image = still.image;
+                look.text = &TextOf(still, 0);
+                look.format = IconLabelFormat(hwnd);
+                look.active = active;
+                look.showSelection = (still.state & LVIS_SELECTED) && (active || (style & LVS_SHOWSELALWAYS));
+                look.focused = (still.state & LVIS_FOCUSED) != 0;
+                look.hot = index == state->hotItem;
+                look.textColour = record.clrText;
+                look.textBack = record.clrTextBk;
+                PaintListViewIcon(dc, look);
+            }
+            pass.EndItem();
+            if (!Alive(hwnd, state))
+                return;
+        }
+    }
+    pass.End();
+}
+
 void PaintRows(HWND hwnd, ListViewState* state, HDC dc, const RECT& client)
 {
     COLORREF back = Resolve(state->backColor, COLOR_WINDOW);
@@ -702,6 +800,12 @@ void PaintRows(HWND hwnd, ListViewState* state, HDC dc, const RECT& client)
     FillRect(dc, &client, backBrush);
     DeleteObject(backBrush);
     HGDIOBJ oldFont = SelectObject(dc, FontOf(hwnd, *state));
+    if (IsIconView(hwnd)) {
+        PaintIcons(hwnd, state, dc, client);
+        if (IsWindow(hwnd))
+            SelectObject(dc, oldFont);
+        return;
+    }
     DWORD style = StyleOf(hwnd);
     bool active = GetFocus() == hwnd;
     int rowHeight = RowHeight(hwnd, *state);
@@ -940,6 +1044,226 @@ void CreateHeader(HWND hwnd, ListViewState& state)
         SendMessageW(state.header, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(hwnd, state)), FALSE);
 }
 
+// --- label editing ---
+
+// Every label editor is an "Edit" of the same class, so one saved procedure serves them all.
+std::atomic<WNDPROC> editClassProc{nullptr};
+
+LRESULT SendDisplayInfo(HWND hwnd, UINT code, int index, const ListViewItem& item, LPWSTR text)
+{
+    NMLVDISPINFOW info{};
+    info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE | LVIF_IMAGE;
+    info.item.iItem = index;
+    info.item.state = item.state;
+    info.item.pszText = text;
+    info.item.cchTextMax = text ? static_cast<int>(std::char_traits<char16_t>::length(text)) + 1 : 0;
+    info.item.iImage = item.image;
+    info.item.lParam = item.lParam;
+    return NotifyParent(hwnd, code, &info.hdr);
+}
+
+// Ends a running edit: the parent sees the new text (null when cancelled) and a non-zero answer
+// keeps it. An item deleted while edited is not told about nor touched.
+void EndLabelEdit(HWND hwnd, ListViewState* state, bool keep)
+{
+    if (!state->editor || state->endingEdit)
+        return;
+    state->endingEdit = true;
+    HWND editor = state->editor;
+    std::uint64_t id = state->editedId;
+    std::u16string text(static_cast<size_t>(std::max(0, GetWindowTextLengthW(editor))) + 1, u'\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(editor, text.data(), static_cast<int>(text.size())))));
+    LRESULT answer = 0;
+    int index = IndexOf(*state, id);
+    if (index >= 0) {
+        std::u16string offered = text;
+        answer = SendDisplayInfo(hwnd, LVN_ENDLABELEDITW, index, At(*state, index), keep ? offered.data() : nullptr);
+        if (!Alive(hwnd, state))
+            return;
+    }
+    state->editor = nullptr;
+    state->editedId = 0;
+    state->endingEdit = false;
+    if (keep && answer && (index = IndexOf(*state, id)) >= 0) {
+        SetText(At(*state, index), 0, text.c_str());
+        ForgetIconLayout(*state);
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+    if (IsWindow(editor)) {
+        if (GetFocus() == editor)
+            SetFocus(hwnd);
+        DestroyWindow(editor);
+    }
+}
+
+LRESULT LabelEditorProc(HWND editor, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC base = editClassProc.load();
+    HWND list = GetParent(editor);
+    auto* state = list ? ControlState<ListViewState>(list) : nullptr;
+    bool ours = state && state->editor == editor;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTALLKEYS | CallWindowProcW(base, editor, message, wParam, lParam);
+    case WM_KEYDOWN:
+        if (ours && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+            EndLabelEdit(list, state, wParam == VK_RETURN);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == u'\r' || wParam == 0x1B)
+            return 0;
+        break;
+    case WM_KILLFOCUS: {
+        LRESULT result = CallWindowProcW(base, editor, message, wParam, lParam);
+        if (ours)
+            EndLabelEdit(list, state, true);
+        return result;
+    }
+    default:
+        break;
+    }
+    return CallWindowProcW(base, editor, message, wParam, lParam);
+}
+
+HWND EditLabel(HWND hwnd, ListViewState* state, int index)
+{
+    std::uint64_t id = Valid(*state, index) ? At(*state, index).id : 0;
+    EndLabelEdit(hwnd, state, true);
+    if (!Alive(hwnd, state) || (index = IndexOf(*state, id)) < 0)
+        return nullptr;
+    SetFocus(hwnd);
+    if (!Alive(hwnd, state) || (index = IndexOf(*state, id)) < 0)
+        return nullptr;
+    std::u16string text = TextOf(At(*state, index), 0);
+    if (SendDisplayInfo(hwnd, LVN_BEGINLABELEDITW, index, At(*state, index), text.data()))
+        return nullptr;
+    if (!Alive(hwnd, state) || (index = IndexOf(*state, id)) < 0 || state->editor)
+        return nullptr;
+    EnsureVisible(hwnd, *state, index);
+    bool icons = (StyleOf(hwnd) & LVS_TYPEMASK) == LVS_ICON;
+    RECT client = ClientOf(hwnd);
+    RECT rect = LabelRect(hwnd, *state, index);
+    // Room for a few more characters than the label shows, centred under a large icon.
+    int width = std::min<int>(client.right, std::max<int>(rect.right - rect.left + 16, 40));
+    if (icons)
+        rect.left = std::max<int>(0, (rect.left + rect.right - width) / 2);
+    rect.right = std::min<int>(client.right, rect.left + width);
+    DWORD style = WS_CHILD | WS_BORDER | ES_AUTOHSCROLL | (icons ? ES_CENTER | ES_MULTILINE | ES_AUTOVSCROLL : 0);
+    HWND editor = CreateWindowExW(0, u"Edit", TextOf(At(*state, index), 0).c_str(), style, rect.left, rect.top,
+        rect.right - rect.left, rect.bottom - rect.top, hwnd, nullptr, nullptr, nullptr);
+    if (!editor)
+        return nullptr;
+    SendMessageW(editor, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(hwnd, *state)), FALSE);
+    auto previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LabelEditorProc)));
+    if (previous != &LabelEditorProc)
+        editClassProc.store(previous);
+    state->editor = editor;
+    state->editedId = id;
+    SendMessageW(editor, EM_SETSEL, 0, -1);
+    ShowWindow(editor, SW_SHOW);
+    SetFocus(editor);
+    return IsWindow(editor) ? editor : nullptr;
+}
+
+// --- drag image ---
+
+// The item's icon and label on a mask colour, so only they follow the pointer.
+HIMAGELIST CreateItemDragImage(HWND hwnd, ListViewState* state, int index, POINT* corner)
+{
+    if (!Valid(*state, index))
+        return nullptr;
+    RECT icon = IconRect(hwnd, *state, index);
+    RECT label = LabelRect(hwnd, *state, index);
+    RECT all;
+    UnionRect(&all, &icon, &label);
+    int width = std::max<int>(1, all.right - all.left);
+    int height = std::max<int>(1, all.bottom - all.top);
+    constexpr COLORREF maskColour = RGB(255, 0, 255);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, width, height);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(maskColour);
+    RECT whole{0, 0, width, height};
+    FillRect(memory, &whole, brush);
+    DeleteObject(brush);
+    HGDIOBJ oldFont = SelectObject(memory, FontOf(hwnd, *state));
+    ListViewItem& item = At(*state, index);
+    ListViewIconLook look{};
+    look.icon = icon;
+    look.label = label;
+    OffsetRect(&look.icon, -all.left, -all.top);
+    OffsetRect(&look.label, -all.left, -all.top);
+    look.images = (StyleOf(hwnd) & LVS_TYPEMASK) == LVS_ICON ? state->normalImages : state->smallImages;
+    look.image = item.image;
+    look.text = &TextOf(item, 0);
+    look.format = IsIconView(hwnd) ? IconLabelFormat(hwnd) : DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    look.textColour = Resolve(state->textColor, COLOR_WINDOWTEXT);
+    look.textBack = CLR_NONE;
+    PaintListViewIcon(memory, look);
+    SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 1);
+    if (list)
+        ImageList_AddMasked(list, bitmap, maskColour);
+    DeleteObject(bitmap);
+    if (corner)
+        *corner = POINT{all.left, all.top};
+    return list;
+}
+
+int SetHotItem(HWND hwnd, ListViewState& state, int index)
+{
+    int previous = state.hotItem;
+    if (!Valid(state, index))
+        index = -1;
+    if (index != previous) {
+        if (Valid(state, previous))
+            InvalidateRow(hwnd, state, previous);
+        state.hotItem = index;
+        if (index >= 0)
+            InvalidateRow(hwnd, state, index);
+    }
+    return previous;
+}
+
+bool SetItemPosition(HWND hwnd, ListViewState& state, int index, POINT point)
+{
+    DWORD view = StyleOf(hwnd) & LVS_TYPEMASK;
+    if (!Valid(state, index) || view == LVS_REPORT || view == LVS_LIST)
+        return false;
+    // An auto-arranged view keeps every item in its cell.
+    if (StyleOf(hwnd) & LVS_AUTOARRANGE)
+        return true;
+    ListViewItem& item = At(state, index);
+    InvalidateRow(hwnd, state, index);
+    item.position = POINT{point.x + state.origin.x, point.y + state.origin.y};
+    item.placed = true;
+    InvalidateRow(hwnd, state, index);
+    return true;
+}
+
+bool ChangesLayout(UINT message)
+{
+    switch (message) {
+    case LVM_INSERTITEMW:
+    case LVM_SETITEMW:
+    case LVM_SETITEMTEXTW:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_SORTITEMS:
+    case LVM_SETIMAGELIST:
+    case WM_SETFONT:
+    case WM_STYLECHANGED:
+    case WM_SIZE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -947,6 +1271,8 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     ListViewState* state = TrackControlState<ListViewState>(hwnd, message);
     if (!state)
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (ChangesLayout(message))
+        ForgetIconLayout(*state);
     switch (message) {
     case WM_CREATE:
         state->ownFont = CreateStatusFont();
@@ -956,6 +1282,8 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         MeasureRows(hwnd, *state);
         break;
     case WM_DESTROY:
+        // The editor goes with its parent, and ends nothing on its way out.
+        state->editor = nullptr;
         // Lists lent by the program (LVS_SHAREIMAGELISTS) stay its own.
         if (!(StyleOf(hwnd) & LVS_SHAREIMAGELISTS)) {
             for (HIMAGELIST* list : {&state->normalImages, &state->smallImages, &state->stateImages})
@@ -1015,10 +1343,87 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return CopyTextTo(TextOf(At(*state, index), asked->iSubItem), asked->pszText, asked->cchTextMax);
     }
-    case LVM_DELETEITEM:
-        return DeleteItem(hwnd, state, static_cast<int>(wParam), true) ? TRUE : FALSE;
+    case LVM_DELETEITEM: {
+        BOOL deleted = DeleteItem(hwnd, state, static_cast<int>(wParam), true) ? TRUE : FALSE;
+        if (Alive(hwnd, state) && state->editor && IndexOf(*state, state->editedId) < 0)
+            EndLabelEdit(hwnd, state, false);
+        return deleted;
+    }
+    case LVM_SETITEMPOSITION:
+        return SetItemPosition(hwnd, *state, static_cast<int>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case LVM_SETITEMPOSITION32: {
+        auto* point = reinterpret_cast<const POINT*>(lParam);
+        return point && SetItemPosition(hwnd, *state, static_cast<int>(wParam), *point);
+    }
+    case LVM_GETITEMPOSITION: {
+        auto* point = reinterpret_cast<POINT*>(lParam);
+        int index = static_cast<int>(wParam);
+        if (!point || !Valid(*state, index))
+            return FALSE;
+        if (IsIconView(hwnd)) {
+            POINT at = IconItemPosition(hwnd, *state, index);
+            *point = POINT{at.x - state->origin.x, at.y - state->origin.y};
+        } else {
+            RECT row = RowBounds(hwnd, *state, index);
+            *point = POINT{row.left, row.top};
+        }
+        return TRUE;
+    }
+    case LVM_ARRANGE: {
+        DWORD view = StyleOf(hwnd) & LVS_TYPEMASK;
+        if (view != LVS_ICON && view != LVS_SMALLICON)
+            return FALSE;
+        ArrangeIcons(hwnd, *state, static_cast<UINT>(wParam));
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return TRUE;
+    }
+    case LVM_GETVIEWRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect || !IsIconView(hwnd))
+            return FALSE;
+        *rect = IconViewExtent(hwnd, *state);
+        OffsetRect(rect, -state->origin.x, -state->origin.y);
+        return TRUE;
+    }
+    case LVM_GETORIGIN: {
+        auto* point = reinterpret_cast<POINT*>(lParam);
+        if (!point || !IsIconView(hwnd))
+            return FALSE;
+        *point = state->origin;
+        return TRUE;
+    }
+    case LVM_SCROLL:
+        if (IsIconView(hwnd))
+            ScrollIcons(hwnd, *state, static_cast<int>(wParam), static_cast<int>(lParam));
+        else
+            ScrollTo(hwnd, *state, state->top + static_cast<int>(lParam) / std::max(1, RowHeight(hwnd, *state)));
+        return TRUE;
+    case LVM_SETHOTITEM:
+        return SetHotItem(hwnd, *state, static_cast<int>(wParam));
+    case LVM_GETHOTITEM:
+        return state->hotItem;
+    case LVM_EDITLABELW:
+        if (static_cast<int>(wParam) < 0) {
+            EndLabelEdit(hwnd, state, false);
+            return 0;
+        }
+        return reinterpret_cast<LRESULT>(EditLabel(hwnd, state, static_cast<int>(wParam)));
+    case LVM_GETEDITCONTROL:
+        return reinterpret_cast<LRESULT>(state->editor);
+    case LVM_CREATEDRAGIMAGE:
+        return reinterpret_cast<LRESULT>(CreateItemDragImage(hwnd, state, static_cast<int>(wParam), reinterpret_cast<POINT*>(lParam)));
+    case WM_MOUSEMOVE:
+        if (state->extendedStyle & (LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE)) {
+            Hit hit = HitTest(hwnd, *state, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            SetHotItem(hwnd, *state, (hit.flags & LVHT_ONITEM) ? hit.item : -1);
+        }
+        return 0;
     case LVM_DELETEALLITEMS:
         DeleteAllItems(hwnd, state);
+        if (Alive(hwnd, state) && state->editor)
+            EndLabelEdit(hwnd, state, false);
+        if (Alive(hwnd, state))
+            state->hotItem = -1;
         return TRUE;
     case LVM_SETITEMSTATE: {
         auto* given = reinterpret_cast<const LVITEMW*>(lParam);
@@ -1051,8 +1456,13 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return std::count_if(state->items.begin(), state->items.end(), [](const auto& item) { return (item->state & LVIS_SELECTED) != 0; });
     case LVM_GETNEXTITEM:
         return GetNextItem(*state, static_cast<int>(wParam), lParam);
-    case LVM_SORTITEMS:
-        return SortItems(hwnd, state, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+    case LVM_SORTITEMS: {
+        BOOL sorted = SortItems(hwnd, state, reinterpret_cast<PFNLVCOMPARE>(lParam), static_cast<LPARAM>(wParam));
+        // The hot item is an index; after a sort it would name another item.
+        if (Alive(hwnd, state))
+            state->hotItem = -1;
+        return sorted;
+    }
     case LVM_FINDITEMW: {
         auto* find = reinterpret_cast<const LVFINDINFOW*>(lParam);
         return find ? FindItem(*state, static_cast<int>(wParam), *find) : -1;
@@ -1310,7 +1720,8 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 bool RegisterListViewClass()
 {
-    return RegisterHeaderClass() && RegisterControlClass(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    // Labels are edited in an "Edit" child.
+    return RegisterHeaderClass() && RegisterEditClass() && RegisterControlClass(WC_LISTVIEWW, ListViewProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
 
 } // namespace platform::ui

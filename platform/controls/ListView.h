@@ -1,7 +1,8 @@
 #pragma once
-// The list view ("SysListView32") in report view: rows of items with sub-item texts under a
+// The list view ("SysListView32"): in report view rows of items with sub-item texts under a
 // header child, selection and focus states, sorting by the program's callback, owner-drawn or
-// custom-drawn rows, and the notifications of clicks, keys, state changes and deletions.
+// custom-drawn rows, and the notifications of clicks, keys, state changes and deletions; in the
+// icon, small icon and list views items placed on a grid or where the program puts them.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,10 @@ struct ListViewItem {
     int image = -1;
     int indent = 0;
     bool dying = false; // its LVN_DELETEITEM is being sent
+    POINT position{}; // in list coordinates, when the program placed it in an icon view
+    bool placed = false; // else it sits in its grid cell
+    SIZE label{}; // measured label, valid while labelGeneration matches the list's
+    unsigned labelGeneration = 0;
 };
 
 struct ListViewColumn {
@@ -47,6 +52,14 @@ struct ListViewState {
     int top = 0; // first visible row
     bool clickPending = false; // NM_CLICK goes on the release of a press inside the control
     bool rightClickPending = false;
+    // Icon views: the scroll offset, the measuring generation and the widest label it found.
+    POINT origin{};
+    unsigned layoutGeneration = 1;
+    int widestLabel = -1;
+    int hotItem = -1;
+    HWND editor = nullptr; // the label editor while one runs
+    std::uint64_t editedId = 0;
+    bool endingEdit = false;
 };
 
 LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

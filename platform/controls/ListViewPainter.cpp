@@ -11,6 +11,8 @@
 #include "platform/gdi/Lines.h"
 #include "platform/gdi/Rectangles.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 namespace {
 
@@ -60,6 +62,43 @@ void PaintListViewRow(HDC dc, const ListViewRowLook& row)
     SetBkMode(dc, oldMode);
     if (row.focused && row.active)
         DrawFocusRect(dc, &row.highlight);
+}
+
+void PaintListViewIcon(HDC dc, const ListViewIconLook& item)
+{
+    if (item.images && item.image >= 0 && item.image < ImageList_GetImageCount(item.images))
+        ImageList_Draw(item.images, item.image, dc, item.icon.left, item.icon.top,
+            item.showSelection && item.active ? ILD_TRANSPARENT | ILD_SELECTED : ILD_TRANSPARENT);
+    COLORREF colour = item.textColour;
+    if (item.showSelection) {
+        Fill(dc, item.label, GetSysColor(item.active ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
+        if (item.active)
+            colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    } else if (item.textBack != CLR_NONE) {
+        Fill(dc, item.label, item.textBack);
+    }
+    if (item.hot && !item.showSelection)
+        colour = GetSysColor(COLOR_HOTLIGHT);
+    if (item.text && !item.text->empty()) {
+        RECT text{item.label.left + 2, item.label.top + 1, item.label.right - 2, item.label.bottom - 1};
+        int oldMode = SetBkMode(dc, TRANSPARENT);
+        COLORREF oldColour = SetTextColor(dc, colour);
+        DrawTextW(dc, item.text->c_str(), static_cast<int>(item.text->size()), &text, item.format);
+        if (item.hot) {
+            // The hot label is underlined under its text's own width.
+            RECT measured = text;
+            DrawTextW(dc, item.text->c_str(), static_cast<int>(item.text->size()), &measured, (item.format & ~DT_VCENTER) | DT_CALCRECT);
+            int width = std::min(measured.right - measured.left, text.right - text.left);
+            int left = (item.format & DT_CENTER) ? text.left + (text.right - text.left - width) / 2 : text.left;
+            int baseline = (item.format & DT_VCENTER) ? (text.top + text.bottom + (measured.bottom - measured.top)) / 2 - 1 : measured.bottom - 1;
+            RECT line{left, baseline, left + width, baseline + 1};
+            Fill(dc, line, colour);
+        }
+        SetTextColor(dc, oldColour);
+        SetBkMode(dc, oldMode);
+    }
+    if (item.focused && item.active)
+        DrawFocusRect(dc, &item.label);
 }
 
 void PaintListViewGrid(HDC dc, const RECT& client, int top, int rowHeight, const std::vector<int>& columnRights)

@@ -36,6 +36,25 @@ struct ListViewRowLook {
 };
 
 void PaintListViewRow(HDC dc, const ListViewRowLook& row);
+
+// An item of the icon, small icon or list view: its image, then its label, highlighted when
+// selected, underlined in the hot-tracking colour when hot.
+struct ListViewIconLook {
+    RECT icon;
+    RECT label;
+    HIMAGELIST images;
+    int image; // -1 none
+    const std::u16string* text;
+    UINT format; // DrawText flags of the label
+    bool showSelection;
+    bool active;
+    bool focused;
+    bool hot;
+    COLORREF textColour;
+    COLORREF textBack; // CLR_NONE leaves the background showing
+};
+
+void PaintListViewIcon(HDC dc, const ListViewIconLook& item);
 // Grid lines from `top` down over the client, a line under every row slot and right of every column.
 void PaintListViewGrid(HDC dc, const RECT& client, int top, int rowHeight, const std::vector<int>& columnRights);
 

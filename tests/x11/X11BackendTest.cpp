@@ -10,8 +10,10 @@
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/base/GlobalMemory.h"
+#include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
 #include "platform/display/x11/X11Backend.h"
 #include "platform/gdi/DeviceContext.h"
@@ -360,4 +362,79 @@ TEST_F(X11Backend, ThePointerTakesTheCursorsPicture)
     SetCursor(wait);
     EXPECT_EQ(platform::ui::X11CursorOf(wait), waitCursor); // made once
     DestroyWindow(hwnd);
+}
+
+namespace {
+
+// Runs xdotool on the virtual display; its exit status, or -1 when it could not run.
+int RunXdotool(const std::string& display, std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"timeout", "10", "xdotool"});
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+// A box on the X screen answered as a person would: the pointer over it, then a key or a click.
+TEST_F(X11Backend, AMessageBoxTakesItsAnswerFromRealInput)
+{
+    if (RunXdotool(display_.Name(), {"version"}) != 0)
+        GTEST_SKIP() << "xdotool is not installed";
+    platform::ui::UseDialogMessageBoxes();
+    struct Case {
+        const char* name;
+        UINT type;
+        const char* key; // null: a click on the button `clicked`
+        int clicked;
+        int expected;
+    } cases[] = {
+        {"Return presses the default button", MB_YESNO | MB_ICONQUESTION, "Return", 0, IDYES},
+        {"the second button can be the default", MB_YESNO | MB_DEFBUTTON2, "Return", 0, IDNO},
+        {"Escape cancels", MB_OKCANCEL | MB_ICONEXCLAMATION, "Escape", 0, IDCANCEL},
+        {"a click on No", MB_YESNOCANCEL, nullptr, IDNO, IDNO},
+        {"a click on Retry", MB_RETRYCANCEL | MB_ICONHAND, nullptr, IDRETRY, IDRETRY},
+    };
+    HWND owner = MakeWindow();
+    ShowWindow(owner, SW_SHOW);
+    TestDriver::PumpUntilIdle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread person;
+        std::atomic<int> status{-2};
+        std::string display = display_.Name();
+        TestDriver::QueueModalStep([&](HWND box) {
+            RECT target = TestDriver::ScreenRect(box);
+            if (!c.key)
+                target = TestDriver::ScreenRect(GetDlgItem(box, c.clicked));
+            std::string x = std::to_string((target.left + target.right) / 2);
+            std::string y = std::to_string((target.top + target.bottom) / 2);
+            std::vector<std::string> act = c.key ? std::vector<std::string>{"key", c.key} : std::vector<std::string>{"click", "1"};
+            person = std::thread([=, &status] {
+                // Waits until the box is on the X screen under its caption, then acts on it.
+                int found = RunXdotool(display, {"search", "--sync", "--onlyvisible", "--name", "^Brimvale Backup Pro$"});
+                std::vector<std::string> move{"mousemove", "--sync", x, y, "sleep", "0.2"};
+                move.insert(move.end(), act.begin(), act.end());
+                status = found == 0 ? RunXdotool(display, move) : found;
+            });
+        });
+        int answer = MessageBoxW(owner, u"Back up the changed files now?", u"Brimvale Backup Pro", c.type);
+        if (person.joinable())
+            person.join();
+        EXPECT_EQ(status.load(), 0);
+        EXPECT_EQ(answer, c.expected);
+    }
+    DestroyWindow(owner);
 }
