@@ -1,5 +1,5 @@
 // Creating and painting a wizard page of 496 x 165 dialog units from a template with the usual mix
-// of 28 controls (labels, edits, check boxes, radio buttons, group boxes, a combo box, a list box,
+// of 27 controls (labels, edits, check boxes, radio buttons, group boxes, a combo box, a list box,
 // push buttons, a progress bar and a report list), in "MS Sans Serif" 8. Prints the best time of
 // creating, of painting and of both against the goal of 20 ms; there is no peer tool for dialogs.
 // Usage: bench_wizard [repetitions] (default 20).
@@ -108,6 +108,11 @@ int main(int argc, char** argv)
     platform::ui::InstallDrawing();
     INITCOMMONCONTROLSEX init{sizeof init, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&init);
+    platform::ui::RegisterButtonClass();
+    platform::ui::RegisterStaticClass();
+    platform::ui::RegisterEditClass();
+    platform::ui::RegisterListBoxClass();
+    platform::ui::RegisterComboBoxClass();
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = DefWindowProcW;

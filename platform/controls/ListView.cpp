@@ -93,7 +93,13 @@ void SetText(ListViewItem& item, int subItem, LPCWSTR text)
 
 HFONT FontOf(HWND hwnd, const ListViewState& state) { return ControlFont(hwnd, state.ownFont); }
 
-int TextHeight(HWND hwnd, const ListViewState& state) { return FontHeight(hwnd, FontOf(hwnd, state)); }
+// Measured once per font: rows are placed with it on every insert and paint.
+int TextHeight(HWND hwnd, const ListViewState& state)
+{
+    if (state.fontHeight <= 0)
+        const_cast<ListViewState&>(state).fontHeight = FontHeight(hwnd, FontOf(hwnd, state));
+    return state.fontHeight;
+}
 
 int ImageHeight(HIMAGELIST list)
 {
@@ -262,6 +268,9 @@ Hit HitTest(HWND hwnd, const ListViewState& state, POINT point)
 
 void InvalidateRow(HWND hwnd, const ListViewState& state, int index)
 {
+    // A report row out of sight has nothing on the screen to redraw.
+    if (!IsIconView(hwnd) && (index < state.top || index > state.top + PerPage(hwnd, state) + 1))
+        return;
     RECT row = RowBounds(hwnd, state, index);
     row.left = 0;
     row.right = ClientOf(hwnd).right;
@@ -351,7 +360,10 @@ void SyncScrollBar(HWND hwnd, const ListViewState& state)
     info.nMax = std::max(0, Count(state) - 1);
     info.nPage = static_cast<UINT>(std::max(1, PerPage(hwnd, state)));
     info.nPos = state.top;
-    SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+    // The bar is drawn with the next paint: drawing it now would paint the whole list with every
+    // inserted row.
+    SetScrollInfo(hwnd, SB_VERT, &info, FALSE);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
 }
 
 // Moves the icon views' origin by (dx, dy), never before the first item nor past the last.
@@ -1300,6 +1312,7 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_SETFONT:
         DefWindowProcW(hwnd, message, wParam, lParam);
+        state->fontHeight = 0;
         if (state->header)
             SendMessageW(state->header, WM_SETFONT, wParam, lParam);
         LayoutHeader(hwnd, *state);

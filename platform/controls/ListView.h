@@ -48,6 +48,7 @@ struct ListViewState {
     COLORREF backColor = CLR_DEFAULT;
     COLORREF textColor = CLR_DEFAULT;
     COLORREF textBackColor = CLR_DEFAULT;
+    int fontHeight = 0; // of the list's font, 0 until measured
     int rowHeight = 0; // fixed when owner-drawn: the parent's WM_MEASUREITEM answer
     int top = 0; // first visible row
     bool clickPending = false; // NM_CLICK goes on the release of a press inside the control

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -373,6 +374,9 @@ int RunXdotool(const std::string& display, std::vector<std::string> args)
     pid_t pid = fork();
     if (pid == 0) {
         setenv("DISPLAY", display.c_str(), 1);
+        int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0)
+            dup2(quiet, STDOUT_FILENO);
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());
