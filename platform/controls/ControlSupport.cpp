@@ -5,6 +5,8 @@
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/ImageList.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowData.h"
@@ -58,6 +60,26 @@ std::u16string WindowTextOf(HWND control)
     if (!text.empty())
         text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()) + 1)));
     return text;
+}
+
+HIMAGELIST MaskedDragImage(int width, int height, const std::function<void(HDC)>& draw)
+{
+    constexpr COLORREF maskColour = RGB(255, 0, 255);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, width, height);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(maskColour);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    draw(memory);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 1);
+    if (list)
+        ImageList_AddMasked(list, bitmap, maskColour);
+    DeleteObject(bitmap);
+    return list;
 }
 
 } // namespace platform::ui

@@ -3,6 +3,7 @@
 // their parent and tell it (the colours and brush to draw with, WM_CTLCOLOR*; notifications,
 // WM_COMMAND with the control's id; owner drawing, WM_DRAWITEM) and the font they draw in.
 
+#include <functional>
 #include <string>
 
 #include "platform/gdi/GdiTypes.h"
@@ -22,5 +23,8 @@ HFONT StandardControlFont(HWND control);
 void SendDrawItem(HWND control, HDC dc, UINT controlType, UINT action, UINT state);
 // The control's whole window text.
 std::u16string WindowTextOf(HWND control);
+// A list of one `width` x `height` image that `draw` paints on a mask colour, so that only what
+// it draws follows the pointer in a drag.
+HIMAGELIST MaskedDragImage(int width, int height, const std::function<void(HDC)>& draw);
 
 } // namespace platform::ui

@@ -10,6 +10,7 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/base/WideCrt.h"
 #include "platform/controls/ControlClass.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/CustomDraw.h"
 #include "platform/controls/Header.h"
 #include "platform/controls/ListViewIconLayout.h"
@@ -1192,15 +1193,6 @@ HIMAGELIST CreateItemDragImage(HWND hwnd, ListViewState* state, int index, POINT
     UnionRect(&all, &icon, &label);
     int width = std::max<int>(1, all.right - all.left);
     int height = std::max<int>(1, all.bottom - all.top);
-    constexpr COLORREF maskColour = RGB(255, 0, 255);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, width, height);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    HBRUSH brush = CreateSolidBrush(maskColour);
-    RECT whole{0, 0, width, height};
-    FillRect(memory, &whole, brush);
-    DeleteObject(brush);
-    HGDIOBJ oldFont = SelectObject(memory, FontOf(hwnd, *state));
     ListViewItem& item = At(*state, index);
     ListViewIconLook look{};
     look.icon = icon;
@@ -1213,14 +1205,11 @@ HIMAGELIST CreateItemDragImage(HWND hwnd, ListViewState* state, int index, POINT
     look.format = IsIconView(hwnd) ? IconLabelFormat(hwnd) : DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
     look.textColour = Resolve(state->textColor, COLOR_WINDOWTEXT);
     look.textBack = CLR_NONE;
-    PaintListViewIcon(memory, look);
-    SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteDC(memory);
-    HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 1);
-    if (list)
-        ImageList_AddMasked(list, bitmap, maskColour);
-    DeleteObject(bitmap);
+    HIMAGELIST list = MaskedDragImage(width, height, [&](HDC memory) {
+        HGDIOBJ oldFont = SelectObject(memory, FontOf(hwnd, *state));
+        PaintListViewIcon(memory, look);
+        SelectObject(memory, oldFont);
+    });
     if (corner)
         *corner = POINT{all.left, all.top};
     return list;

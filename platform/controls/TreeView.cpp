@@ -10,6 +10,7 @@
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/WideCrt.h"
 #include "platform/controls/ControlClass.h"
+#include "platform/controls/ControlSupport.h"
 #include "platform/controls/TreePainter.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -648,31 +649,17 @@ HIMAGELIST TreeView::CreateDragImage(HTREEITEM h)
     int gap = imageWidth ? 2 : 0;
     int width = imageWidth + gap + textWidth + 4;
     int height = itemHeight_;
-    // The background colour becomes the mask, so only the image and the text are dragged.
-    constexpr COLORREF maskColour = RGB(255, 0, 255);
-    HDC screen = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, width, height);
-    HGDIOBJ oldBitmap = SelectObject(screen, bitmap);
-    HBRUSH brush = CreateSolidBrush(maskColour);
-    RECT all{0, 0, width, height};
-    FillRect(screen, &all, brush);
-    DeleteObject(brush);
-    if (images_ && n->image >= 0 && n->image < ImageList_GetImageCount(images_))
-        ImageList_Draw(images_, n->image, screen, 0, (height - imageHeight) / 2, ILD_TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(screen, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(screen, TRANSPARENT);
-    SetTextColor(screen, GetSysColor(COLOR_WINDOWTEXT));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(screen, &tm);
-    TextOutW(screen, imageWidth + gap + 2, (height - tm.tmHeight) / 2, n->text.c_str(), static_cast<int>(n->text.size()));
-    SelectObject(screen, oldFont);
-    SelectObject(screen, oldBitmap);
-    DeleteDC(screen);
-    HIMAGELIST list = ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 1);
-    if (list)
-        ImageList_AddMasked(list, bitmap, maskColour);
-    DeleteObject(bitmap);
-    return list;
+    return MaskedDragImage(width, height, [&](HDC screen) {
+        if (images_ && n->image >= 0 && n->image < ImageList_GetImageCount(images_))
+            ImageList_Draw(images_, n->image, screen, 0, (height - imageHeight) / 2, ILD_TRANSPARENT);
+        HGDIOBJ oldFont = SelectObject(screen, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+        SetBkMode(screen, TRANSPARENT);
+        SetTextColor(screen, GetSysColor(COLOR_WINDOWTEXT));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(screen, &tm);
+        TextOutW(screen, imageWidth + gap + 2, (height - tm.tmHeight) / 2, n->text.c_str(), static_cast<int>(n->text.size()));
+        SelectObject(screen, oldFont);
+    });
 }
 
 // --- notifications ---

@@ -9,7 +9,10 @@
 #include <filesystem>
 
 #include "platform/display/TestDriver.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DibSurface.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/ImageList.h"
 #include "platform/gdi/PngFiles.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/Snapshot.h"
@@ -112,6 +115,33 @@ COLORREF ClientPixel(HWND hwnd, int x, int y)
     COLORREF colour = GetPixel(dc, x, y);
     ReleaseDC(hwnd, dc);
     return colour;
+}
+
+HIMAGELIST MakeSquareImages(int size, int count)
+{
+    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, count, 1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, size * count, size);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, size * count, size};
+    HBRUSH mask = CreateSolidBrush(RGB(1, 2, 3));
+    FillRect(dc, &all, mask);
+    DeleteObject(mask);
+    COLORREF colours[] = {RGB(255, 204, 0), RGB(0, 160, 0), RGB(0, 0, 200), RGB(200, 0, 0)};
+    for (int i = 0; i < count; ++i) {
+        RECT r{i * size + 2, 2, i * size + size - 2, size - 2};
+        HBRUSH fill = CreateSolidBrush(colours[i % 4]);
+        FillRect(dc, &r, fill);
+        DeleteObject(fill);
+        HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
+        FrameRect(dc, &r, frame);
+        DeleteObject(frame);
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ImageList_AddMasked(list, bitmap, RGB(1, 2, 3));
+    DeleteObject(bitmap);
+    return list;
 }
 
 } // namespace controlstest

@@ -67,5 +67,8 @@ std::string Snapshot(HWND hwnd, const std::string& name);
 void ExpectSameAsReference(HWND hwnd, const std::string& name);
 // The colour of a client pixel as it is on the screen.
 COLORREF ClientPixel(HWND hwnd, int x, int y);
+// `count` pictures of `size` pixels: yellow, green, blue and red squares in turn, framed in black on
+// a masked ground.
+HIMAGELIST MakeSquareImages(int size, int count);
 
 } // namespace controlstest

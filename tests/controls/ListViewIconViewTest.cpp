@@ -22,39 +22,11 @@ using ListViewIcons = ControlTest;
 
 constexpr int ListId = 1074;
 
-// `count` pictures of `size` pixels: coloured squares framed in black on a masked ground.
-HIMAGELIST MakeImages(int size, int count)
-{
-    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, count, 1);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, size * count, size);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, size * count, size};
-    HBRUSH mask = CreateSolidBrush(RGB(1, 2, 3));
-    FillRect(dc, &all, mask);
-    DeleteObject(mask);
-    COLORREF colours[] = {RGB(255, 204, 0), RGB(0, 160, 0), RGB(0, 0, 200), RGB(200, 0, 0)};
-    for (int i = 0; i < count; ++i) {
-        RECT r{i * size + 2, 2, i * size + size - 2, size - 2};
-        HBRUSH fill = CreateSolidBrush(colours[i % 4]);
-        FillRect(dc, &r, fill);
-        DeleteObject(fill);
-        HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
-        FrameRect(dc, &r, frame);
-        DeleteObject(frame);
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ImageList_AddMasked(list, bitmap, RGB(1, 2, 3));
-    DeleteObject(bitmap);
-    return list;
-}
-
 HWND MakeIconList(Host& host, DWORD style, int items, RECT rect = {5, 5, 305, 185})
 {
     HWND list = MakeControl(host, WC_LISTVIEWW, WS_BORDER | style, rect, ListId);
-    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(MakeImages(32, 4)));
-    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(MakeImages(16, 4)));
+    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(MakeSquareImages(32, 4)));
+    SendMessageW(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(MakeSquareImages(16, 4)));
     const char16_t* names[] = {u"Documents", u"Mail archive", u"Pictures of the summer holiday", u"Registry"};
     for (int i = 0; i < items; ++i) {
         std::u16string text = names[i % 4];

@@ -8,6 +8,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/Snapshot.h"
+#include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/TreeFixture.h"
 
 using platform::ui::TestDriver;
@@ -18,32 +19,7 @@ namespace {
 constexpr DWORD Classic = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
 
 // Four 15x15 pictures: a folder-yellow, a green, a blue and a red square, framed on a masked ground.
-HIMAGELIST MakeImages()
-{
-    HIMAGELIST list = ImageList_Create(15, 15, ILC_COLOR32 | ILC_MASK, 4, 4);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateCompatibleBitmap(nullptr, 60, 15);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all{0, 0, 60, 15};
-    HBRUSH mask = CreateSolidBrush(RGB(1, 2, 3));
-    FillRect(dc, &all, mask);
-    DeleteObject(mask);
-    COLORREF colours[] = {RGB(255, 204, 0), RGB(0, 160, 0), RGB(0, 0, 200), RGB(200, 0, 0)};
-    for (int i = 0; i < 4; ++i) {
-        RECT r{i * 15 + 2, 2, i * 15 + 13, 13};
-        HBRUSH fill = CreateSolidBrush(colours[i]);
-        FillRect(dc, &r, fill);
-        DeleteObject(fill);
-        HBRUSH frame = CreateSolidBrush(RGB(0, 0, 0));
-        FrameRect(dc, &r, frame);
-        DeleteObject(frame);
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    ImageList_AddMasked(list, bitmap, RGB(1, 2, 3));
-    DeleteObject(bitmap);
-    return list;
-}
+HIMAGELIST MakeImages() { return controlstest::MakeSquareImages(15, 4); }
 
 COLORREF Pixel(HWND hwnd, POINT client)
 {
