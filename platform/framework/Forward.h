@@ -59,3 +59,4 @@ class CStatusBar;
 class CDockBar;
 class CDockContext;
 class CMiniDockFrameWnd;
+class CToolBar;
