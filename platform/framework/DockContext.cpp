@@ -183,6 +183,8 @@ void CDockContext::DrawFocusRect(BOOL removeRect)
         InvertFrame(m_hDC, m_rectLast, m_sizeLast, m_bDitherLast ? m_hHalftone : white);
     if (!removeRect)
         InvertFrame(m_hDC, rect, size, dither ? m_hHalftone : white);
+    // The screen shows the frame now, not when the loop gives its context back.
+    GdiFlush();
     m_rectLast = removeRect ? CRect() : rect;
     m_sizeLast = removeRect ? CSize() : size;
     m_bDitherLast = removeRect ? FALSE : dither;

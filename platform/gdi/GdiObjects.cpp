@@ -9,6 +9,7 @@
 #include "platform/base/LastError.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DibFormats.h"
+#include "platform/gdi/ScreenSurface.h"
 
 namespace platform::ui {
 
@@ -649,7 +650,11 @@ BOOL GetBitmapDimensionEx(HBITMAP bitmap, LPSIZE size)
     return TRUE;
 }
 
-BOOL GdiFlush() { return TRUE; }
+BOOL GdiFlush()
+{
+    platform::ui::RunGdiFlushHook();
+    return TRUE;
+}
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
 {

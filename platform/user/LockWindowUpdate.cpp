@@ -5,6 +5,9 @@
 
 #include "platform/user/WindowDC.h"
 
+#include "platform/gdi/ScreenSurface.h"
+#include "platform/user/WindowSurfaces.h"
+
 namespace {
 std::mutex lockGuard;
 HWND lockedWindow = nullptr;
@@ -12,10 +15,15 @@ HWND lockedWindow = nullptr;
 
 BOOL LockWindowUpdate(HWND hwnd)
 {
-    std::lock_guard guard(lockGuard);
-    if (hwnd && lockedWindow && lockedWindow != hwnd)
-        return FALSE;
-    lockedWindow = hwnd;
+    {
+        std::lock_guard guard(lockGuard);
+        if (hwnd && lockedWindow && lockedWindow != hwnd)
+            return FALSE;
+        lockedWindow = hwnd;
+    }
+    // What was drawn over the windows while locked goes with the lock, even a frame left behind.
+    if (!hwnd && platform::ui::ClearOverlay())
+        platform::ui::PresentOverlay();
     return TRUE;
 }
 

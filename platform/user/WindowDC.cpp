@@ -75,9 +75,13 @@ HDC MakeWindowDC(HWND hwnd, DWORD flags, const RECT* paintArea, HRGN extra)
 {
     InstallDrawing();
     bool whole = (flags & DCX_WINDOW) != 0;
-    // The desktop's context is the screen's: drag frames are drawn there.
-    if (!hwnd || hwnd == DesktopHandle())
+    // The desktop's context is the screen's; while the desktop is locked, a context that asks
+    // for it draws over all windows (drag frames).
+    if (!hwnd || hwnd == DesktopHandle()) {
+        if ((flags & DCX_LOCKWINDOWUPDATE) && LockedWindow() == DesktopHandle())
+            return NewOverlayDC();
         return NewScreenDC();
+    }
     HWND top = TopLevelOf(hwnd);
     auto surface = TopLevelSurface(top);
     if (!surface) {
@@ -151,6 +155,7 @@ void InstallDrawing()
     static DrawingPaintHooks hooks;
     static bool installed = [] {
         SetPaintHooks(&hooks);
+        SetGdiFlushHook(&PresentOverlay);
         return true;
     }();
     (void)installed;
@@ -180,8 +185,11 @@ int ReleaseDC(HWND hwnd, HDC dc)
     if (!context || context->type == DcType::Memory)
         return 0;
     HWND owner = context->hwnd ? context->hwnd : hwnd;
+    bool overlay = context->target == OverlaySurface();
     DeleteDC(dc);
-    if (owner)
+    if (overlay)
+        PresentOverlay();
+    else if (owner)
         PresentWindow(owner);
     return 1;
 }

@@ -105,6 +105,10 @@ std::shared_ptr<DibSurface> ComposeScreen()
             }
         }
     }
+    auto overlay = OverlaySurface();
+    for (int y = 0; y < std::min(out->Height(), overlay->Height()); ++y)
+        for (int x = 0; x < std::min(out->Width(), overlay->Width()); ++x)
+            out->Row(y)[x] ^= overlay->At(x, y) & 0xFFFFFF;
     return out;
 }
 
@@ -117,6 +121,12 @@ void PresentWindow(HWND hwnd)
     auto surface = TopLevelSurface(top);
     if (surface)
         p->SurfaceUpdated(top, RECT{0, 0, surface->Width(), surface->Height()});
+}
+
+void PresentOverlay()
+{
+    if (SurfacePresenter* p = presenter.load())
+        p->OverlayUpdated();
 }
 
 void PresentTitle(HWND hwnd)

@@ -20,6 +20,8 @@ public:
     virtual void SurfaceUpdated(HWND topLevel, const RECT& rect) = 0;
     // A top-level window's caption text changed.
     virtual void TitleChanged(HWND) {}
+    // The overlay drawn over all windows (drag frames) changed.
+    virtual void OverlayUpdated() {}
 };
 void SetSurfacePresenter(SurfacePresenter* presenter);
 
@@ -28,10 +30,11 @@ void SetSurfacePresenter(SurfacePresenter* presenter);
 std::shared_ptr<DibSurface> TopLevelSurface(HWND topLevel);
 void ForgetSurface(HWND topLevel);
 // The screen as a person would see it: the screen surface with the visible top-level windows
-// over it in z-order.
+// over it in z-order, and the overlay over them.
 std::shared_ptr<DibSurface> ComposeScreen();
 // Tells the presenter that a window's drawing is done, or that its caption changed.
 void PresentWindow(HWND hwnd);
 void PresentTitle(HWND hwnd);
+void PresentOverlay();
 
 } // namespace platform::ui

@@ -20,11 +20,15 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DibSurface.h"
 #include "platform/gdi/ImageLoading.h"
+#include "platform/gdi/PngFiles.h"
+#include "platform/gdi/Blits.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/TrayIcon.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
+#include "tests/support/SnapshotPath.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <X11/Xatom.h>
@@ -441,4 +445,63 @@ TEST_F(X11Backend, AMessageBoxTakesItsAnswerFromRealInput)
         EXPECT_EQ(answer, c.expected);
     }
     DestroyWindow(owner);
+}
+
+// A drag frame drawn on the locked desktop shows over the windows on the X server and leaves
+// nothing behind: not after it is drawn again, not after the window under it repaints, and not
+// when the lock ends with a frame still up.
+TEST_F(X11Backend, TheLockedDesktopsDrawingShowsOverTheWindows)
+{
+    HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+    TestDriver::PumpUntilIdle();
+    Window root = DefaultRootWindow(peer_);
+    auto rootPixel = [&](int x, int y) {
+        XImage* image = XGetImage(peer_, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0xFFFFFFFFul;
+        unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    };
+    const POINT probe{200, 150}; // inside the window's client area
+    auto surface = platform::ui::WindowImage(hwnd);
+    ASSERT_TRUE(surface);
+    unsigned long window = surface->At(probe.x - 60, probe.y - 50) & 0xFFFFFF;
+    ASSERT_TRUE(Until([&] { return rootPixel(probe.x, probe.y) == window; })) << "the window is on the screen";
+
+    HWND desktop = GetDesktopWindow();
+    ASSERT_TRUE(LockWindowUpdate(desktop));
+    HDC dc = GetDCEx(desktop, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    ASSERT_NE(dc, nullptr);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    auto invert = [&] {
+        PatBlt(dc, probe.x - 30, probe.y - 20, 60, 40, PATINVERT);
+        GdiFlush();
+    };
+    invert();
+    EXPECT_TRUE(Until([&] { return rootPixel(probe.x, probe.y) == (window ^ 0xFFFFFF); })) << "over the window";
+    if (XImage* shot = XGetImage(peer_, root, 0, 0, 400, 300, AllPlanes, ZPixmap)) {
+        platform::ui::DibSurface picture(400, 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                picture.Row(y)[x] = static_cast<platform::ui::Pixel>(XGetPixel(shot, x, y) & 0xFFFFFF);
+        XDestroyImage(shot);
+        EXPECT_TRUE(platform::ui::SavePng(picture, testsupport::SnapshotPath("x11", "desktop-overlay-during")));
+    }
+    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateWindow(hwnd);
+    TestDriver::PumpUntilIdle();
+    EXPECT_TRUE(Until([&] { return rootPixel(probe.x, probe.y) == (window ^ 0xFFFFFF); }))
+        << "still over the window after it repainted";
+    invert();
+    EXPECT_TRUE(Until([&] { return rootPixel(probe.x, probe.y) == window; })) << "drawn again, it is gone";
+
+    invert();
+    EXPECT_TRUE(Until([&] { return rootPixel(probe.x, probe.y) == (window ^ 0xFFFFFF); }));
+    ReleaseDC(desktop, dc);
+    LockWindowUpdate(nullptr);
+    EXPECT_TRUE(Until([&] { return rootPixel(probe.x, probe.y) == window; })) << "the lock took the frame left behind";
+    DestroyWindow(hwnd);
 }

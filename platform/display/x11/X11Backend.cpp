@@ -18,7 +18,9 @@
 #include "platform/desktop/DropFiles.h"
 #include "platform/desktop/UriList.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DibSurface.h"
 #include "platform/gdi/Icons.h"
+#include "platform/gdi/ScreenSurface.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/Backend.h"
 #include "platform/user/Clipboard.h"
@@ -247,6 +249,40 @@ public:
         if (it == windows_.end() || !display_)
             return;
         Put(it->second, *surface);
+        // A window repainted under a shown overlay gets the overlay back over it.
+        if (auto place = places_.find(topLevel); place != places_.end())
+            XorShownOverlay(it->second, place->second);
+    }
+
+    // The overlay goes onto the root window through the windows above it, XORed: what it shows
+    // now is XORed with what it showed before, so an unchanged pixel is left alone and a frame
+    // drawn twice leaves the screen as it was.
+    void OverlayUpdated() override
+    {
+        auto overlay = OverlaySurface();
+        std::lock_guard guard(lock_);
+        if (!display_)
+            return;
+        int width = overlay->Width(), height = overlay->Height();
+        shownOverlay_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        int left = width, top = height, right = 0, bottom = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((overlay->At(x, y) ^ shownOverlay_[static_cast<std::size_t>(y) * width + x]) & 0xFFFFFF) {
+                    left = std::min(left, x), top = std::min(top, y);
+                    right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+                }
+        if (left >= right)
+            return;
+        DibSurface change(right - left, bottom - top);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                Pixel& shown = shownOverlay_[static_cast<std::size_t>(y) * width + x];
+                Pixel now = overlay->At(x, y) & 0xFFFFFF;
+                change.Row(y - top)[x - left] = (now ^ shown) & 0xFFFFFF;
+                shown = now;
+            }
+        XorImage(root_, change, left, top, true);
     }
 
     // The pointer over the program's windows takes the cursor's picture: white where the cursor
@@ -534,6 +570,50 @@ private:
             }
         }
         FinishXdnd(ParseUriList(list, localHost_));
+    }
+
+    // Lock held. XORs `image` onto `target` at (x, y), through the windows above when asked.
+    void XorImage(XWindow target, DibSurface& image, int x, int y, bool throughChildren)
+    {
+        XImage* xi = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+            reinterpret_cast<char*>(image.Row(0)), static_cast<unsigned>(image.Width()),
+            static_cast<unsigned>(image.Height()), 32, static_cast<int>(image.Stride() * 4));
+        if (!xi)
+            return;
+        xi->byte_order = LSBFirst;
+        XGCValues values{};
+        values.function = GXxor;
+        values.subwindow_mode = throughChildren ? IncludeInferiors : ClipByChildren;
+        GC gc = XCreateGC(display_, target, GCFunction | GCSubwindowMode, &values);
+        XPutImage(display_, target, gc, xi, 0, 0, x, y, static_cast<unsigned>(image.Width()),
+            static_cast<unsigned>(image.Height()));
+        XFreeGC(display_, gc);
+        xi->data = nullptr; // the image keeps its memory
+        XDestroyImage(xi);
+        XFlush(display_);
+    }
+
+    // Lock held. The part of the shown overlay over a window's place, XORed onto the window.
+    void XorShownOverlay(XWindow target, const RECT& place)
+    {
+        auto overlay = OverlaySurface();
+        int width = overlay->Width();
+        if (shownOverlay_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(overlay->Height()))
+            return;
+        int left = std::max<int>(0, place.left), top = std::max<int>(0, place.top);
+        int right = std::min<int>(width, place.right), bottom = std::min<int>(overlay->Height(), place.bottom);
+        if (left >= right || top >= bottom)
+            return;
+        DibSurface part(right - left, bottom - top);
+        bool any = false;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                Pixel p = shownOverlay_[static_cast<std::size_t>(y) * width + x] & 0xFFFFFF;
+                part.Row(y - top)[x - left] = p;
+                any = any || p;
+            }
+        if (any)
+            XorImage(target, part, left - place.left, top - place.top, false);
     }
 
     // Lock held.
@@ -877,6 +957,7 @@ private:
     std::map<HWND, RECT> places_;
     std::map<HCURSOR, Cursor> cursors_; // kept for the connection's life
     Cursor current_ = 0;
+    std::vector<Pixel> shownOverlay_; // what the root shows XORed over the windows
     std::vector<TrayEntry> tray_entries_;
     std::string offered_;
     bool owned_ = false;
