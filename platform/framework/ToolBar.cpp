@@ -204,11 +204,16 @@ BOOL CToolBar::LoadBitmap(LPCWSTR name)
     return first >= 0 ? TRUE : FALSE;
 }
 
+int CToolBar::ButtonCount() const
+{
+    return m_hWnd ? static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0)) : 0;
+}
+
 int CToolBar::CommandToIndex(UINT id) const
 {
     if (!m_hWnd)
         return -1;
-    int count = static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    int count = ButtonCount();
     for (int i = 0; i < count; ++i) {
         TBBUTTON b{};
         _GetButton(i, &b);
@@ -295,7 +300,7 @@ CString CToolBar::GetButtonText(int index) const
 
 BOOL CToolBar::SetButtonText(int index, LPCWSTR text)
 {
-    if (!m_hWnd || index < 0 || index >= static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0)))
+    if (!m_hWnd || index < 0 || index >= ButtonCount())
         return FALSE;
     std::u16string value(text ? text : u"");
     auto found = m_strings.find(value);
@@ -374,7 +379,7 @@ int CToolBar::ButtonWidth(int index) const
 
 CSize CToolBar::WrapButtons(int width, bool vertical, bool commit)
 {
-    int count = static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    int count = ButtonCount();
     std::vector<TBBUTTON> buttons(static_cast<std::size_t>(count));
     std::vector<int> widths(static_cast<std::size_t>(count));
     std::vector<bool> wraps(static_cast<std::size_t>(count), false);
@@ -495,8 +500,9 @@ CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horz)
 
 CSize CToolBar::CalcDynamicLayout(int length, DWORD mode)
 {
+    // A docked bar measured by its dock bar: the fixed layout, as any bar does.
     if (length == -1 && !(mode & (LM_MRUWIDTH | LM_COMMIT)) && (mode & (LM_HORZDOCK | LM_VERTDOCK)))
-        return CalcFixedLayout((mode & LM_STRETCH) ? TRUE : FALSE, (mode & LM_HORZDOCK) ? TRUE : FALSE);
+        return CControlBar::CalcDynamicLayout(length, mode);
     return CalcLayout(mode, length);
 }
 
@@ -516,7 +522,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
     ToolCmdUI ui;
     ui.bar = this;
     ui.m_pOther = this;
-    int count = static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    int count = ButtonCount();
     ui.m_nIndexMax = static_cast<UINT>(count);
     for (int i = 0; i < count; ++i) {
         TBBUTTON b{};
@@ -533,7 +539,7 @@ INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFOW* info) const
 {
     if (!m_hWnd)
         return -1;
-    int count = static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0));
+    int count = ButtonCount();
     for (int i = 0; i < count; ++i) {
         TBBUTTON b{};
         _GetButton(i, &b);

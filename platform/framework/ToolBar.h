@@ -94,6 +94,7 @@ private:
     CSize CalcLayout(DWORD mode, int length);
     CSize WrapButtons(int width, bool vertical, bool commit);
     int ButtonWidth(int index) const;
+    int ButtonCount() const;
     void Layout();
     void NcCalcSize(NCCALCSIZE_PARAMS* params);
     void NcPaint();

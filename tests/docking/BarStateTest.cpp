@@ -101,24 +101,12 @@ TEST(BarStateText, CornersAreBroughtOntoTheScreen)
     }
 }
 
-class BarStateFrameTest : public DockingTest {
+class BarStateFrameTest : public docktest::DockingAppTest {
 protected:
-    std::unique_ptr<CWinApp> app;
     CStatusBar* status = nullptr;
     TestBar* toolbar = nullptr;
     TestBar* log = nullptr;
 
-    void SetUp() override
-    {
-        DockingTest::SetUp();
-        app = std::make_unique<CWinApp>(u"DockingTest");
-        app->SetRegistryKey(u"Quorvel");
-    }
-    void TearDown() override
-    {
-        DockingTest::TearDown();
-        app.reset();
-    }
     // A frame like the program's: toolbar 128, status bar 59393, log bar 114.
     CFrameWnd* Build()
     {

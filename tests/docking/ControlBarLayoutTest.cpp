@@ -258,14 +258,7 @@ TEST_F(DockingTest, FlyByPromptsAndTipsFollowTheMouseOverABarsTools)
     HWND tip = bar->GetToolTipWindow();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(::SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
-    WCHAR text[80] = {};
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = bar->m_hWnd;
-    tool.uId = 1;
-    tool.lpszText = text;
-    ::SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
-    EXPECT_EQ(std::u16string(text), u"Bar command");
+    EXPECT_EQ(docktest::TipText(tip, bar->m_hWnd), u"Bar command");
     EXPECT_TRUE(platform::ui::TestDriver::PumpUntil([&] { return ::IsWindowVisible(tip) != FALSE; }, 5000));
     docktest::SaveSnapshot(frame->m_hWnd, "docking-bar-flyby");
     docktest::SaveSnapshot(tip, "docking-bar-tip");

@@ -5,6 +5,7 @@
 #include "DockingTestResources.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/ResourceModule.h"
+#include "platform/controls/Controls.h"
 #include "platform/framework/DC.h"
 #include "platform/framework/DockBar.h"
 #include "platform/gdi/GdiObjects.h"
@@ -108,6 +109,35 @@ std::pair<CFrameWnd*, TestBar*> DockingTest::FrameWithTopBar()
     TestBar* bar = MakeBar(frame, 128);
     frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
     return {frame, bar};
+}
+
+void DockingAppTest::SetUp()
+{
+    DockingTest::SetUp();
+    app = std::make_unique<CWinApp>(u"DockingTest");
+    app->SetRegistryKey(u"Quorvel");
+}
+
+void DockingAppTest::TearDown()
+{
+    DockingTest::TearDown();
+    app.reset();
+}
+
+std::u16string TipText(HWND tip, HWND bar, RECT* rect)
+{
+    WCHAR text[80] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = bar;
+    tool.uId = 1;
+    tool.lpszText = text;
+    ::SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    if (rect) {
+        tool.lpszText = nullptr;
+        *rect = ::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)) ? tool.rect : RECT{};
+    }
+    return text;
 }
 
 std::string DockBarList(CFrameWnd* frame, UINT dockBarId)

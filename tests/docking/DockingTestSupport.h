@@ -13,6 +13,7 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/FrameWnd.h"
+#include "platform/framework/WinApp.h"
 
 namespace docktest {
 
@@ -57,6 +58,18 @@ protected:
     std::vector<std::unique_ptr<CControlBar>> bars;
     HWND view = nullptr;
 };
+
+// A program with an application object keeping its profile under a registry key.
+class DockingAppTest : public DockingTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<CWinApp> app;
+};
+
+// The text of a bar's tool in its tip window, and the tool's rectangle when asked.
+std::u16string TipText(HWND tip, HWND bar, RECT* rect = nullptr);
 
 // The dock bar's list as text: bar ids, "p<id>" for a placeholder, "|" for a row end.
 std::string DockBarList(CFrameWnd* frame, UINT dockBarId);

@@ -84,20 +84,8 @@ int WrapCount(const CToolBar& bar)
     return wraps;
 }
 
-class ToolBarTest : public DockingTest {
+class ToolBarTest : public docktest::DockingAppTest {
 protected:
-    std::unique_ptr<CWinApp> app;
-    void SetUp() override
-    {
-        DockingTest::SetUp();
-        app = std::make_unique<CWinApp>(u"DockingTest");
-        app->SetRegistryKey(u"Quorvel");
-    }
-    void TearDown() override
-    {
-        DockingTest::TearDown();
-        app.reset();
-    }
     // A toolbar 128 loaded from the resources into `frame`, docked on top.
     template <class Bar = CToolBar>
     Bar* MakeToolBar(CFrameWnd* frame, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP)
@@ -475,17 +463,9 @@ TEST_F(ToolBarTest, PointingAtAButtonShowsItsPromptAndTip)
     TestDriver::PumpUntilIdle();
     HWND tip = bar->GetToolTipWindow();
     ASSERT_NE(tip, nullptr);
-    WCHAR text[80] = {};
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = bar->m_hWnd;
-    tool.uId = 1;
-    tool.lpszText = text;
-    ::SendMessageW(tip, TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
-    EXPECT_EQ(std::u16string(text), u"Run");
-    tool.lpszText = nullptr;
-    ASSERT_TRUE(::SendMessageW(tip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
-    EXPECT_TRUE(SameRect(tool.rect, run)) << "the tip belongs to the button, not the bar";
+    RECT toolRect{};
+    EXPECT_EQ(docktest::TipText(tip, bar->m_hWnd, &toolRect), u"Run");
+    EXPECT_TRUE(SameRect(toolRect, run)) << "the tip belongs to the button, not the bar";
 }
 
 // A frame like the program's: toolbar 128 with texts under its buttons (up to 3 rows), status bar.
