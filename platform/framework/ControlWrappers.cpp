@@ -18,6 +18,31 @@ IMPLEMENT_DYNAMIC(CTreeCtrl, CControlWnd)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CControlWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CControlWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CControlWnd)
+
+void CListBox::DrawItem(LPDRAWITEMSTRUCT) { }
+void CListBox::MeasureItem(LPMEASUREITEMSTRUCT) { }
+int CListBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
+
+BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    LRESULT answer = TRUE;
+    switch (message) {
+    case WM_DRAWITEM:
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        break;
+    case WM_MEASUREITEM:
+        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        break;
+    case WM_COMPAREITEM:
+        answer = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        break;
+    default:
+        return CControlWnd::OnChildNotify(message, wParam, lParam, result);
+    }
+    if (result)
+        *result = answer;
+    return TRUE;
+}
 IMPLEMENT_DYNAMIC(CSliderCtrl, CControlWnd)
 IMPLEMENT_DYNAMIC(CStatusBarCtrl, CControlWnd)
 IMPLEMENT_DYNAMIC(CToolTipCtrl, CControlWnd)

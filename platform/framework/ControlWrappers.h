@@ -8,6 +8,7 @@
 #include "platform/framework/ScrollBar.h"
 #include "platform/framework/Wnd.h"
 #include "platform/user/Messages.h"
+#include "platform/user/OwnerDraw.h"
 
 namespace platform {
 // Registers the standard controls' classes and the common controls', once: dialogs and wrappers
@@ -186,6 +187,14 @@ public:
     int GetItemHeight(int index) const { return static_cast<int>(Send(LB_GETITEMHEIGHT, static_cast<WPARAM>(index))); }
     int SetItemHeight(int index, UINT height) { return static_cast<int>(Send(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), height)); }
     void SetHorizontalExtent(int extent) { Send(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent)); }
+    int GetHorizontalExtent() const { return static_cast<int>(Send(LB_GETHORIZONTALEXTENT)); }
+
+    // An owner-drawn list's items, as its parent is asked about them: the parent hands them back
+    // to the list's object, so a class draws its own items.
+    virtual void DrawItem(LPDRAWITEMSTRUCT item);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT item);
+    virtual int CompareItem(LPCOMPAREITEMSTRUCT item);
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     using CWnd::Create;

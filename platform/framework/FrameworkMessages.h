@@ -21,6 +21,9 @@ constexpr UINT ID_FILE_NEW = 0xE100;        // 57600
 constexpr UINT ID_FILE_OPEN = 0xE101;       // 57601
 constexpr UINT ID_APP_ABOUT = 0xE140;       // 57664
 constexpr UINT ID_APP_EXIT = 0xE141;        // 57665
+constexpr UINT ID_EDIT_CLEAR = 0xE120;      // 57632
+constexpr UINT ID_EDIT_COPY = 0xE122;       // 57634
+constexpr UINT ID_EDIT_SELECT_ALL = 0xE12A; // 57642
 
 namespace platform::afx {
 // Window messages the window layer does not name yet; the numbers are the system's.

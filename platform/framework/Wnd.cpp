@@ -56,6 +56,10 @@ HWND ReflectionSource(HWND self, UINT message, WPARAM, LPARAM lParam)
         auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
         return item && item->CtlType != ODT_MENU ? ::GetDlgItem(self, static_cast<int>(item->CtlID)) : nullptr;
     }
+    if (message == WM_COMPAREITEM) {
+        auto* item = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
+        return item ? item->hwndItem : nullptr;
+    }
     if (IsCtlColor(message) || message == WM_HSCROLL || message == WM_VSCROLL) {
         auto child = reinterpret_cast<HWND>(lParam);
         return child != self ? child : nullptr;
