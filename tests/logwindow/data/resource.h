@@ -1,0 +1,2 @@
+// Ids of the log window tests' resources.
+#define IDR_LOGMENU 200
