@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/framework/ControlWrappers.h"
 #include "platform/user/User.h"
 #include "tests/framework/WindowTestSupport.h"
 
@@ -189,6 +191,40 @@ TEST_F(WindowTest, NotificationsGoToTheChildFirstAndAnExHandlerMayPassThemOn)
         EXPECT_EQ(handled, c.calls);
     }
     parent.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// An owner-drawn list box whose object keeps what it was asked.
+class OwnListBox : public CListBox {
+public:
+    std::vector<std::string> calls;
+    void DrawItem(LPDRAWITEMSTRUCT item) override { calls.push_back("draw " + std::to_string(static_cast<int>(item->itemID))); }
+    void MeasureItem(LPMEASUREITEMSTRUCT item) override
+    {
+        calls.push_back("measure");
+        item->itemHeight = 17;
+    }
+};
+
+// A list box's parent hands the drawing and measuring of its items back to the list's object;
+// the parent's own owner-draw handler never sees them.
+TEST_F(WindowTest, AnOwnerDrawnListBoxDrawsAndMeasuresItsOwnItems)
+{
+    handled.clear();
+    ParentWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"parent", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    OwnListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, RECT{0, 0, 200, 100}, &parent, 5));
+    list.AddString(u"first");
+    list.AddString(u"second");
+    platform::ui::TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetItemHeight(0), 17);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"measure", "draw 0", "draw 1"}));
+    // The parent still chooses the list's colours, but draws none of its items.
+    EXPECT_EQ(std::count(handled.begin(), handled.end(), "parent 5"), 0);
 }
 
 } // namespace
