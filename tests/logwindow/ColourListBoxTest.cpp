@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,6 +67,29 @@ protected:
         CWnd& host = Host(width, height);
         ASSERT_TRUE(list.Create(style, RECT{0, 0, width, height}, &host, 127));
         list.SetFont(LogFont());
+    }
+
+    // The log font's measures, as a window's context gives them.
+    SIZE TextSize(std::u16string_view text)
+    {
+        SIZE size{};
+        WithLogFont([&](HDC dc) { GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size); });
+        return size;
+    }
+    TEXTMETRICW LogFontMetrics()
+    {
+        TEXTMETRICW metrics{};
+        WithLogFont([&](HDC dc) { GetTextMetricsW(dc, &metrics); });
+        return metrics;
+    }
+    template <class Use>
+    void WithLogFont(Use use)
+    {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, LogFont());
+        use(dc);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
     }
 
     void RestoreCapacity() { platform::ui::SetEnvironment(platform::ui::DefaultEnvironment()); }
@@ -209,15 +235,25 @@ TEST_F(ColourListBoxTest, CopyPutsTheSelectedLinesOnTheClipboardOnePerLineFeed)
     }
 }
 
-TEST_F(ColourListBoxTest, CopyToClipboardFailsWhileAnotherWindowHoldsItOpen)
+TEST_F(ColourListBoxTest, CopyToClipboardFailsWhileAnotherThreadHoldsItOpen)
 {
-    CWnd& host = Host(100, 100);
-    ASSERT_TRUE(OpenClipboard(host.m_hWnd));
-    bool copied = CopyTextToClipboard(u"text");
-    CloseClipboard();
-    if (copied)
-        GTEST_SKIP() << "the clipboard opens again on the thread that holds it";
-    EXPECT_NE(platform::ui::ClipboardText(), std::optional<std::u16string>(u"text"));
+    ASSERT_TRUE(CopyTextToClipboard(u"earlier"));
+    std::atomic<int> stage{0};
+    std::thread holder([&] {
+        OpenClipboard(nullptr);
+        stage = 1;
+        while (stage != 2)
+            std::this_thread::yield();
+        CloseClipboard();
+    });
+    while (stage != 1)
+        std::this_thread::yield();
+    EXPECT_FALSE(CopyTextToClipboard(u"text"));
+    stage = 2;
+    holder.join();
+    EXPECT_EQ(platform::ui::ClipboardText(), std::optional<std::u16string>(u"earlier"));
+    EXPECT_TRUE(CopyTextToClipboard(u"text"));
+    EXPECT_EQ(platform::ui::ClipboardText(), std::optional<std::u16string>(u"text"));
 }
 
 TEST_F(ColourListBoxTest, SelectAllSelectsEveryLineOnlyInAMultipleSelectionList)
@@ -247,13 +283,7 @@ TEST_F(ColourListBoxTest, TheExtentGrowsWithTheWidestLineDrawnAndClearGoesBackTo
     std::u16string wide = u"A rather long line that does not fit the list box at all";
     list.AddLine(0, 1, wide.c_str());
     TestDriver::PumpUntilIdle();
-    HDC dc = GetDC(list.m_hWnd);
-    HGDIOBJ old = SelectObject(dc, LogFont());
-    SIZE size{};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(list.m_hWnd, dc);
-    int width = size.cx + GetSystemMetrics(SM_CXVSCROLL);
+    int width = TextSize(wide).cx + GetSystemMetrics(SM_CXVSCROLL);
     EXPECT_EQ(list.GetHorizontalExtent(), width + width / 32);
 
     list.AddLine(0, 1, u"short");
@@ -275,13 +305,7 @@ TEST_F(ColourListBoxTest, SetFontMakesEveryLineAsHighAsTheFont)
 {
     CColourListBox list;
     Make(list);
-    HDC dc = GetDC(list.m_hWnd);
-    HGDIOBJ old = SelectObject(dc, LogFont());
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    ReleaseDC(list.m_hWnd, dc);
-    EXPECT_EQ(list.GetItemHeight(0), metrics.tmHeight);
+    EXPECT_EQ(list.GetItemHeight(0), LogFontMetrics().tmHeight);
     EXPECT_EQ(list.SendMessage(WM_GETFONT), reinterpret_cast<LRESULT>(LogFont()));
 }
 
@@ -295,6 +319,40 @@ TEST_F(ColourListBoxTest, WithoutAWindowEveryCallDoesNothing)
     EXPECT_EQ(list.ResetContent(), 0);
     list.SetFont(LogFont());
     list.SendMessage(WM_COMMAND, ID_EDIT_SELECT_ALL);
+}
+
+TEST_F(ColourListBoxTest, AfterItsWindowIsGoneTheListTakesNoMoreLines)
+{
+    CColourListBox list;
+    Make(list);
+    list.AddLine(0, 1, u"before");
+    list.DestroyWindow();
+    list.AddLine(0, 1, u"after");
+    CString text = u"untouched";
+    list.GetLineText(0, text);
+    EXPECT_EQ(text.Text(), u"untouched");
+    EXPECT_EQ(list.ResetContent(), 0);
+}
+
+// Lines from another thread reach the list through its window's messages, in their order, while
+// the window's own thread reads its messages.
+TEST_F(ColourListBoxTest, LinesAddedFromAnotherThreadArriveInOrder)
+{
+    CColourListBox list;
+    Make(list, 300, 60);
+    constexpr int Lines = 2000;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < Lines; ++i)
+            list.AddLine(i % 16, 1, platform::ToUtf16(std::to_string(i)).c_str());
+        done = true;
+    });
+    EXPECT_TRUE(TestDriver::PumpUntil([&] { return done.load(); }, 60000));
+    worker.join();
+    ASSERT_EQ(list.GetCount(), Lines);
+    for (int i = 0; i < Lines; i += 97)
+        EXPECT_EQ(LineText(list, i), platform::ToUtf16(std::to_string(i)));
+    EXPECT_EQ(LineText(list, Lines - 1), platform::ToUtf16(std::to_string(Lines - 1)));
 }
 
 TEST_F(ColourListBoxTest, TheContextMenuOpensOnlyWithAMenuAndItsCommandsReachTheList)
@@ -349,13 +407,7 @@ TEST_F(ColourListBoxTest, LinesDrawInTheirColoursTheSelectionInHighlightAndTabsA
     EXPECT_FALSE(rowHas(1, RGB(192, 192, 192), 0, 300));
 
     // "b" starts at the first tab stop, 8 widths of "c" from the line's left edge.
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(dc, LogFont());
-    SIZE c{}, a{};
-    GetTextExtentPoint32W(dc, u"c", 1, &c);
-    GetTextExtentPoint32W(dc, u"a", 1, &a);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd, dc);
+    SIZE c = TextSize(u"c"), a = TextSize(u"a");
     int stop = 8 * c.cx;
     EXPECT_TRUE(rowHas(2, RGB(0, 0, 0), 2, 2 + a.cx + 1));
     EXPECT_FALSE(rowHas(2, RGB(0, 0, 0), 2 + a.cx + 1, stop));
