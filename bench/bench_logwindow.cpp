@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <atomic>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -107,6 +109,23 @@ double RepaintWith(int lines, int calls)
     return Median(times);
 }
 
+// A worker adds lines through the list's window while this thread pumps its messages.
+double LinesPerSecondFromWorker(int lines)
+{
+    Log log(0);
+    std::atomic<bool> done{false};
+    double seconds = benchsupport::TimeOf([&] {
+        std::thread worker([&] {
+            for (int i = 0; i < lines; ++i)
+                log.list.AddLine(i % 16, 1, Line);
+            done = true;
+        });
+        platform::ui::TestDriver::PumpUntil([&] { return done.load(); }, 600000);
+        worker.join();
+    });
+    return lines / seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -132,5 +151,7 @@ int main(int argc, char** argv)
     std::printf("repaint of a full window with     100 lines: %8.1f us\n", few * 1e6);
     std::printf("repaint of a full window with 100,000 lines: %8.1f us\n", many * 1e6);
     std::printf("ratio 100,000 / 100 lines: %.2f (goal: at most 1.2)\n", many / few);
+    std::printf("lines per second added from a worker while the window's thread pumps: %.0f\n",
+                LinesPerSecondFromWorker(calls * 10));
     return 0;
 }
