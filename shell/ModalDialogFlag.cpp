@@ -1,0 +1,3 @@
+#include "shell/ModalDialogFlag.h"
+
+std::atomic<int> ModalDialogFlag{0};
