@@ -96,6 +96,8 @@ void ApplyLine(EnvironmentProfile& profile, const std::string& key, const std::s
         profile.amDesignator = ToUtf16(value);
     else if (key == "PM")
         profile.pmDesignator = ToUtf16(value);
+    else if (key == "DragFullWindows" && isNumber)
+        profile.dragFullWindows = number != 0;
     else if (key.rfind("Color", 0) == 0) {
         long index;
         COLORREF color;

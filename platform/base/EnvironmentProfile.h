@@ -37,6 +37,8 @@ struct EnvironmentProfile {
     std::u16string timePattern = u"h:mm:ss tt";
     std::u16string amDesignator = u"AM";
     std::u16string pmDesignator = u"PM";
+    // "Show window contents while dragging": off on the classic machine, so sizing draws a tracker.
+    bool dragFullWindows = false;
     std::array<COLORREF, COLOR_COUNT> colors{};
     std::array<int, SM_METRIC_COUNT> metrics{};
 };

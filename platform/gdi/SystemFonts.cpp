@@ -176,10 +176,14 @@ BOOL SystemParametersInfoW(UINT action, UINT param, PVOID data, UINT)
         *static_cast<BOOL*>(data) = FALSE;
         return TRUE;
     case SPI_GETGRADIENTCAPTIONS:
-    case SPI_GETDRAGFULLWINDOWS:
         if (!data)
             return FALSE;
         *static_cast<BOOL*>(data) = TRUE;
+        return TRUE;
+    case SPI_GETDRAGFULLWINDOWS:
+        if (!data)
+            return FALSE;
+        *static_cast<BOOL*>(data) = CurrentEnvironment().dragFullWindows ? TRUE : FALSE;
         return TRUE;
     default:
         SetLastError(ERROR_INVALID_PARAMETER);

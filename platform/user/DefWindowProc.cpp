@@ -441,6 +441,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case HTCLOSE:
         case HTMINBUTTON:
         case HTMAXBUTTON:
+            // A child without a caption that answers these codes draws its own buttons and acts
+            // on them itself; there is no caption button to follow.
+            if ((StyleOf(hwnd) & WS_CHILD) && (StyleOf(hwnd) & WS_CAPTION) != WS_CAPTION)
+                break;
             TrackCaptionButton(hwnd, static_cast<LRESULT>(wParam));
             break;
         case HTMENU:

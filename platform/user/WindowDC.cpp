@@ -61,7 +61,8 @@ Region VisibleArea(HWND hwnd, bool wholeWindow, DWORD flags, POINT surfaceOrigin
         current = cw->parent;
         cw = parent;
     }
-    if ((w->style & WS_CLIPCHILDREN) || (flags & DCX_CLIPCHILDREN)) {
+    // The window's own clipping styles count only when asked for (GetDC, GetWindowDC, painting).
+    if (((flags & DCX_USESTYLE) && (w->style & WS_CLIPCHILDREN)) || (flags & DCX_CLIPCHILDREN)) {
         for (HWND child : w->children) {
             Window* c = LookupWindow(child);
             if (c && (c->style & WS_VISIBLE))
@@ -126,7 +127,7 @@ class DrawingPaintHooks : public PaintHooks {
 public:
     HDC BeginPaintDC(HWND hwnd, const RECT& paint) override
     {
-        return MakeWindowDC(hwnd, 0, &paint, nullptr);
+        return MakeWindowDC(hwnd, DCX_USESTYLE, &paint, nullptr);
     }
     void EndPaintDC(HWND hwnd, HDC dc) override { ReleaseDC(hwnd, dc); }
     bool EraseBackground(HWND hwnd, HDC dc, HBRUSH brush) override
@@ -173,11 +174,11 @@ const bool autoInstall = [] {
 
 using namespace platform::ui;
 
-HDC GetDC(HWND hwnd) { return MakeWindowDC(hwnd, 0, nullptr, nullptr); }
+HDC GetDC(HWND hwnd) { return MakeWindowDC(hwnd, DCX_USESTYLE, nullptr, nullptr); }
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags) { return MakeWindowDC(hwnd, flags, nullptr, clip); }
 
-HDC GetWindowDC(HWND hwnd) { return MakeWindowDC(hwnd, DCX_WINDOW, nullptr, nullptr); }
+HDC GetWindowDC(HWND hwnd) { return MakeWindowDC(hwnd, DCX_WINDOW | DCX_USESTYLE, nullptr, nullptr); }
 
 int ReleaseDC(HWND hwnd, HDC dc)
 {
