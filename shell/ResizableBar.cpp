@@ -43,24 +43,6 @@ BEGIN_MESSAGE_MAP(CResizableBar, CControlBar)
 END_MESSAGE_MAP()
 
 namespace {
-// The class of the sizing bars' windows: double clicks, the arrow, the button face, no icon.
-LPCWSTR ResizableBarClass()
-{
-    static const bool registered = [] {
-        WNDCLASSEXW info{};
-        info.cbSize = sizeof info;
-        info.style = CS_DBLCLKS;
-        info.lpfnWndProc = &DefWindowProcW;
-        info.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        info.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_BTNFACE + 1));
-        info.lpszClassName = u"BrimvaleResizableBar";
-        RegisterClassExW(&info);
-        return true;
-    }();
-    (void)registered;
-    return u"BrimvaleResizableBar";
-}
-
 bool IsHorzDockBar(UINT id) { return id == AFX_IDW_DOCKBAR_TOP || id == AFX_IDW_DOCKBAR_BOTTOM; }
 bool IsVertDockBar(UINT id) { return id == AFX_IDW_DOCKBAR_LEFT || id == AFX_IDW_DOCKBAR_RIGHT; }
 
@@ -105,7 +87,8 @@ BOOL CResizableBar::Create(LPCWSTR title, CWnd* parent, CSize defaultSize, BOOL,
 
 BOOL CResizableBar::Create(LPCWSTR title, CWnd* parent, UINT id, DWORD style)
 {
-    return CreateBarWindow(ResizableBarClass(), title, style | WS_CLIPCHILDREN, parent, id);
+    // The control bars' class: double clicks, the arrow, the button face, no icon.
+    return CreateBarWindow(platform::ControlBarWindowClass(), title, style | WS_CLIPCHILDREN, parent, id);
 }
 
 BOOL CResizableBar::IsHorzDocked() const { return IsHorzDockBar(m_nDockBarId) ? TRUE : FALSE; }

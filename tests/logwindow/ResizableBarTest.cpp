@@ -190,12 +190,8 @@ TEST_F(SizingBarTest, HitTestsFindTheEdgesAndTheCloseButton)
     CResizableBarG* left = MakeBar(frame, 114, AFX_IDW_DOCKBAR_BOTTOM);
     CResizableBarG* right = MakeBar(frame, 115, AFX_IDW_DOCKBAR_BOTTOM);
     CResizableBarG* top = MakeBar(frame, 116, AFX_IDW_DOCKBAR_TOP, CSize(200, 60));
-    // Put the second bottom bar into the first one's row.
-    auto* bottomDock = dynamic_cast<CDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
-    bottomDock->m_arrBars.RemoveAll();
-    for (void* entry : {static_cast<void*>(nullptr), static_cast<void*>(left), static_cast<void*>(right),
-                        static_cast<void*>(nullptr)})
-        bottomDock->m_arrBars.Add(entry);
+    // The second bottom bar goes into the first one's row.
+    PutInOneRow(frame, AFX_IDW_DOCKBAR_BOTTOM, {left, right});
     Settle(frame);
     ASSERT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_BOTTOM), "114 115 |");
 
@@ -253,11 +249,7 @@ TEST_F(SizingBarTest, TwoBarsInARowShareTheirLengthAndKeepTheirMinimums)
     CFrameWnd* frame = MakeFrame();
     CResizableBarG* first = MakeBar(frame, 114, AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 100));
     CResizableBarG* second = MakeBar(frame, 115, AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 80));
-    auto* bottomDock = dynamic_cast<CDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
-    bottomDock->m_arrBars.RemoveAll();
-    for (void* entry : {static_cast<void*>(nullptr), static_cast<void*>(first), static_cast<void*>(second),
-                        static_cast<void*>(nullptr)})
-        bottomDock->m_arrBars.Add(entry);
+    PutInOneRow(frame, AFX_IDW_DOCKBAR_BOTTOM, {first, second});
     Settle(frame);
     RECT client;
     GetClientRect(frame->m_hWnd, &client);
@@ -468,12 +460,7 @@ TEST_F(SizingBarTest, ARowTooShortForThreeBarsBreaksBeforeTheFirstThatDoesNotFit
     CResizableBarG* bars3[3] = {MakeBar(frame, 114, AFX_IDW_DOCKBAR_BOTTOM, CSize(30, 60)),
                                 MakeBar(frame, 115, AFX_IDW_DOCKBAR_BOTTOM, CSize(30, 60)),
                                 MakeBar(frame, 116, AFX_IDW_DOCKBAR_BOTTOM, CSize(30, 60))};
-    auto* bottomDock = dynamic_cast<CDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
-    bottomDock->m_arrBars.RemoveAll();
-    bottomDock->m_arrBars.Add(nullptr);
-    for (auto* bar : bars3)
-        bottomDock->m_arrBars.Add(bar);
-    bottomDock->m_arrBars.Add(nullptr);
+    PutInOneRow(frame, AFX_IDW_DOCKBAR_BOTTOM, {bars3[0], bars3[1], bars3[2]});
     Settle(frame);
     // Two minimums of 33 fit in the client width of 92, three do not.
     EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_BOTTOM), "114 115 | 116 |");
@@ -490,11 +477,7 @@ TEST_F(SizingBarTest, SpreadingStopsWhenEveryBarKeepsItsSize)
     CFrameWnd* frame = MakeFrame();
     CResizableBarG* first = MakeBar(frame, 114, AFX_IDW_DOCKBAR_BOTTOM, CSize(100, 60));
     CResizableBarG* second = MakeBar(frame, 115, AFX_IDW_DOCKBAR_BOTTOM, CSize(100, 60));
-    auto* bottomDock = dynamic_cast<CDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
-    bottomDock->m_arrBars.RemoveAll();
-    for (void* entry : {static_cast<void*>(nullptr), static_cast<void*>(first), static_cast<void*>(second),
-                        static_cast<void*>(nullptr)})
-        bottomDock->m_arrBars.Add(entry);
+    PutInOneRow(frame, AFX_IDW_DOCKBAR_BOTTOM, {first, second});
     first->m_bKeepSize = second->m_bKeepSize = TRUE;
     first->m_bParentSizing = TRUE;
     first->CalcFixedLayout(FALSE, TRUE); // returns: nothing could take the spare length

@@ -68,6 +68,17 @@ CResizableBarG* SizingBarTest::MakeBar(CFrameWnd* frame, UINT id, UINT dockBarId
     return result;
 }
 
+void SizingBarTest::PutInOneRow(CFrameWnd* frame, UINT dockBarId, std::initializer_list<CControlBar*> row)
+{
+    auto* dockBar = dynamic_cast<CDockBar*>(frame->GetControlBar(dockBarId));
+    ASSERT_NE(dockBar, nullptr);
+    dockBar->m_arrBars.RemoveAll();
+    dockBar->m_arrBars.Add(nullptr);
+    for (CControlBar* bar : row)
+        dockBar->m_arrBars.Add(bar);
+    dockBar->m_arrBars.Add(nullptr);
+}
+
 void SizingBarTest::Settle(CFrameWnd* frame)
 {
     // Negotiation may move bars and ask again; a few rounds settle any row.

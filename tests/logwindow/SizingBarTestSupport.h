@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ protected:
     // A sizing bar with a gripper, docked on the given side, its client area one white child.
     CResizableBarG* MakeBar(CFrameWnd* frame, UINT id, UINT dockBarId, CSize horz = CSize(200, 100),
                             CSize vert = CSize(120, 200));
+    // Puts the bars, in this order, into one row of the dock bar (and nothing else there).
+    void PutInOneRow(CFrameWnd* frame, UINT dockBarId, std::initializer_list<CControlBar*> row);
     // The frame laid out and every message handled.
     void Settle(CFrameWnd* frame);
 
