@@ -9,6 +9,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/support/SnapshotPath.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace sizingbartest {
 
@@ -138,6 +139,14 @@ void SaveSnapshot(HWND hwnd, const std::string& name)
     auto file = testsupport::SnapshotPath("logwindow", name);
     bool saved = hwnd ? platform::ui::SnapshotWindow(hwnd, file) : platform::ui::SnapshotScreen(file);
     EXPECT_TRUE(saved) << file;
+}
+
+void ExpectSameAsReference(HWND hwnd, const std::string& name)
+{
+    platform::ui::TestDriver::PumpUntilIdle();
+    auto image = platform::ui::WindowImage(hwnd);
+    ASSERT_TRUE(image);
+    testsupport::ExpectSameAsReference(*image, "logwindow", name);
 }
 
 COLORREF WindowPixel(HWND hwnd, int x, int y)

@@ -44,6 +44,8 @@ RECT ClientInWindow(HWND hwnd);
 std::string DockBarList(CFrameWnd* frame, UINT dockBarId);
 // Saves <build>/snapshots/logwindow/<name>.png of the window (of the screen for null).
 void SaveSnapshot(HWND hwnd, const std::string& name);
+// Compares the window's picture (no text in it) with tests/logwindow/snapshots/<name>.png.
+void ExpectSameAsReference(HWND hwnd, const std::string& name);
 // A pixel of the window as it shows now (window coordinates).
 COLORREF WindowPixel(HWND hwnd, int x, int y);
 
