@@ -2,6 +2,7 @@
 
 #include "platform/base/ResourceModule.h"
 #include "platform/framework/HandleMap.h"
+#include "platform/framework/Wnd.h"
 #include "platform/user/Menus.h"
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
@@ -41,6 +42,11 @@ BOOL CMenu::DestroyMenu()
 {
     HMENU menu = Detach();
     return menu && ::DestroyMenu(menu);
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* ignored)
+{
+    return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner ? owner->GetSafeHwnd() : nullptr, ignored);
 }
 
 void CMenu::DrawItem(LPDRAWITEMSTRUCT) { }
