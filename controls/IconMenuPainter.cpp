@@ -303,30 +303,22 @@ void CIconMenu::DrawItemXP(LPDRAWITEMSTRUCT item)
             ImageList_Draw(images, imageIndex + 3, dc, ix, iy, ILD_TRANSPARENT);
         else
             DrawIconMenuEmbossed(dc, images, imageIndex, ix, iy, selected ? selectionColour : columnColour);
+    } else if (hasImage && checked) {
+        FillSolid(dc, box, BlendToWhite(highlight, selected ? 0.55 : 0.85));
+        FrameSolid(dc, box, highlight);
+        ImageList_Draw(images, imageIndex, dc, ix - 1, iy - 1, ILD_TRANSPARENT);
     } else if (hasImage && selected) {
-        if (checked) {
-            FillSolid(dc, box, BlendToWhite(highlight, 0.55));
-            FrameSolid(dc, box, highlight);
+        FillSolid(dc, box, selectionColour);
+        if (derived) {
+            ImageList_Draw(images, imageIndex + 2, dc, ix + 1, iy + 1, ILD_TRANSPARENT);
             ImageList_Draw(images, imageIndex, dc, ix - 1, iy - 1, ILD_TRANSPARENT);
         } else {
-            FillSolid(dc, box, selectionColour);
-            if (derived) {
-                ImageList_Draw(images, imageIndex + 2, dc, ix + 1, iy + 1, ILD_TRANSPARENT);
-                ImageList_Draw(images, imageIndex, dc, ix - 1, iy - 1, ILD_TRANSPARENT);
-            } else {
-                ImageList_Draw(images, imageIndex, dc, ix, iy, ILD_TRANSPARENT);
-            }
+            ImageList_Draw(images, imageIndex, dc, ix, iy, ILD_TRANSPARENT);
         }
     } else if (hasImage) {
-        if (checked) {
-            FillSolid(dc, box, BlendToWhite(highlight, 0.85));
-            FrameSolid(dc, box, highlight);
-            ImageList_Draw(images, imageIndex, dc, ix - 1, iy - 1, ILD_TRANSPARENT);
-        } else {
-            FillSolid(dc, box, columnColour);
-            FrameSolid(dc, box, columnColour);
-            ImageList_Draw(images, derived ? imageIndex + 1 : imageIndex, dc, ix, iy, ILD_TRANSPARENT);
-        }
+        FillSolid(dc, box, columnColour);
+        FrameSolid(dc, box, columnColour);
+        ImageList_Draw(images, derived ? imageIndex + 1 : imageIndex, dc, ix, iy, ILD_TRANSPARENT);
     } else if (checked) {
         if (m_CheckImages)
             ImageList_Draw(m_CheckImages, selected ? 1 : 0, dc, ix, iy, ILD_TRANSPARENT);

@@ -16,6 +16,16 @@
 namespace icontest {
 namespace {
 
+// The item's type, sub-menu and owner-draw value as the menu keeps them.
+MENUITEMINFOW ItemInfo(HMENU menu, UINT item, BOOL byPosition)
+{
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_DATA | MIIM_FTYPE | MIIM_SUBMENU;
+    EXPECT_TRUE(GetMenuItemInfoW(menu, item, byPosition, &info)) << item;
+    return info;
+}
+
 CString TextOf(CIconMenuData* data) { return data ? data->m_Text : CString(u"<missing>"); }
 
 TEST_F(IconMenuTest, TemplateBecomesTopLevelTextWithOwnerDrawnPopups)
@@ -26,10 +36,7 @@ TEST_F(IconMenuTest, TemplateBecomesTopLevelTextWithOwnerDrawnPopups)
     ::GetMenuStringW(menu->m_hMenu, 2, text, 64, MF_BYPOSITION);
     EXPECT_EQ(CString(text), CString(u"&Options"));
     for (int position = 0; position < 3; ++position) {
-        MENUITEMINFOW top{};
-        top.cbSize = sizeof top;
-        top.fMask = MIIM_FTYPE | MIIM_SUBMENU;
-        ASSERT_TRUE(GetMenuItemInfoW(menu->m_hMenu, position, TRUE, &top));
+        MENUITEMINFOW top = ItemInfo(menu->m_hMenu, position, TRUE);
         EXPECT_FALSE(top.fType & MFT_OWNERDRAW) << position;
         EXPECT_NE(top.hSubMenu, nullptr) << position;
     }
@@ -42,10 +49,7 @@ TEST_F(IconMenuTest, TemplateBecomesTopLevelTextWithOwnerDrawnPopups)
     EXPECT_TRUE(view->GetItemData(2)->m_Flags & MF_SEPARATOR);
     EXPECT_TRUE(view->GetItemData(3)->m_Flags & MF_POPUP);
     for (int position = 0; position < 4; ++position) {
-        MENUITEMINFOW info{};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_DATA | MIIM_FTYPE;
-        ASSERT_TRUE(GetMenuItemInfoW(view->m_hMenu, position, TRUE, &info));
+        MENUITEMINFOW info = ItemInfo(view->m_hMenu, position, TRUE);
         EXPECT_TRUE(info.fType & MFT_OWNERDRAW) << position;
         EXPECT_EQ(info.dwItemData, reinterpret_cast<ULONG_PTR>(view->GetItemData(position))) << position;
     }
@@ -96,6 +100,19 @@ TEST_F(IconMenuTest, ToolbarImagesFollowTheirCommandsClassic) { CheckToolbarImag
 
 TEST_F(IconMenuTest, ToolbarImagesFollowTheirCommandsXP) { CheckToolbarImages(this, Look::XP); }
 
+TEST_F(IconMenuTest, CommandInTwoSubMenusKeepsEachItemsOwnData)
+{
+    auto menu = LoadMainMenu();
+    CIconMenu* file = SubMenu(*menu, 0);
+    CIconMenu* more = SubMenu(*SubMenu(*menu, 1), 3);
+    for (CIconMenu* holder : {file, more}) {
+        MENUITEMINFOW info = ItemInfo(holder->m_hMenu, ID_FILE_RUN, FALSE);
+        EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
+        EXPECT_EQ(info.dwItemData, reinterpret_cast<ULONG_PTR>(DataOf(*holder, ID_FILE_RUN)));
+    }
+    EXPECT_NE(DataOf(*file, ID_FILE_RUN), DataOf(*more, ID_FILE_RUN));
+}
+
 TEST_F(IconMenuTest, MissingToolbarPartsLeaveTheMenuAsItWas)
 {
     auto menu = LoadMainMenu(false);
@@ -142,10 +159,7 @@ TEST_F(IconMenuTest, ItemsAddedBehindTheMenusBackAreFoundAfterResync)
     ASSERT_EQ(options->GetItemDataCount(), 5);
     EXPECT_EQ(options->GetItemData(0), sound); // kept, not rebuilt
     EXPECT_EQ(options->GetItemData(4)->m_Id, 4000u);
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof info;
-    info.fMask = MIIM_DATA | MIIM_FTYPE;
-    ASSERT_TRUE(GetMenuItemInfoW(options->m_hMenu, 4, TRUE, &info));
+    MENUITEMINFOW info = ItemInfo(options->m_hMenu, 4, TRUE);
     EXPECT_TRUE(info.fType & MFT_OWNERDRAW);
     EXPECT_EQ(info.dwItemData, reinterpret_cast<ULONG_PTR>(options->GetItemData(4)));
     // An item removed behind its back no longer answers once the counts differ again.
