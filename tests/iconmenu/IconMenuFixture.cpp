@@ -13,7 +13,7 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/user/Menus.h"
 #include "platform/user/WindowDC.h"
-#include "tests/support/SnapshotPath.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace icontest {
 
@@ -97,7 +97,7 @@ void Canvas::Save(const std::string& name) const
 {
     auto pixels = platform::ui::LookupBitmap(bitmap);
     ASSERT_TRUE(pixels);
-    EXPECT_TRUE(platform::ui::SavePng(*pixels->surface, testsupport::SnapshotPath("iconmenu", name)));
+    testsupport::ExpectSameAsReference(*pixels->surface, "iconmenu", name);
 }
 
 void DrawMenuItem(CIconMenu& menu, int position, HDC dc, RECT rect, UINT state)

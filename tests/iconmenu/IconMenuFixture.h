@@ -36,6 +36,7 @@ public:
     HBITMAP bitmap = nullptr;
     COLORREF Pixel(int x, int y) const;
     void Fill(COLORREF colour);
+    // Saved for a person to look at and compared with the kept reference.
     void Save(const std::string& name) const;
 
 private:
