@@ -2,28 +2,12 @@
 // the first four bytes are the width and height, the rest UTF-16 text.
 
 #include "controls/MarkupLayout.h"
+#include "tests/about/FixedMetrics.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-namespace {
-
-class FixedMetrics : public MarkupMeasurer {
-public:
-    MarkupFontMetrics Metrics(const MarkupFont& font) override
-    {
-        int height = std::abs(static_cast<int>(font.height));
-        return {height + 3, height, 3};
-    }
-    int TextWidth(const MarkupFont& font, std::u16string_view text) override
-    {
-        return static_cast<int>(text.size()) * (font.weight == 700 ? 7 : 6);
-    }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
