@@ -14,6 +14,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/support/SnapshotPath.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace desktoptest {
 
@@ -71,6 +72,7 @@ void Snapshot(HWND hwnd, const std::string& name)
 {
     platform::ui::TestDriver::PumpUntilIdle();
     EXPECT_TRUE(platform::ui::SnapshotWindow(hwnd, testsupport::SnapshotPath("desktop", name)));
+    testsupport::CompareWithReferenceIfKept(testsupport::SnapshotPath("desktop", name), "desktop", name);
 }
 
 std::vector<std::u16string> ListTexts(HWND list)
