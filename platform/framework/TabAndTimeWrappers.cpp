@@ -3,3 +3,4 @@
 IMPLEMENT_DYNAMIC(CTabCtrl, CControlWnd)
 IMPLEMENT_DYNAMIC(CDateTimeCtrl, CControlWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CControlWnd)
+IMPLEMENT_DYNAMIC(CToolBarCtrl, CControlWnd)

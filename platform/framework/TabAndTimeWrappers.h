@@ -1,5 +1,5 @@
 #pragma once
-// The thin classes of the tab control, the time picker and the up-down control, as in
+// The thin classes of the tab control, the time picker, the up-down control and the toolbar, as in
 // ControlWrappers.h: each call is the control's message with its parameters.
 
 #include "platform/framework/ControlWrappers.h"
@@ -106,6 +106,54 @@ public:
             Send(UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy ? buddy->GetSafeHwnd() : nullptr))));
     }
     CWnd* GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<HWND>(Send(UDM_GETBUDDY))); }
+
+private:
+    using CWnd::Create;
+};
+
+class CToolBarCtrl : public CControlWnd {
+    DECLARE_DYNAMIC(CToolBarCtrl)
+
+public:
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+    {
+        if (!CreateControl(TOOLBARCLASSNAMEW, u"", style, rect, parent, id))
+            return FALSE;
+        Send(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
+        return TRUE;
+    }
+    BOOL AddButtons(int count, const TBBUTTON* buttons)
+    {
+        return static_cast<BOOL>(Send(TB_ADDBUTTONSW, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buttons)));
+    }
+    BOOL InsertButton(int index, const TBBUTTON* button)
+    {
+        return static_cast<BOOL>(Send(TB_INSERTBUTTONW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(button)));
+    }
+    BOOL DeleteButton(int index) { return static_cast<BOOL>(Send(TB_DELETEBUTTON, static_cast<WPARAM>(index))); }
+    int GetButtonCount() const { return static_cast<int>(Send(TB_BUTTONCOUNT)); }
+    BOOL GetButton(int index, TBBUTTON* button) const
+    {
+        return static_cast<BOOL>(Send(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(button)));
+    }
+    int CommandToIndex(UINT id) const { return static_cast<int>(Send(TB_COMMANDTOINDEX, id)); }
+    BOOL EnableButton(int id, BOOL enable = TRUE) { return static_cast<BOOL>(Send(TB_ENABLEBUTTON, static_cast<WPARAM>(id), MAKELONG(enable, 0))); }
+    BOOL CheckButton(int id, BOOL check = TRUE) { return static_cast<BOOL>(Send(TB_CHECKBUTTON, static_cast<WPARAM>(id), MAKELONG(check, 0))); }
+    BOOL IsButtonChecked(int id) const { return Send(TB_ISBUTTONCHECKED, static_cast<WPARAM>(id)) != 0; }
+    int GetState(int id) const { return static_cast<int>(Send(TB_GETSTATE, static_cast<WPARAM>(id))); }
+    BOOL SetState(int id, UINT state) { return static_cast<BOOL>(Send(TB_SETSTATE, static_cast<WPARAM>(id), MAKELONG(state, 0))); }
+    BOOL GetItemRect(int index, RECT* rect) const
+    {
+        return static_cast<BOOL>(Send(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect)));
+    }
+    // An index; ~i over separator i, ~count over no button.
+    int HitTest(POINT* point) const { return static_cast<int>(Send(TB_HITTEST, 0, reinterpret_cast<LPARAM>(point))); }
+    int AddStrings(LPCWSTR strings) { return static_cast<int>(Send(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(strings))); }
+    HIMAGELIST SetImageList(HIMAGELIST list)
+    {
+        return reinterpret_cast<HIMAGELIST>(Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(list)));
+    }
+    void AutoSize() { Send(TB_AUTOSIZE); }
 
 private:
     using CWnd::Create;

@@ -292,6 +292,28 @@ TEST_F(WindowTest, EachControlWrapperSetsAndReadsItsControl)
              return out;
          },
          "1..31 31 0 31 1"},
+        {"toolbar",
+         [&] {
+             CToolBarCtrl bar;
+             bar.Create(WS_VISIBLE | TBSTYLE_FLAT, RECT{}, &parent, 17);
+             const TBBUTTON buttons[] = {
+                 {0, 32774, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, 0},
+                 {0, 0, 0, TBSTYLE_SEP, {}, 0, 0},
+                 {1, 32775, TBSTATE_ENABLED, TBSTYLE_CHECK, {}, 0, 0},
+             };
+             bar.AddButtons(3, buttons);
+             bar.EnableButton(32774, FALSE);
+             bar.CheckButton(32775);
+             RECT separator{};
+             bar.GetItemRect(1, &separator);
+             POINT onSeparator{(separator.left + separator.right) / 2, (separator.top + separator.bottom) / 2};
+             std::string out = std::to_string(bar.GetButtonCount()) + " " + std::to_string(bar.CommandToIndex(32775)) +
+                               " " + std::to_string(bar.GetState(32774) & TBSTATE_ENABLED) + " " +
+                               std::to_string(bar.IsButtonChecked(32775)) + " " + std::to_string(bar.HitTest(&onSeparator));
+             bar.DestroyWindow();
+             return out;
+         },
+         "3 2 0 1 -2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
