@@ -13,6 +13,7 @@
 #include "platform/user/Snapshot.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
+#include "tests/support/DockBarText.h"
 
 namespace docktest {
 
@@ -140,25 +141,7 @@ std::u16string TipText(HWND tip, HWND bar, RECT* rect)
     return text;
 }
 
-std::string DockBarList(CFrameWnd* frame, UINT dockBarId)
-{
-    auto* dockBar = dynamic_cast<CDockBar*>(frame->GetControlBar(dockBarId));
-    if (!dockBar)
-        return "none";
-    std::string text;
-    for (INT_PTR i = 0; i < dockBar->m_arrBars.GetSize(); ++i) {
-        void* entry = dockBar->m_arrBars[i];
-        if (!text.empty())
-            text += " ";
-        if (!entry)
-            text += "|";
-        else if (platform::IsBarPlaceholder(entry))
-            text += "p" + std::to_string(reinterpret_cast<UINT_PTR>(entry));
-        else
-            text += std::to_string(static_cast<CControlBar*>(entry)->GetDlgCtrlID());
-    }
-    return text;
-}
+std::string DockBarList(CFrameWnd* frame, UINT dockBarId) { return testsupport::DockBarText(frame, dockBarId, 0); }
 
 RECT ScreenRect(HWND hwnd)
 {

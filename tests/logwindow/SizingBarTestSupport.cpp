@@ -10,6 +10,7 @@
 #include "platform/user/WindowDC.h"
 #include "tests/support/SnapshotPath.h"
 #include "tests/support/SnapshotReference.h"
+#include "tests/support/DockBarText.h"
 
 namespace sizingbartest {
 
@@ -113,25 +114,7 @@ RECT ClientInWindow(HWND hwnd)
     return client;
 }
 
-std::string DockBarList(CFrameWnd* frame, UINT dockBarId)
-{
-    auto* dockBar = dynamic_cast<CDockBar*>(frame->GetControlBar(dockBarId));
-    if (!dockBar)
-        return "none";
-    std::string text;
-    for (INT_PTR i = 1; i < dockBar->m_arrBars.GetSize(); ++i) {
-        void* entry = dockBar->m_arrBars[i];
-        if (!text.empty())
-            text += " ";
-        if (!entry)
-            text += "|";
-        else if (platform::IsBarPlaceholder(entry))
-            text += "p" + std::to_string(reinterpret_cast<UINT_PTR>(entry));
-        else
-            text += std::to_string(static_cast<CControlBar*>(entry)->GetDlgCtrlID());
-    }
-    return text;
-}
+std::string DockBarList(CFrameWnd* frame, UINT dockBarId) { return testsupport::DockBarText(frame, dockBarId, 1); }
 
 void SaveSnapshot(HWND hwnd, const std::string& name)
 {
