@@ -1,0 +1,2 @@
+// Resource ids of the new-task wizard and its pages.
+#pragma once
