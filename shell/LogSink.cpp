@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <ctime>
+#include <utility>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Printf.h"
@@ -13,6 +14,11 @@ namespace {
 std::mutex handlerMutex;
 LogLineHandler handler;
 constexpr std::size_t MaxLineLength = 255;
+// Lines logged while nothing listens, before the log window first appears (start-up warnings),
+// kept for it; the first ones only, so a runaway logger cannot grow them.
+constexpr std::size_t MaxEarlyLines = 200;
+std::vector<std::u16string> earlyLines;
+bool keepingEarlyLines = true;
 
 bool StartsWith(const std::u16string& text, std::u16string_view prefix)
 {
@@ -28,6 +34,20 @@ void SetLogLineHandler(LogLineHandler newHandler)
 {
     std::lock_guard lock(handlerMutex);
     handler = std::move(newHandler);
+}
+
+std::vector<std::u16string> TakeEarlyLines()
+{
+    std::lock_guard lock(handlerMutex);
+    keepingEarlyLines = false;
+    return std::exchange(earlyLines, {});
+}
+
+void KeepEarlyLines()
+{
+    std::lock_guard lock(handlerMutex);
+    keepingEarlyLines = true;
+    earlyLines.clear();
 }
 
 int LogLineColour(const std::u16string& line)
@@ -108,6 +128,8 @@ void LogPrint(const WCHAR* format, ...)
     {
         std::lock_guard lock(shell::handlerMutex);
         current = shell::handler;
+        if (!current && shell::keepingEarlyLines && shell::earlyLines.size() < shell::MaxEarlyLines)
+            shell::earlyLines.push_back(line);
     }
     if (current)
         current(line);

@@ -1,7 +1,8 @@
 #pragma once
 // The log sink every subsystem writes through. LogPrint formats one line of at most 255 UTF-16
-// units (longer output is cut) and hands it to the log window once it exists; before that, and
-// after it is gone, the line is dropped. Callable from any thread.
+// units (longer output is cut) and hands it to the log window once it exists. The first 200 lines
+// logged while nothing listens, before the log window first appears, are kept for it; after it
+// is gone a line is dropped. Callable from any thread.
 
 #include <functional>
 #include <mutex>
@@ -18,6 +19,10 @@ namespace shell {
 // Null drops the line.
 using LogLineHandler = std::function<void(const std::u16string& line)>;
 void SetLogLineHandler(LogLineHandler handler);
+// The lines kept from before the log window first appeared, in order; from then on none are kept.
+std::vector<std::u16string> TakeEarlyLines();
+// Starts keeping them again, as at the process's start (a test's start).
+void KeepEarlyLines();
 
 // Colour index of a log line in the list box palette, chosen from its text alone:
 // 0 plain, 13 two leading spaces, 15 four leading spaces, 10 "Error: "/"error: ", 3 "Warning: "/"warning: ";

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's only way to show progress: the status bar's progress bar and the tray icon's busy
-// state. Callable from any thread. Until the main frame attaches its windows, the calls keep
-// the state here (tests read it, and every call, through ProgressRecorder).
+// state. Callable from any thread. The state is kept here (tests read it, and every call, through
+// ProgressRecorder); once the main frame attaches its windows, each call also acts on them by
+// synchronous messages, so a worker waits until the user-interface thread has done it.
 
 #include <functional>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/WinTypes.h"
+#include "platform/user/UserTypes.h"
 
 void ProgressStart();
 void ProgressSetText(const WCHAR* text);
@@ -22,6 +24,23 @@ void TraySetBusy(int index);
 void SetInternetOffline(bool offline);
 
 namespace shell {
+
+// The frame's calls that are not the progress bar's own messages: WM_PROGRESSCALL with one of
+// these in wParam, sent to the frame's window.
+constexpr UINT WM_PROGRESSCALL = WM_APP + 0x130;
+enum ProgressCall : unsigned {
+    ProgressCallShowBar = 1,   // show the bar over pane 0
+    ProgressCallHideBar = 2,
+    ProgressCallQueueText = 3, // lParam: the text
+    ProgressCallTrayIcon = 4,  // lParam: a TrayIconCall
+};
+struct TrayIconCall {
+    int icon = -1; // -1 idle, else the busy icon 0..10
+    const WCHAR* tip = nullptr;
+};
+// The frame's window and its progress bar; the calls act on them until they are detached.
+void AttachProgressWindows(HWND frame, HWND progressBar);
+void DetachProgressWindows();
 
 // What the progress bar and the tray show now.
 struct ProgressState {
