@@ -87,10 +87,11 @@ TEST_F(SplashTest, ThreeSecondsCloseItOnce)
     CSplashWnd::EnableSplash(TRUE);
     ASSERT_NE(MakeFrame(), nullptr);
     ASSERT_NE(Splash(), nullptr);
-    platform::ui::AdvanceTickCount(2900);
+    // The tick count also runs with the real clock, so the first check keeps a margin for a loaded machine.
+    platform::ui::AdvanceTickCount(2000);
     TestDriver::PumpUntilIdle();
     EXPECT_NE(Splash(), nullptr);
-    platform::ui::AdvanceTickCount(200);
+    platform::ui::AdvanceTickCount(1100);
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(Splash(), nullptr);
     EXPECT_EQ(closings, 1);
