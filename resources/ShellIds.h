@@ -51,3 +51,5 @@
 #define ID_VIEW_LOG_WINDOW 32796
 #define ID_EXPLORE_FOLDER 32800
 #define ID_OPTIONS_SMTP 32802
+// The shutdown countdown at the end of the run queue.
+#define IDD_SHUTDOWN_WAIT 151

@@ -1,0 +1,83 @@
+#include "shell/QuorvelView.h"
+
+#include "engine/BackupTasksList.h"
+#include "engine/RunGlobals.h"
+#include "platform/controls/Controls.h"
+#include "platform/registry/Profile.h"
+#include "platform/user/MessageBox.h"
+#include "shell/ModalDialogFlag.h"
+
+IMPLEMENT_DYNCREATE(CQuorvelView, CTreeView)
+
+BEGIN_MESSAGE_MAP(CQuorvelView, CTreeView)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    // Running tasks.
+    ON_COMMAND(ID_TASK_START, &CQuorvelView::OnStartTask)
+    ON_COMMAND(ID_TASK_STOP, &CQuorvelView::OnStop)
+    ON_COMMAND(ID_TASK_START_ALL, &CQuorvelView::OnStartAll)
+    ON_COMMAND(ID_TASK_RESTORE, &CQuorvelView::OnRestore)
+    ON_COMMAND(ID_TASK_ESTIMATE, &CQuorvelView::OnEstimate)
+    ON_COMMAND(ID_SHUTDOWN_WHEN_COMPLETE, &CQuorvelView::OnShutdownWhenComplete)
+    ON_UPDATE_COMMAND_UI(ID_TASK_START, &CQuorvelView::OnUpdateTaskCommand)
+    ON_UPDATE_COMMAND_UI(ID_TASK_STOP, &CQuorvelView::OnUpdateStop)
+    ON_UPDATE_COMMAND_UI(ID_TASK_START_ALL, &CQuorvelView::OnUpdateStartAll)
+    ON_UPDATE_COMMAND_UI(ID_TASK_RESTORE, &CQuorvelView::OnUpdateTaskCommand)
+    ON_UPDATE_COMMAND_UI(ID_TASK_ESTIMATE, &CQuorvelView::OnUpdateTaskCommand)
+    ON_UPDATE_COMMAND_UI(ID_SHUTDOWN_WHEN_COMPLETE, &CQuorvelView::OnUpdateShutdownWhenComplete)
+    ON_COMMAND(ID_TASK_FINISHED, &CQuorvelView::OnTaskFinished)
+    ON_COMMAND(ID_ESTIMATE_FINISHED, &CQuorvelView::OnEstimateFinished)
+    ON_COMMAND(ID_RESTORE_SELECT_FILES, &CQuorvelView::OnRestoreSelectFiles)
+    ON_COMMAND(ID_RESTORE_SELECT_BACKUP, &CQuorvelView::OnRestoreSelectBackup)
+    ON_COMMAND(ID_SYNC_CONFIRM_CHANGES, &CQuorvelView::OnSyncConfirmChanges)
+    // The tree.
+END_MESSAGE_MAP()
+
+namespace {
+constexpr const WCHAR* MainSection = u"Main";
+} // namespace
+
+CQuorvelView::CQuorvelView() = default;
+
+CQuorvelView::~CQuorvelView() = default;
+
+BOOL CQuorvelView::PreCreateWindow(CREATESTRUCTW& cs)
+{
+    cs.style |= TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS | TVS_INFOTIP;
+    cs.dwExStyle |= WS_EX_ACCEPTFILES;
+    return CTreeView::PreCreateWindow(cs);
+}
+
+void CQuorvelView::OnInitialUpdate() { CTreeView::OnInitialUpdate(); }
+
+int CQuorvelView::OnCreate(LPCREATESTRUCT cs)
+{
+    if (CTreeView::OnCreate(cs) == -1)
+        return -1;
+    theTasksList.LoadTasksList();
+    LoadGroups();
+    m_shutdownWhenComplete = static_cast<int>(platform::GetProfileIntW(MainSection, u"ShutdownWhenComplete", 0));
+    TaskViewPtr = m_hWnd;
+    return 0;
+}
+
+void CQuorvelView::OnDestroy()
+{
+    {
+        ModalDialogGuard modal;
+        if (!SaveProgramState())
+            MessageBoxW(m_hWnd, u"Cannot save tasks list.", u"Warning", MB_ICONEXCLAMATION);
+    }
+    CTreeView::OnDestroy();
+    if (TaskViewPtr.load() == m_hWnd)
+        TaskViewPtr = nullptr;
+    theTasksList.Clear();
+}
+
+bool CQuorvelView::SaveProgramState()
+{
+    SaveGroups();
+    bool saved = theTasksList.SaveTasksList();
+    platform::WriteProfileIntW(MainSection, u"ShutdownWhenComplete", m_shutdownWhenComplete);
+    return saved;
+}

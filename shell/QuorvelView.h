@@ -1,0 +1,113 @@
+#pragma once
+// The main window's client: the tree of groups and tasks, and the run queue that hands tasks one
+// at a time to the single worker thread. The tree and groups file live in QuorvelViewTree*.cpp,
+// running tasks in QuorvelViewQueue*.cpp; this header and the message map are shared by both.
+
+#include <vector>
+
+#include "platform/base/CString.h"
+#include "platform/framework/GdiObjects.h"
+#include "platform/framework/ImageList.h"
+#include "platform/framework/TreeView.h"
+#include "shell/RunQueue.h"
+
+class CCmdUI;
+
+// Tree item data besides a task's slot index (0 and up, always below ITEM_SUBITEM).
+constexpr DWORD_PTR ITEM_SUBITEM = 0x3fff; // a line under a task
+constexpr DWORD_PTR ITEM_GROUP = 0x4001;   // a group
+
+// The run commands of the view (menu, toolbar, tray and the tree's context menu).
+constexpr UINT ID_TASK_START = 32774;
+constexpr UINT ID_TASK_STOP = 32775;
+constexpr UINT ID_TASK_START_ALL = 32776;
+constexpr UINT ID_TASK_RESTORE = 32777;
+constexpr UINT ID_TASK_ESTIMATE = 32787;
+constexpr UINT ID_SHUTDOWN_WHEN_COMPLETE = 32789;
+
+class CQuorvelView : public CTreeView {
+    DECLARE_DYNCREATE(CQuorvelView)
+
+public:
+    CQuorvelView();
+    ~CQuorvelView() override;
+
+    BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    void OnInitialUpdate() override;
+
+    // ---- Running tasks (QuorvelViewQueue.cpp) ----
+    // Appends {index, run or restore} unless the index is queued already; refreshes the status pane.
+    void AddToQueue(int index, bool restore);
+    void RemoveFromQueue(int index);
+    void UpdateQueueStatus();
+    // Queues the live task of that exact name and starts the queue (command line, second instance).
+    void StartTaskByName(const WCHAR* name);
+    // The selected task, a line's parent task, a group's first task; -1 for none.
+    int GetSelectedTaskIndex();
+    // Hands the first entry to a new worker when none exists.
+    void StartNextQueued();
+    const RunQueue& Queue() const { return m_queue; }
+    bool IsShutdownWhenComplete() const { return m_shutdownWhenComplete != 0; }
+
+    // What a normal exit saves: groups file, tasks file, the shutdown flag. False when the tasks
+    // file could not be written. Shared by the view's destruction and the power-off at the queue's end.
+    bool SaveProgramState();
+
+    // ---- The tree and the groups file (QuorvelViewTree*.cpp) ----
+    HTREEITEM InsertTaskItem(HTREEITEM parent, int index);
+    void RebuildFlatTree();
+    void LoadGroups();
+    void SaveGroups();
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+
+    // ---- Running tasks ----
+    void OnStartTask();
+    void OnStop();
+    void OnStartAll();
+    void OnRestore();
+    void OnEstimate();
+    void OnShutdownWhenComplete();
+    void OnUpdateTaskCommand(CCmdUI* ui);
+    void OnUpdateStop(CCmdUI* ui);
+    void OnUpdateStartAll(CCmdUI* ui);
+    void OnUpdateShutdownWhenComplete(CCmdUI* ui);
+    void OnTaskFinished();
+    void OnEstimateFinished();
+    void OnRestoreSelectFiles();
+    void OnRestoreSelectBackup();
+    void OnSyncConfirmChanges();
+
+    // ---- The tree: its handlers and members are declared below this line ----
+
+    DECLARE_MESSAGE_MAP()
+
+    // Members shared by both halves, in this order.
+    CImageList m_imageList; // the tree's images, made from m_bitmap
+    CBitmap m_bitmap;       // bitmap 130
+    HTREEITEM m_dragItem = nullptr; // null when no drag runs
+    std::vector<CString> m_droppedFiles;
+    RunQueue m_queue;
+    int m_shutdownWhenComplete = 0; // "Main"/"ShutdownWhenComplete"
+};
+
+// The one worker thread (run, restore or estimate); null when none exists. User-interface thread only.
+extern HANDLE WorkerThreadHandle;
+
+// The worker procedures: run or restore ActiveTaskSlot's task, store the result, post ID_TASK_FINISHED.
+DWORD RunTaskThread(LPVOID slot);
+DWORD RestoreTaskThread(LPVOID slot);
+
+// The procedures StartNextQueued and OnEstimate start: RunTaskThread, RestoreTaskThread and the
+// engine's EstimateThread, unless a test puts a scripted worker here (null gives back the real one).
+void SetWorkerThreads(LPTHREAD_START_ROUTINE run, LPTHREAD_START_ROUTINE restore, LPTHREAD_START_ROUTINE estimate);
+
+// Brings the main window to the front (from the tray too).
+void ShowMainWindow();
+// Saves what a normal exit saves, then asks the system to power off.
+void ShutdownComputer();
+// The main frame adds its own values to what is saved before power-off; null removes it.
+using ShutdownSaveHook = void (*)();
+void SetShutdownSaveHook(ShutdownSaveHook hook);
