@@ -52,6 +52,10 @@ BackupTask& EmptyTask()
     return empty;
 }
 
+// Every slot a tree item can name is reserved once: AddTask on the user-interface thread never
+// moves the records' table while a worker reads it.
+BackupTasksList::BackupTasksList() { tasks.reserve(MaxTasksInFile); }
+
 BackupTasksList::~BackupTasksList() { Clear(); }
 
 int BackupTasksList::GetSlotCount() const { return static_cast<int>(tasks.size()); }

@@ -15,7 +15,7 @@ constexpr int MaxTasksInFile = 16383;
 
 class BackupTasksList {
 public:
-    BackupTasksList() = default;
+    BackupTasksList();
     virtual ~BackupTasksList();
     BackupTasksList(const BackupTasksList&) = delete;
     BackupTasksList& operator=(const BackupTasksList&) = delete;

@@ -37,6 +37,20 @@ TEST(BackupTasksList, IndexesOutsideTheSlotsGiveTheEmptyTask)
     }
 }
 
+// A worker reads its task's slot while the user adds tasks: the slot table must never move.
+TEST(BackupTasksList, TheSlotTableIsReservedOnceAndNeverMoves)
+{
+    BackupTasksList list;
+    EXPECT_GE(list.tasks.capacity(), static_cast<size_t>(MaxTasksInFile));
+    BackupTask* const* table = list.tasks.data();
+    for (int i = 0; i < 200; ++i)
+        list.AddTask(u"Task", TaskBackup);
+    EXPECT_EQ(list.tasks.data(), table);
+    list.Clear();
+    AddThree(list);
+    EXPECT_EQ(list.tasks.data(), table);
+}
+
 TEST(BackupTasksList, DeletingATaskLeavesItsSlotEmptyAndKeepsTheOtherIndexes)
 {
     BackupTasksList list;
