@@ -42,7 +42,8 @@ DWORD Work(LPVOID parameter, const char16_t* kind)
         LogPrint(u"%s", line.c_str());
     if (run.question)
         SendMessageW(TaskViewPtr.load(), WM_COMMAND, run.question, 0);
-    slot->result = run.result && !AbortRequested ? 1 : 0;
+    // The script's answer even after Stop: a run can end well when Stop comes after its last poll.
+    slot->result = run.result ? 1 : 0;
     PostMessageW(TaskViewPtr.load(), WM_COMMAND, ID_TASK_FINISHED, 0);
     if (run.lingerMs)
         Sleep(run.lingerMs);

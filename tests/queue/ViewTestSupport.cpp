@@ -181,6 +181,10 @@ void ViewTest::CloseView()
     frame = nullptr;
     view = nullptr;
     TestDriver::PumpUntilIdle();
+    // The main window's end leaves WM_QUIT behind, which would end the next view's modal loops.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 void ViewTest::SelectTask(int index)

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/BackupTask.h"
+#include "engine/BackupTasksList.h"
+#include "engine/SourceItem.h"
+#include "platform/base/Utf.h"
+#include "platform/display/TestDriver.h"
+#include "platform/registry/Profile.h"
+#include "platform/user/User.h"
+#include "shell/ModalDialogFlag.h"
+#include "tests/queue/ScriptedWorker.h"
+#include "tests/queue/ViewTestSupport.h"
+#include "tests/support/PrivateBus.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::TestDriver;
+using viewtest::ViewTest;
+
+fs::path frameSavedMarker;
+void FrameSaves() { testsupport::WriteFile(frameSavedMarker, "saved"); }
+
+class QueueEnd : public ViewTest {
+protected:
+    // A task that backs up a real folder, so its run writes history into the task's record.
+    void AddFolderBackup()
+    {
+        fs::path source = testsupport::ScratchFolder("source");
+        dest = testsupport::ScratchFolder("dest");
+        testsupport::WriteFile(source / "a.txt", "alpha");
+        BackupTask* task = theTasksList.AddTask(u"Docs", TaskBackup);
+        task->destination.destPath = testsupport::WinPath(dest).c_str();
+        task->destination.destType = DestFolder;
+        task->backupMode = BackupModeCopy;
+        task->items.emplace_back(testsupport::WinPath(source).c_str(), SourceFolder, u"F");
+    }
+    fs::path dest;
+};
+
+TEST_F(QueueEnd, TheCountdownsOkSavesWhatAnExitSavesThenPowersOff)
+{
+    testsupport::PrivateBus bus;
+    ASSERT_TRUE(bus.Running());
+    fs::path requests = testsupport::ScratchFolder("logind") / "requests.txt";
+    testsupport::Peer manager({testsupport::DebianPython(), BRIMVALE_SOURCE_DIR "/tests/desktop/data/fake_logind.py",
+                               bus.Address(), "yes", requests.string()});
+    ASSERT_EQ(manager.FirstLine(), "ready");
+    frameSavedMarker = testsupport::ScratchFolder("frame") / "saved.txt";
+    AddFolderBackup();
+    platform::WriteProfileIntW(u"Main", u"ShutdownWhenComplete", 0);
+
+    EXPECT_EXIT(
+        {
+            SetShutdownSaveHook(FrameSaves);
+            OpenView();
+            view->SendMessage(WM_COMMAND, ID_SHUTDOWN_WHEN_COMPLETE, 0);
+            TestDriver::QueueModalStep([](HWND countdown) { PostMessageW(countdown, WM_COMMAND, IDOK, 0); });
+            SelectTask(0);
+            view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
+            Settle(60000);
+            std::fprintf(stderr, "still running\n");
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+
+    EXPECT_EQ(testsupport::ReadFile(requests), "PowerOff interactive=False\n");
+    EXPECT_EQ(testsupport::ReadFile(dest / "F" / "a.txt"), "alpha");
+    EXPECT_TRUE(fs::exists(frameSavedMarker));
+    // The flag and the tasks file with the run's history, as closing the window would leave them.
+    EXPECT_EQ(platform::GetProfileIntW(u"Main", u"ShutdownWhenComplete", 0), 1u);
+    theTasksList.Clear();
+    theTasksList.LoadTasksList();
+    ASSERT_EQ(theTasksList.GetTaskCount(), 1);
+    EXPECT_EQ(theTasksList.GetTask(0)->prevBackups.size(), 1u);
+}
+
+TEST_F(QueueEnd, AWorkerStartedDuringTheCountdownKeepsTheComputerOn)
+{
+    scripted::Install();
+    scripted::runs[1] = scripted::Latched();
+    AddTask(u"Docs");
+    AddTask(u"Photos");
+    OpenView();
+    view->SendMessage(WM_COMMAND, ID_SHUTDOWN_WHEN_COMPLETE, 0);
+    // During the countdown a second instance hands over a task name; then the time runs out.
+    TestDriver::QueueModalStep([this](HWND countdown) {
+        EXPECT_TRUE(IsModalDialogOpen());
+        view->StartTaskByName(u"Photos");
+        PostMessageW(countdown, WM_COMMAND, IDOK, 0);
+    });
+    // The countdown after that task is cancelled.
+    TestDriver::QueueModalStep([](HWND countdown) { PostMessageW(countdown, WM_COMMAND, IDCANCEL, 0); });
+    SelectTask(0);
+    view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
+    // The fixture's save hook fails the test if the computer would go off.
+    scripted::Release();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{u"Starting task...", u"engine: run 0", u"  Task completed",
+                                                        u"Starting task...", u"engine: run 1", u"  Task completed"}));
+    scripted::Uninstall();
+}
+
+} // namespace
