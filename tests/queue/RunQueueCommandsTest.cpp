@@ -211,6 +211,12 @@ TEST_F(RunQueueCommands, LogQueueTrayAndSoundsFollowTheCommands)
          {u"Estimating task...", u"  Unpacked size of selected task(s) data: 0 bytes",
           u"box Task info:   Unpacked size of selected task(s) data: 0 bytes"},
          "", {Busy, Idle}},
+        {"estimate a group: each task in turn, one total", {{u"Docs"}, {u"Photos"}}, {1, 0}, false,
+         {SelectGroup, Estimate, Finish},
+         {u"Estimating group of tasks...", u"Estimating task...", u"Estimating task...",
+          u"  Unpacked size of selected task(s) data: 0 bytes",
+          u"box Task info:   Unpacked size of selected task(s) data: 0 bytes"},
+         "", {Busy, Busy, Busy, Idle}}, // the engine's progress for each task shows busy too
         {"a start during an estimate waits for its box", {{u"Docs"}}, {}, true,
          {SelectNone, Estimate, Select(0), Start, Release, Finish},
          {u"Estimating task...", u"  Unpacked size of selected task(s) data: 0 bytes",

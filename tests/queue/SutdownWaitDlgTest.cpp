@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "ShellIds.h"
 #include "platform/base/Printf.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/Timers.h"

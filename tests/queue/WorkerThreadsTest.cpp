@@ -154,6 +154,35 @@ TEST_F(WorkerThreads, AQuestionSentWhileAMessageBoxIsOpenIsAnsweredInsideIt)
     EXPECT_FALSE(log.Contains(u"  Restore canceled by user"));
 }
 
+// With no review dialog registered, a worker's question reaches the view and is answered as Cancel.
+TEST_F(WorkerThreads, UnregisteredQuestionsAreAnsweredAsCancel)
+{
+    scripted::runs[0].question = ID_RESTORE_SELECT_FILES;
+    scripted::runs[1].question = ID_RESTORE_SELECT_BACKUP;
+    scripted::runs[2].question = ID_SYNC_CONFIRM_CHANGES;
+    AddTask(u"Files");
+    AddTask(u"Backups");
+    AddTask(u"Folders", TaskSynchronize);
+    OpenView();
+    RestoreProceed = 1;
+    SyncConfirmed = true;
+    std::vector<PreviousBackup> backups(2);
+    PreviousBackupsToChoose = &backups;
+    view->SendMessage(WM_COMMAND, ID_TASK_START_ALL, 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(RestoreProceed.load(), 0);
+    EXPECT_EQ(ChosenBackupIndex.load(), -1);
+    EXPECT_FALSE(SyncConfirmed.load());
+    EXPECT_FALSE(IsModalDialogOpen());
+    // The cancelled choice stops its run.
+    EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{u"Starting all task...", u"  Add task 'Files' to queue",
+                                                        u"  Add task 'Backups' to queue", u"  Add task 'Folders' to queue",
+                                                        u"Starting task...", u"engine: run 0", u"  Restore canceled by user",
+                                                        u"  Task completed", u"Starting task...", u"engine: run 1",
+                                                        u"  Restore canceled by user", u"  Task has been aborted",
+                                                        u"Starting task...", u"engine: run 2", u"  Task completed"}));
+}
+
 TEST_F(WorkerThreads, AWorkerLingeringAfterItsPostIsWaitedForTwoSecondsOnly)
 {
     scripted::runs[0].lingerMs = 3000;
