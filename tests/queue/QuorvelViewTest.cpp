@@ -4,6 +4,9 @@
 #include "engine/RunGlobals.h"
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Profile.h"
+#include "platform/user/Input.h"
+#include "platform/user/User.h"
+#include "platform/user/WindowGeometry.h"
 #include "tests/queue/ScriptedWorker.h"
 #include "tests/queue/ViewTestSupport.h"
 
@@ -98,6 +101,29 @@ TEST_F(ViewTest, StartByNameIgnoresAnEmptyNameAndReportsAnUnknownOne)
     EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{u"Error: task 'Mail' not found", u"Starting task...",
                                                         u"engine: run 1", u"  Task completed"}));
     scripted::Uninstall();
+}
+
+TEST_F(ViewTest, ShowMainWindowBringsTheFrameBackFromHiddenOrMinimised)
+{
+    OpenView();
+    HWND main = frame->m_hWnd;
+    HWND other = CreateWindowExW(0, u"STATIC", u"Other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    struct Case {
+        const char* name;
+        int show;
+    } cases[] = {{"hidden", SW_HIDE}, {"minimised", SW_MINIMIZE}, {"behind another window", SW_SHOWNORMAL}};
+    for (const Case& c : cases) {
+        ShowWindow(main, c.show);
+        SetForegroundWindow(other);
+        TestDriver::PumpUntilIdle();
+        ShowMainWindow();
+        TestDriver::PumpUntilIdle();
+        EXPECT_TRUE(IsWindowVisible(main)) << c.name;
+        EXPECT_FALSE(IsIconic(main)) << c.name;
+        if (c.show == SW_SHOWNORMAL)
+            EXPECT_EQ(GetForegroundWindow(), main) << c.name;
+    }
+    DestroyWindow(other);
 }
 
 } // namespace
