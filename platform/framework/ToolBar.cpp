@@ -99,6 +99,10 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, CRect bor
                     CCS_NORESIZE;
     if (!CreateBarWindow(TOOLBARCLASSNAMEW, nullptr, style | control, parent, id))
         return FALSE;
+    // The control's own styles share their bits with the bar's (TBSTYLE_FLAT is CBRS_BORDER_BOTTOM):
+    // the bar's window dropped them with its own, so the control gets back those asked for.
+    if (DWORD own = controlStyle & ~TBSTYLE_TOOLTIPS & CBRS_ALL)
+        ModifyStyle(0, own);
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     SetSizes(m_sizeButton, m_sizeImage);
     return TRUE;

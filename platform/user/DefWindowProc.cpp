@@ -349,6 +349,27 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         platform::ui::CurrentPaintHooks().CaptionChanged(hwnd);
         return TRUE;
     }
+    case WM_SETICON: {
+        HICON previous = nullptr;
+        {
+            StateGuard guard(StateLock());
+            Window* window = LookupWindow(hwnd);
+            if (!window)
+                return 0;
+            HICON& slot = wParam == 0 ? window->iconSmall : window->iconBig; // ICON_SMALL is 0
+            previous = slot;
+            slot = reinterpret_cast<HICON>(lParam);
+        }
+        platform::ui::CurrentPaintHooks().CaptionChanged(hwnd);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: {
+        StateGuard guard(StateLock());
+        Window* window = LookupWindow(hwnd);
+        if (!window)
+            return 0;
+        return reinterpret_cast<LRESULT>(wParam == 0 ? window->iconSmall : window->iconBig);
+    }
     case WM_GETTEXT: {
         auto* buffer = reinterpret_cast<LPWSTR>(lParam);
         if (!buffer || wParam == 0)

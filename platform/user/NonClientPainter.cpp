@@ -48,7 +48,10 @@ FrameFacts FactsOf(HWND hwnd)
     f.client = w->client;
     f.text = w->text;
     f.menu = !(w->style & WS_CHILD) && w->menuOrId != 0;
-    if (w->cls)
+    // The window's own icon (WM_SETICON) comes before its class's.
+    if (w->iconSmall || w->iconBig)
+        f.icon = w->iconSmall ? w->iconSmall : w->iconBig;
+    else if (w->cls)
         f.icon = w->cls->iconSmall ? w->cls->iconSmall : w->cls->icon;
     return f;
 }

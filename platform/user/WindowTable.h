@@ -39,6 +39,8 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     std::u16string text;
+    HICON iconBig = nullptr;   // WM_SETICON's, before the class's
+    HICON iconSmall = nullptr;
     HWND parent = nullptr; // the desktop for top-level windows
     HWND owner = nullptr;
     std::vector<HWND> children; // z-order, topmost first

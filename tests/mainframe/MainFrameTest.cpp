@@ -59,6 +59,8 @@ TEST_F(MainFrameTest, CreationBuildsTheBarsTheTrayIconAndLogsTheStart)
     EXPECT_EQ(std::u16string(frame->m_wndStatusBar.GetPaneText(1)), u"No tasks in queue");
     EXPECT_EQ(frame->m_wndStatusBar.GetItemID(1), ID_INDICATOR_QUEUE);
 
+    EXPECT_TRUE(frame->m_wndToolBar.GetStyle() & TBSTYLE_FLAT);
+    EXPECT_NE(frame->SendMessage(WM_GETICON, 0, 0), 0);
     // The buttons show the tip field of their commands' strings.
     EXPECT_EQ(std::u16string(frame->m_wndToolBar.GetButtonText(0)), u"New task");
     EXPECT_EQ(std::u16string(frame->m_wndToolBar.GetButtonText(frame->m_wndToolBar.CommandToIndex(32775))), u"Stop");
@@ -242,6 +244,13 @@ TEST_F(MainFrameTest, AWorkerThreadDrivesTheBarAndTheQueuePane)
     EXPECT_EQ(placed.left, pane.left);
     EXPECT_EQ(placed.right, pane.right);
     SaveSnapshot(frame->m_hWnd, "mainframe-running");
+    // A wider window widens pane 0, and the bar follows it.
+    frame->SetWindowPos(nullptr, 0, 0, 700, 380, SWP_NOZORDER | SWP_NOMOVE);
+    Settle();
+    frame->m_wndStatusBar.GetItemRect(0, &pane);
+    GetWindowRect(bar, &placed);
+    MapWindowPoints(nullptr, frame->m_wndStatusBar.m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.right, pane.right);
     step = 2;
     ASSERT_TRUE(TestDriver::PumpUntil([&] { return step == 3; }));
     worker.join();
@@ -496,6 +505,24 @@ TEST_F(MainFrameTest, ShiftAtStartIgnoresTheSavedBarsAndLogSizes)
         frame = nullptr;
         TestDriver::PumpUntilIdle();
     }
+}
+
+TEST_F(MainFrameTest, SavedBarStatesFromElsewhereAreSkippedOrBroughtOnScreen)
+{
+    // An id no bar has, a bar id that is the frame's own dock bar, and the log bar far off the screen.
+    app->WriteProfileString(u"BarStates", u"Bars",
+                            u"id=999 visible=1 floating=1 horz=1 dock=0 row=0 place=0 x=10 y=10\n"
+                            u"id=59419 visible=0 floating=1 horz=1 dock=0 row=0 place=0 x=10 y=10\n"
+                            u"id=114 visible=1 floating=1 horz=1 dock=0 row=0 place=0 x=90000 y=-70000\n"
+                            u"garbage line\n");
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->m_wndLogBar.IsFloating());
+    RECT floating = TestDriver::ScreenRect(frame->m_wndLogBar.GetDockingFrame()->m_hWnd);
+    EXPECT_GE(floating.left, 0);
+    EXPECT_GE(floating.top, 0);
+    EXPECT_LE(floating.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(floating.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(frame->m_wndToolBar.IsVisible());
 }
 
 // ---- Commands ----

@@ -36,10 +36,12 @@ protected:
     // While the menu loop waits: select the item `downs` places down, take the picture, close.
     void SnapOpenMenu(int downs, const std::string& name, size_t* items = nullptr)
     {
-        TestDriver::QueueModalStep([=, this](HWND) {
+        // The keys are handled by the menu loop once the step returns; the picture is the next step.
+        TestDriver::QueueModalStep([=](HWND) {
             for (int i = 0; i < downs; ++i)
                 TestDriver::PressKey(VK_DOWN);
-            TestDriver::PumpUntilIdle();
+        });
+        TestDriver::QueueModalStep([=, this](HWND) {
             auto menus = TestDriver::OpenMenus();
             ASSERT_FALSE(menus.empty());
             if (items)
