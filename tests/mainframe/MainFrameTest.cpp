@@ -509,12 +509,23 @@ TEST_F(MainFrameTest, ShiftAtStartIgnoresTheSavedBarsAndLogSizes)
 
 TEST_F(MainFrameTest, SavedBarStatesFromElsewhereAreSkippedOrBroughtOnScreen)
 {
-    // An id no bar has, a bar id that is the frame's own dock bar, and the log bar far off the screen.
-    app->WriteProfileString(u"BarStates", u"Bars",
-                            u"id=999 visible=1 floating=1 horz=1 dock=0 row=0 place=0 x=10 y=10\n"
-                            u"id=59419 visible=0 floating=1 horz=1 dock=0 row=0 place=0 x=10 y=10\n"
-                            u"id=114 visible=1 floating=1 horz=1 dock=0 row=0 place=0 x=90000 y=-70000\n"
-                            u"garbage line\n");
+    // A run that leaves the log bar floating.
+    ASSERT_NE(MakeFrame(), nullptr);
+    frame->FloatControlBar(&frame->m_wndLogBar, CPoint(120, 140));
+    Settle();
+    frame->SendMessage(WM_CLOSE);
+    TestDriver::PumpUntilIdle();
+    frame = nullptr;
+    std::u16string saved(static_cast<LPCWSTR>(app->GetProfileString(u"BarStates", u"Bars", u"")));
+    auto at = saved.find(u"id=114 ");
+    ASSERT_NE(at, std::u16string::npos) << std::string(saved.begin(), saved.end());
+    auto x = saved.find(u" x=", at), end = saved.find(u" mru", at);
+    ASSERT_NE(x, std::u16string::npos);
+    // Someone else's profile: an id no bar has, a line that is not one, the log bar far off the screen.
+    saved.replace(x, (end == std::u16string::npos ? saved.find(u'\n', at) : end) - x, u" x=90000 y=-70000");
+    saved = u"id=999 visible=1 floating=1 horz=1 dock=0 row=0 place=0 x=10 y=10\ngarbage line\n" + saved;
+    app->WriteProfileString(u"BarStates", u"Bars", saved.c_str());
+
     ASSERT_NE(MakeFrame(), nullptr);
     ASSERT_TRUE(frame->m_wndLogBar.IsFloating());
     RECT floating = TestDriver::ScreenRect(frame->m_wndLogBar.GetDockingFrame()->m_hWnd);
