@@ -15,6 +15,7 @@
 #include "platform/user/WindowGeometry.h"
 #include "shell/LogSink.h"
 #include "shell/ModalDialogFlag.h"
+#include "shell/QuorvelView.h"
 #include "shell/Progress.h"
 #include "shell/SoundSettings.h"
 #include "shell/SplashWnd.h"
@@ -78,16 +79,23 @@ void KeepOnScreen(RECT& rect)
     rect = RECT{left, top, left + width, top + height};
 }
 
+// A shutdown ends the process without closing the window: what closing would keep is kept first.
+void SaveMainFrameBeforeShutdown()
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!frame || !frame->m_hWnd)
+        return;
+    frame->SaveFrameState();
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(u"Main", u"MinToTray", frame->m_MinToTray);
+}
+
 HICON LoadSmallIcon(UINT id)
 {
     return static_cast<HICON>(LoadImageW(platform::ProgramResourceModule(), MAKEINTRESOURCEW(id), IMAGE_ICON,
                                          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
 }
 } // namespace
-
-// The worker's thread while one runs (the task view owns it); the frame only reads it to refuse closing.
-extern HANDLE WorkerThreadHandle;
-[[gnu::weak]] HANDLE WorkerThreadHandle = nullptr;
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
@@ -191,6 +199,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
         return -1;
     shell::AttachProgressWindows(m_hWnd, m_wndProgress.m_hWnd);
 
+    SetShutdownSaveHook(&SaveMainFrameBeforeShutdown);
+
     LogPrint(u"Program started");
     PlayEventSound(1);
     return 0;
@@ -263,6 +273,7 @@ void CMainFrame::SaveFrameState()
 void CMainFrame::OnDestroy()
 {
     shell::DetachProgressWindows();
+    SetShutdownSaveHook(nullptr);
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(u"Main", u"MinToTray", m_MinToTray);
     Shell_NotifyIconW(NIM_DELETE, &m_trayIcon);
@@ -290,21 +301,11 @@ LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam)
     return CFrameWnd::OnSetMessageString(wParam, lParam);
 }
 
-void CMainFrame::ShowFromTray()
-{
-    if (!IsWindowVisible())
-        ShowWindow(SW_SHOW);
-    if (IsIconic())
-        ShowWindow(SW_RESTORE);
-    else
-        ::SetForegroundWindow(m_hWnd);
-}
-
 LRESULT CMainFrame::OnTrayNotify(WPARAM, LPARAM lParam)
 {
     switch (static_cast<UINT>(lParam)) {
     case WM_LBUTTONDOWN:
-        ShowFromTray();
+        ShowMainWindow();
         break;
     case WM_RBUTTONDOWN:
         ShowTrayMenu();
@@ -387,7 +388,7 @@ void CMainFrame::OnViewMinToTray() { m_MinToTray = !m_MinToTray; }
 
 void CMainFrame::OnUpdateViewMinToTray(CCmdUI* ui) { ui->SetCheck(m_MinToTray ? 1 : 0); }
 
-void CMainFrame::OnTrayShow() { ShowFromTray(); }
+void CMainFrame::OnTrayShow() { ShowMainWindow(); }
 
 void CMainFrame::OnLogClearCommand() { OnLogClear(); }
 

@@ -39,8 +39,6 @@ public:
     // What a normal close keeps: the placement as "MainFrame"/"WP", the bars as "BarStates" and
     // the log bar's sizes as "LogState"; nothing while minimised.
     void SaveFrameState();
-    // Shows the window when hidden, restores it when minimised, else brings it to the front.
-    void ShowFromTray();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar; // the framework's bar until the cool toolbar takes its place

@@ -9,24 +9,24 @@
 #include "platform/gdi/DibSurface.h"
 #include "platform/gdi/PngFiles.h"
 #include "platform/framework/CreateContext.h"
-#include "platform/framework/View.h"
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/Document.h"
+#include "shell/QuorvelView.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "shell/SplashWnd.h"
 #include "tests/support/SnapshotPath.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace mainframetest {
 
 namespace {
-// A view that paints nothing of its own, standing in for the task tree.
-class CPlainView : public CView {
-    DECLARE_DYNCREATE(CPlainView)
-
-public:
-    void OnDraw(CDC*) override {}
+// The document holds nothing; its title is not the frame's caption.
+class FrameTestDoc : public CDocument {
+    DECLARE_DYNCREATE(FrameTestDoc)
 };
-IMPLEMENT_DYNCREATE(CPlainView, CView)
+IMPLEMENT_DYNCREATE(FrameTestDoc, CDocument)
 } // namespace
 
 void MainFrameTest::SetUp()
@@ -51,6 +51,7 @@ void MainFrameTest::TearDown()
     }
     CWnd::DeleteTempMap();
     app.reset();
+    docTemplate = nullptr;
     platform::ui::TestDriver::Reset();
     platform::ui::ResetEnvironment();
     CIconMenu::ForgetSystemFacts();
@@ -58,14 +59,17 @@ void MainFrameTest::TearDown()
 
 CMainFrame* MainFrameTest::MakeFrame(bool show)
 {
-    auto* made = new CMainFrame;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CPlainView);
-    if (!made->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
+    // As the application makes it: a single-document template of the frame and the task view.
+    if (!docTemplate) {
+        docTemplate = new CSingleDocTemplate(128, RUNTIME_CLASS(FrameTestDoc), RUNTIME_CLASS(CMainFrame),
+                                             RUNTIME_CLASS(CQuorvelView));
+        app->AddDocTemplate(docTemplate);
+    }
+    if (!docTemplate->OpenDocumentFile(nullptr, FALSE))
         return nullptr; // a frame whose creation fails deletes itself
-    frame = made;
-    app->m_pMainWnd = frame;
-    frame->InitialUpdateFrame(nullptr, FALSE);
+    frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    if (!frame)
+        return nullptr;
     if (show) {
         frame->ShowWindow(SW_SHOWNORMAL);
         frame->UpdateWindow();
@@ -88,7 +92,8 @@ void MainFrameTest::SaveSnapshot(HWND hwnd, const std::string& name)
     platform::ui::TestDriver::PumpUntilIdle();
     auto file = testsupport::SnapshotPath("mainframe", name);
     bool saved = hwnd ? platform::ui::SnapshotWindow(hwnd, file) : platform::ui::SnapshotScreen(file);
-    EXPECT_TRUE(saved) << file;
+    ASSERT_TRUE(saved) << file;
+    testsupport::CompareWithReferenceIfKept(file, "mainframe", name);
 }
 
 void MainFrameTest::SaveScreenPart(const RECT& part, const std::string& name)
@@ -106,7 +111,8 @@ void MainFrameTest::SaveScreenPart(const RECT& part, const std::string& name)
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x)
             cropped.Row(y - top)[x - left] = screen->At(x, y);
-    EXPECT_TRUE(platform::ui::SavePng(cropped, file));
+    ASSERT_TRUE(platform::ui::SavePng(cropped, file));
+    testsupport::CompareWithReferenceIfKept(file, "mainframe", name);
 }
 
 HINSTANCE MainFrameTest::EmptyResources()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/framework/DocTemplate.h"
 #include "platform/framework/WinApp.h"
 #include "shell/MainFrame.h"
 
@@ -20,12 +21,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The frame from resource 128 with a plain view as its client, shown normally; null when its
-    // creation failed.
+    // The frame from resource 128 around the task view, made by a document template as the
+    // application makes it, and shown normally; null when its creation failed.
     CMainFrame* MakeFrame(bool show = true);
     // Every waiting message handled and a pending layout done.
     void Settle();
-    // Saves <build>/snapshots/mainframe/<name>.png of the window (of the screen for null).
+    // Saves <build>/snapshots/mainframe/<name>.png of the window (of the screen for null) and
+    // compares it with the kept reference of that name.
     void SaveSnapshot(HWND hwnd, const std::string& name);
     // A resource set with nothing in it, for the cases where the program's resources are missing.
     static HINSTANCE EmptyResources();
@@ -35,6 +37,7 @@ protected:
     void UseLook(Look look);
 
     std::unique_ptr<CWinApp> app;
+    CSingleDocTemplate* docTemplate = nullptr; // the application's
     CMainFrame* frame = nullptr;
 };
 

@@ -495,8 +495,11 @@ TEST_F(MainFrameTest, ShiftAtStartIgnoresTheSavedBarsAndLogSizes)
             TestDriver::KeyDown(VK_SHIFT);
         TestDriver::PumpUntilIdle();
         ASSERT_NE(MakeFrame(), nullptr);
-        if (shift)
+        if (shift) {
+            SetFocus(other);
             TestDriver::KeyUp(VK_SHIFT);
+            TestDriver::PumpUntilIdle();
+        }
         DestroyWindow(other);
         EXPECT_EQ(frame->m_wndLogBar.IsVisible() != FALSE, shift);
         EXPECT_EQ(frame->m_wndLogBar.m_szHorz.cy == 211, !shift);
