@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -15,10 +18,11 @@
 #include "shell/LogSink.h"
 #include "shell/ModalDialogFlag.h"
 #include "shell/Progress.h"
+#include "shell/QuorvelView.h"
+#include "tests/backup/BackupTestSupport.h"
 #include "tests/mainframe/MainFrameFixture.h"
 #include "tests/support/TestSupport.h"
 
-extern HANDLE WorkerThreadHandle;
 
 namespace {
 
@@ -256,6 +260,45 @@ TEST_F(MainFrameTest, AWorkerThreadDrivesTheBarAndTheQueuePane)
     worker.join();
     EXPECT_FALSE(TestDriver::Visible(bar));
     EXPECT_EQ(TrayIcon().icon, frame->m_hIdleIcon);
+}
+
+TEST_F(MainFrameTest, ARealRunShowsItsProgressOnTheFrameAndLeavesTheTrayIdle)
+{
+    auto source = testsupport::ScratchFolder("source");
+    auto target = testsupport::ScratchFolder("target");
+    for (int i = 0; i < 5; ++i)
+        backuptest::MakeFile(source / ("file" + std::to_string(i) + ".txt"), std::string(1000 * (i + 1), 'x'));
+    BackupTask task = backuptest::MakeTask(testsupport::WinPath(target));
+    task.items.emplace_back(testsupport::WinPath(source).c_str(), SourceFolder, u"Docs");
+    backuptest::StoreAndLoad(task);
+    theTasksList.Clear(); // the view loads the tasks file itself
+
+    struct Recorder : platform::ui::TrayHost {
+        void IconAdded(const platform::ui::TrayIconState&) override {}
+        void IconChanged(const platform::ui::TrayIconState& icon) override { tips.push_back(icon.tip); }
+        void IconRemoved(const platform::ui::TrayIconState&) override {}
+        std::vector<std::u16string> tips;
+    } host;
+    platform::ui::SetTrayHost(&host);
+    shell::ProgressRecorder progress;
+    ASSERT_NE(MakeFrame(), nullptr);
+    auto* view = dynamic_cast<CQuorvelView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->StartTaskByName(u"Docs");
+    ASSERT_TRUE(TestDriver::PumpUntil([&] {
+        auto lines = LogBarLines(frame);
+        return !WorkerThreadHandle && !lines.empty() && lines.back() == u"  Task completed";
+    }));
+    platform::ui::SetTrayHost(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(target / "Docs" / "file4.txt"));
+    auto calls = progress.Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), u"ProgressStart"), calls.end());
+    ASSERT_FALSE(host.tips.empty());
+    EXPECT_EQ(host.tips.front(), u"Brimvale Backup. Processing data...");
+    EXPECT_EQ(host.tips.back(), u"Brimvale Backup.\r\nLeft click - activate program, right click - context menu.");
+    EXPECT_EQ(TrayIcon().icon, frame->m_hIdleIcon);
+    EXPECT_FALSE(TestDriver::Visible(frame->m_wndProgress.m_hWnd));
+    EXPECT_EQ(std::u16string(frame->m_wndStatusBar.GetPaneText(1)), u"No tasks in queue");
 }
 
 TEST_F(MainFrameTest, MenuPromptsLeavePaneZeroToTheProgressBar)
