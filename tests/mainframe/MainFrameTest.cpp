@@ -23,7 +23,6 @@
 #include "tests/mainframe/MainFrameFixture.h"
 #include "tests/support/TestSupport.h"
 
-
 namespace {
 
 using mainframetest::MainFrameTest;
