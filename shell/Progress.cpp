@@ -188,9 +188,11 @@ void ProgressSetPos(int position)
             state.position = scaled;
         // An empty range shows the first busy icon instead of dividing by zero.
         int span = state.high - state.low;
+        int shown = state.trayIcon;
         shell::SetTrayBusyLocked(span > 0 ? (scaled - state.low) * 11 / span : 0);
         icon = state.trayIcon;
-        frame = frameWindow;
+        // The engine reports every file: the tray is told only when its busy icon changes.
+        frame = icon != shown ? frameWindow : nullptr;
         bar = progressBar;
     }
     if (visible && bar)
