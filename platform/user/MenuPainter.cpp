@@ -188,6 +188,13 @@ void DrawOwnerItem(HWND owner, HMENU menu, HDC dc, const MenuItem& item, const R
     SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
     SendMessageW(owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
     RestoreDC(dc, saved);
+    // The system adds the sub-menu arrow over what the owner drew, as for any popup item.
+    if (item.subMenu) {
+        bool grayed = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
+        RECT arrow{rect.right - ArrowColumn, rect.top, rect.right, rect.bottom};
+        DrawGlyph(dc, arrow, DFCS_MENUARROW,
+                  GetSysColor(grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
+    }
 }
 
 void DrawPopupItem(HDC dc, const MenuItem& item, const RECT& rect, int acceleratorX)
