@@ -33,6 +33,7 @@ constexpr UINT MenuImagesToolbarId = 139;
 constexpr UINT TrayMenuId = 137;
 constexpr UINT TrayIconId = 1;
 constexpr UINT PlacementBytes = 44;
+static_assert(sizeof(WINDOWPLACEMENT) == PlacementBytes);
 
 const char16_t FirstTip[] = u"Backup manager.\r\nLeft click - activate program, right click - context menu.";
 
@@ -221,6 +222,9 @@ void CMainFrame::OnShowWindow(BOOL show, UINT status)
             WINDOWPLACEMENT placement{};
             std::copy(data, data + PlacementBytes, reinterpret_cast<BYTE*>(&placement));
             placement.length = sizeof placement;
+            // Shown as saved, normal or maximised: never hidden or minimised by a stored value.
+            if (placement.showCmd != SW_SHOWMAXIMIZED)
+                placement.showCmd = SW_SHOWNORMAL;
             KeepOnScreen(placement.rcNormalPosition);
             ::SetWindowPlacement(m_hWnd, &placement);
         }

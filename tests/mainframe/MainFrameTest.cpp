@@ -449,24 +449,29 @@ TEST_F(MainFrameClose, ASavedPlacementComesBackAtTheFirstShowAndStaysOnTheScreen
         UINT bytes;
         bool applied;
         RECT expected;
+        UINT showCmd = SW_SHOWNORMAL;
     };
     const Case cases[] = {
         {"as saved", {50, 40, 450, 340}, 44, true, {50, 40, 450, 340}},
         {"off the screen", {5000, -900, 5400, -600}, 44, true, {0, 0, 0, 0}},
         {"a short record", {50, 40, 450, 340}, 40, false, {}},
         {"a long record", {50, 40, 450, 340}, 48, false, {}},
+        {"saved hidden", {50, 40, 450, 340}, 44, true, {50, 40, 450, 340}, SW_HIDE},
+        {"saved minimised", {50, 40, 450, 340}, 44, true, {50, 40, 450, 340}, SW_SHOWMINIMIZED},
     };
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WINDOWPLACEMENT placement{};
         placement.length = sizeof placement;
-        placement.showCmd = SW_SHOWNORMAL;
+        placement.showCmd = c.showCmd;
         placement.rcNormalPosition = c.saved;
         std::vector<BYTE> bytes(c.bytes, 0);
         std::copy_n(reinterpret_cast<BYTE*>(&placement), std::min<size_t>(c.bytes, sizeof placement), bytes.begin());
         app->WriteProfileBinary(u"MainFrame", u"WP", bytes.data(), c.bytes);
         ASSERT_NE(MakeFrame(), nullptr);
+        EXPECT_TRUE(TestDriver::Visible(frame->m_hWnd));
+        EXPECT_FALSE(frame->IsIconic());
         RECT shown = TestDriver::ScreenRect(frame->m_hWnd);
         if (!c.applied) {
             EXPECT_NE(shown.left, c.saved.left);
