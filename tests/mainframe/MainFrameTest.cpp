@@ -86,6 +86,13 @@ TEST_F(MainFrameTest, CreationBuildsTheBarsTheTrayIconAndLogsTheStart)
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(EndsWith(lines.back(), u"Program started"));
     SaveSnapshot(frame->m_hWnd, "mainframe-start");
+
+    // The button under the mouse shows its hot image.
+    RECT start{};
+    frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(32774), &start);
+    TestDriver::MoveMouse(TestDriver::ScreenPoint(frame->m_wndToolBar.m_hWnd, POINT{(start.left + start.right) / 2, (start.top + start.bottom) / 2}));
+    TestDriver::PumpUntilIdle();
+    SaveSnapshot(frame->m_wndToolBar.m_hWnd, "mainframe-toolbar-hot");
 }
 
 TEST_F(MainFrameTest, TheStartSoundPlaysOnlyWhenItsEventIsEnabled)
