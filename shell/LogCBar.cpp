@@ -42,8 +42,8 @@ int CLogCBar::OnCreate(LPCREATESTRUCT cs)
     if (CResizableBarG::OnCreateMessage(0, reinterpret_cast<LPARAM>(cs)) == -1)
         return -1;
     SetSizingStyle(sizingstyle::ShowEdges | sizingstyle::SizeChild);
-    if (!m_wndList.Create(WS_CHILD | WS_VSCROLL | LBS_HASSTRINGS, RECT{0, 0, 50, 50}, this,
-                          LogListId))
+    if (!m_wndList.Create(WS_CHILD | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, RECT{0, 0, 50, 50},
+                          this, LogListId))
         return -1;
     LOGFONTW font{};
     font.lfHeight = 12;

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <string>
 
-#include "shell/LogListBox.h"
+#include "shell/ColourListBox.h"
 #include "shell/ResizableBarG.h"
 
 class CCmdUI;
@@ -31,7 +31,7 @@ public:
     // Shared by AddLine and the sink: the line goes to the bar's window, or nowhere.
     static void AddLineThrough(HWND bar, const std::u16string& text);
 
-    CLogListBox m_wndList; // the coloured list box once it is in
+    CColourListBox m_wndList;
     HFONT m_hFont = nullptr;
 
 protected:

@@ -7,7 +7,9 @@
 #include "platform/base/GlobalMemory.h"
 #include "platform/display/TestDriver.h"
 #include "platform/framework/CmdUI.h"
+#include "platform/gdi/DibSurface.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/Snapshot.h"
 #include "platform/user/User.h"
 #include "shell/LogCBar.h"
 #include "shell/LogSink.h"
@@ -16,7 +18,6 @@
 namespace {
 
 using platform::ui::TestDriver;
-using sizingbartest::SaveSnapshot;
 using sizingbartest::SizingBarTest;
 
 class LogBarTest : public SizingBarTest {
@@ -51,6 +52,16 @@ protected:
             lines.emplace_back(static_cast<LPCWSTR>(text), text.GetLength());
         }
         return lines;
+    }
+
+    // The palette indices a line was stored with (text colour, background).
+    std::pair<int, int> Colours(int index) const
+    {
+        CString stored;
+        logBar->m_wndList.GetText(index, stored);
+        if (stored.GetLength() < 2)
+            return {-1, -1};
+        return {static_cast<int>(stored.GetAt(0)) - 1, static_cast<int>(stored.GetAt(1)) - 1};
     }
 
     std::unique_ptr<CLogCBar> logBar;
@@ -119,7 +130,7 @@ TEST_F(LogBarTest, EachLineGetsItsColourFromItsTextAndAStampWhenItIsAHeadline)
         std::u16string shown = c.shown ? c.shown : c.text;
         std::u16string expected = c.stamped ? shell::StampLogLine(u"x").substr(0, shell::StampLogLine(u"x").size() - 1) + shown : shown;
         EXPECT_EQ(lines[i], expected);
-        EXPECT_EQ(logBar->m_wndList.GetLineColours(static_cast<int>(i)), std::make_pair(c.colour, 1));
+        EXPECT_EQ(Colours(static_cast<int>(i)), std::make_pair(c.colour, 1));
     }
 }
 
@@ -248,25 +259,112 @@ TEST_F(LogBarTest, AWorkerLoggingWhileTheBarIsDestroyedNeverTouchesItAfterwards)
     EXPECT_EQ(LogBarPtr.load(), nullptr);
 }
 
+// The log's lines in all five colours, one selected, one with a tab.
+void FillWithEveryColour(CLogCBar& bar)
+{
+    for (const char16_t* line : {u"Program started", u"  Task completed", u"    Copying a.txt", u"  Error: task failed",
+                                 u"  Warning: file skipped", u"  tab\tstop"})
+        bar.AddLine(line);
+    bar.m_wndList.SetCurSel(1);
+}
+
 TEST_F(LogBarTest, TheLogBarDockedAtTheBottomOnTheLeftAndFloating)
 {
     CFrameWnd* frame = MakeFrame();
     ASSERT_NE(MakeLogBar(frame), nullptr);
-    for (const char16_t* line : {u"Program started", u"  Task completed", u"    Copying a.txt", u"  Error: task failed",
-                                 u"  Warning: file skipped", u"  tab\tstop"})
-        logBar->AddLine(line);
-    logBar->m_wndList.SetCurSel(1);
-    SaveSnapshot(frame->m_hWnd, "logbar-docked-bottom");
+    FillWithEveryColour(*logBar);
+    // Each line in its own colour, the selected one in the highlight colours.
+    HWND list = logBar->m_wndList.m_hWnd;
+    const int lineHeight = static_cast<int>(logBar->m_wndList.SendMessage(LB_GETITEMHEIGHT, 0));
+    ASSERT_GT(lineHeight, 0);
+    // Whether the list shows the colour somewhere in the line's band (the list has no border,
+    // so its window picture is its client area).
+    auto hasPixel = [&](int line, COLORREF colour) {
+        TestDriver::PumpUntilIdle();
+        auto image = platform::ui::WindowImage(list);
+        if (!image)
+            return false;
+        for (int y = line * lineHeight; y < (line + 1) * lineHeight && y < image->Height(); ++y)
+            for (int x = 0; x < image->Width(); ++x)
+                if (platform::ui::ColorFromPixel(image->At(x, y)) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(hasPixel(0, ListBoxPalette[0]));
+    EXPECT_TRUE(hasPixel(1, GetSysColor(COLOR_HIGHLIGHT)));
+    EXPECT_FALSE(hasPixel(1, ListBoxPalette[13]));
+    EXPECT_TRUE(hasPixel(2, ListBoxPalette[15]));
+    EXPECT_TRUE(hasPixel(3, ListBoxPalette[10]));
+    EXPECT_TRUE(hasPixel(4, ListBoxPalette[3]));
+    sizingbartest::ExpectSameAsReference(frame->m_hWnd, "logbar-docked-bottom");
 
     frame->DockControlBar(logBar.get(), AFX_IDW_DOCKBAR_LEFT);
     Settle(frame);
-    SaveSnapshot(frame->m_hWnd, "logbar-docked-left");
+    sizingbartest::ExpectSameAsReference(frame->m_hWnd, "logbar-docked-left");
 
     logBar->m_szFloat = CSize(260, 120);
     frame->FloatControlBar(logBar.get(), CPoint(200, 420));
     Settle(frame);
-    SaveSnapshot(GetParent(GetParent(logBar->m_hWnd)), "logbar-floating");
-    EXPECT_EQ(TestDriver::Text(GetParent(GetParent(logBar->m_hWnd))), u"Log window");
+    HWND floating = GetParent(GetParent(logBar->m_hWnd));
+    EXPECT_EQ(TestDriver::Text(floating), u"Log window");
+    sizingbartest::ExpectSameAsReference(floating, "logbar-floating");
+}
+
+TEST_F(LogBarTest, TheLogBarsCloseButtonRaisedAndPushedAndItsTrackerMidDrag)
+{
+    CFrameWnd* frame = MakeFrame();
+    ASSERT_NE(MakeLogBar(frame), nullptr);
+    FillWithEveryColour(*logBar);
+    Settle(frame);
+
+    RECT bar = sizingbartest::ScreenRectOf(logBar->m_hWnd);
+    POINT edge{bar.left + 100, bar.top + 3};
+    TestDriver::Press(WM_LBUTTONDOWN, edge);
+    TestDriver::PumpUntilIdle();
+    ASSERT_TRUE(logBar->IsTracking());
+    TestDriver::MoveMouse(POINT{edge.x, edge.y - 40});
+    TestDriver::PumpUntilIdle();
+    sizingbartest::ExpectSameAsReference(frame->m_hWnd, "logbar-tracker-mid-drag");
+    TestDriver::MoveMouse(edge);
+    TestDriver::Release(WM_LBUTTONDOWN, edge);
+    Settle(frame);
+    EXPECT_FALSE(logBar->IsTracking());
+
+    CRect button = logBar->CloseButtonRect();
+    POINT centre{bar.left + button.CenterPoint().x, bar.top + button.CenterPoint().y};
+    TestDriver::MoveMouse(centre);
+    TestDriver::PumpUntilIdle();
+    logBar->OnUpdateCmdUI(frame, FALSE);
+    ASSERT_TRUE(logBar->m_bCloseRaised);
+    sizingbartest::ExpectSameAsReference(logBar->m_hWnd, "logbar-close-raised");
+    TestDriver::Press(WM_LBUTTONDOWN, centre);
+    TestDriver::PumpUntilIdle();
+    logBar->OnUpdateCmdUI(frame, FALSE);
+    ASSERT_TRUE(logBar->m_bClosePushed);
+    sizingbartest::ExpectSameAsReference(logBar->m_hWnd, "logbar-close-pushed");
+    TestDriver::Release(WM_LBUTTONDOWN, centre);
+    TestDriver::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(logBar->m_hWnd));
+    EXPECT_TRUE(IsWindow(logBar->m_hWnd));
+}
+
+TEST_F(LogBarTest, TheLogBarSharesItsRowWithAnotherSizingBar)
+{
+    CFrameWnd* frame = MakeFrame();
+    ASSERT_NE(MakeLogBar(frame), nullptr);
+    FillWithEveryColour(*logBar);
+    CResizableBarG* other = MakeBar(frame, 115, AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 130));
+    PutInOneRow(frame, AFX_IDW_DOCKBAR_BOTTOM, {logBar.get(), other});
+    Settle(frame);
+    RECT client;
+    GetClientRect(frame->m_hWnd, &client);
+    RECT log = sizingbartest::RectIn(frame->m_hWnd, logBar->m_hWnd);
+    RECT next = sizingbartest::RectIn(frame->m_hWnd, other->m_hWnd);
+    EXPECT_EQ(log.left, 0);
+    EXPECT_EQ(log.right, next.left);
+    EXPECT_EQ(next.right, client.right);
+    EXPECT_EQ(log.bottom - log.top, next.bottom - next.top);
+    sizingbartest::ExpectSameAsReference(frame->m_hWnd, "logbar-row-of-two");
 }
 
 } // namespace
