@@ -1,7 +1,8 @@
-// The coloured list box as the log fills it: one AddLine with 1,000 lines, with 99,999 and at the
-// list's capacity (where it drops its oldest lines first), and one repaint of a full window with
-// 100 and with 100,000 lines. Each figure is the median of many single calls; the ratios of the
-// large cases to the small ones should stay near 1 (goal: at most 1.2).
+// The coloured list box inside the log bar as the log fills it: one AddLine with 1,000 lines, with
+// 99,999 and at the list's capacity (where it drops its oldest lines first), and one repaint of a
+// full window with 100 and with 100,000 lines. Each figure is the median of many single calls; the
+// ratios of the large cases to the small ones should stay near 1 (goal: at most 1.2). Then lines
+// per second from a worker, added to the list and logged through the sink.
 // Usage: bench_logwindow [calls per figure] (default 400).
 
 #include <algorithm>
@@ -16,16 +17,16 @@
 #include "bench/BenchSupport.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/display/TestDriver.h"
-#include "platform/framework/ControlWrappers.h"
-#include "platform/gdi/GdiObjects.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "shell/ColourListBox.h"
+#include "shell/LogCBar.h"
+#include "shell/LogSink.h"
 
 namespace {
 
 constexpr int Capacity = 100000;
-constexpr DWORD LogStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT;
 const char16_t* const Line = u"15/01/2026 10:00:00:   Copying C:\\Documents and Settings\\User\\My Documents\\report.doc";
 
 double Median(std::vector<double> values)
@@ -34,28 +35,35 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The log bar docked at the bottom of a plain frame, its list about 640 x 400, as the program
+// shows it.
 struct Log {
-    CWnd host;
-    CColourListBox list;
-    HFONT font = nullptr;
+    CFrameWnd* frame = new CFrameWnd; // deletes itself with its window
+    CLogCBar bar;
+    CColourListBox& list = bar.m_wndList;
 
     explicit Log(int lines)
     {
-        host.CreateEx(0, nullptr, u"Log", WS_POPUP | WS_VISIBLE, 0, 0, 640, 400, nullptr, nullptr);
-        list.Create(LogStyle, RECT{0, 0, 640, 400}, &host, 127);
-        LOGFONTW logFont{};
-        logFont.lfHeight = 12;
-        std::u16string(u"Tahoma").copy(logFont.lfFaceName, 6);
-        font = CreateFontIndirectW(&logFont);
-        list.SetFont(font);
+        frame->CreateEx(0, nullptr, u"Log", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 660, 520, nullptr, nullptr);
+        frame->EnableDocking(CBRS_ALIGN_ANY);
+        bar.Create(u"Log window", frame, 114, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM);
+        bar.SetBarStyle(bar.GetBarStyle() | CBRS_SIZE_DYNAMIC);
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_BOTTOM);
+        bar.m_szHorz = CSize(660, 420);
+        frame->ShowWindow(SW_SHOW);
+        for (int i = 0; i < 3; ++i) {
+            frame->RecalcLayout();
+            platform::ui::TestDriver::PumpUntilIdle();
+        }
         Fill(lines);
         list.SetTopIndex(std::max(0, list.GetCount() - 1));
         platform::ui::TestDriver::PumpUntilIdle();
     }
     ~Log()
     {
-        host.DestroyWindow();
-        DeleteObject(font);
+        frame->DestroyWindow();
+        platform::ui::TestDriver::PumpUntilIdle();
     }
 
     // Stored lines added directly, as the log would have added them.
@@ -126,6 +134,24 @@ double LinesPerSecondFromWorker(int lines)
     return lines / seconds;
 }
 
+// The same through the log sink, as the engine logs: colour and stamp on the worker, the line
+// carried to the bar's window and added there.
+double LinesPerSecondLogged(int lines)
+{
+    Log log(0);
+    std::atomic<bool> done{false};
+    double seconds = benchsupport::TimeOf([&] {
+        std::thread worker([&] {
+            for (int i = 0; i < lines; ++i)
+                LogPrint(u"    Copying file %d of %d", i, lines);
+            done = true;
+        });
+        platform::ui::TestDriver::PumpUntil([&] { return done.load(); }, 600000);
+        worker.join();
+    });
+    return lines / seconds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,5 +179,7 @@ int main(int argc, char** argv)
     std::printf("ratio 100,000 / 100 lines: %.2f (goal: at most 1.2)\n", many / few);
     std::printf("lines per second added from a worker while the window's thread pumps: %.0f\n",
                 LinesPerSecondFromWorker(calls * 10));
+    std::printf("lines per second logged from a worker (LogPrint) while the window's thread pumps: %.0f\n",
+                LinesPerSecondLogged(calls * 10));
     return 0;
 }
