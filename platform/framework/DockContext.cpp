@@ -213,6 +213,7 @@ void CDockContext::StartDrag(CPoint point)
     CRect rect;
     m_pBar->GetWindowRect(&rect);
     m_ptLast = point;
+    m_ptStart = point;
     CSize sizeHorz = m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
     CSize sizeVert = m_pBar->CalcDynamicLayout(-1, LM_VERTDOCK);
     CSize sizeFloat = m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH);
@@ -410,6 +411,11 @@ BOOL CDockContext::Track()
             break;
         }
         case WM_LBUTTONUP:
+            // A click is no drag: the first click of a double click must leave the bar where it is.
+            if (m_bDragging && m_ptLast == m_ptStart && !m_bForceFrame) {
+                CancelLoop();
+                return FALSE;
+            }
             if (m_bDragging)
                 EndDrag();
             else

@@ -31,6 +31,8 @@ public:
     CDockBar* GetDockBar(DWORD dockStyle);
 
     CPoint m_ptLast;
+    // Where the drag began: released there (and not forced to float), it changes nothing.
+    CPoint m_ptStart;
     CRect m_rectLast;
     CSize m_sizeLast;
     BOOL m_bDitherLast = FALSE;

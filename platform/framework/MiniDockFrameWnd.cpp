@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CFrameWnd)
     ON_MESSAGE(WM_FLOATSTATUS, &CMiniDockFrameWnd::OnFloatStatus)
     ON_MESSAGE(platform::afx::DestroyIfEmpty, &CMiniDockFrameWnd::OnDestroyIfEmpty)
     ON_WM_CLOSE()
+    ON_WM_GETMINMAXINFO()
 END_MESSAGE_MAP()
 
 namespace {
@@ -126,6 +127,16 @@ LRESULT CMiniDockFrameWnd::OnNcLButtonDblClkMessage(WPARAM wParam, LPARAM)
         return 0;
     }
     return Default();
+}
+
+void CMiniDockFrameWnd::OnGetMinMaxInfo(MINMAXINFO* info)
+{
+    CFrameWnd::OnGetMinMaxInfo(info);
+    // Its bars decide how small it gets (a sizing bar down to its own minimum): of its own the
+    // frame needs only its border and caption, not a main window's least tracking size.
+    CRect frame(0, 0, 0, 0);
+    ::AdjustWindowRectEx(frame, GetStyle(), FALSE, GetExStyle());
+    info->ptMinTrackSize = POINT{frame.Width(), frame.Height()};
 }
 
 BOOL CMiniDockFrameWnd::PaintNonClient(HDC, BOOL) { return FALSE; }

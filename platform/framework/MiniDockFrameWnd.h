@@ -43,6 +43,7 @@ public:
     LRESULT OnFloatStatus(WPARAM wParam, LPARAM lParam);
     LRESULT OnDestroyIfEmpty(WPARAM wParam, LPARAM lParam);
     void OnClose();
+    void OnGetMinMaxInfo(MINMAXINFO* info);
 
     CDockBar m_wndDockBar{TRUE};
     DWORD m_dwMiniStyle = 0;

@@ -307,6 +307,70 @@ TEST_F(DragTest, TheMouseDragsABarByItselfAndSizesItByItsFloatingFramesBorder)
     EXPECT_EQ(after.left, before.left);
 }
 
+// A press and release on the same point is a click, not a drag: the bar stays where it was,
+// docked or floating (a floating frame over a dock bar's edge included), so a double click
+// reaches the bar with its place unchanged.
+TEST_F(DragTest, AClickOnABarLeavesItWhereItIs)
+{
+    struct Case {
+        const char* name;
+        bool floating;
+        POINT floatAt; // where the floating frame lies: over the bottom dock bar's edge
+    };
+    const Case cases[] = {
+        {"docked on top", false, {}},
+        {"floating over the frame's bottom edge", true, {200, 360}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.floating)
+            frame->FloatControlBar(bar, CPoint(c.floatAt));
+        else
+            frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+        frame->RecalcLayout();
+        TestDriver::PumpUntilIdle();
+        HWND parent = ::GetParent(bar->m_hWnd);
+        RECT before = ScreenRect(bar->m_hWnd);
+        std::string top = DockBarList(frame, AFX_IDW_DOCKBAR_TOP), bottom = DockBarList(frame, AFX_IDW_DOCKBAR_BOTTOM);
+        POINT grip{before.left + 10, before.top + 5};
+        TestDriver::QueueModalStep([&](HWND) { TestDriver::Release(WM_LBUTTONDOWN, grip); });
+        TestDriver::Press(WM_LBUTTONDOWN, grip);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(bar->IsFloating() ? TRUE : FALSE, c.floating ? TRUE : FALSE);
+        EXPECT_EQ(::GetParent(bar->m_hWnd), parent);
+        RECT after = ScreenRect(bar->m_hWnd);
+        EXPECT_TRUE(::EqualRect(&after, &before));
+        EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_TOP), top);
+        EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_BOTTOM), bottom);
+        EXPECT_NE(::GetCapture(), bar->m_hWnd);
+        EXPECT_EQ(platform::ui::LockedWindow(), nullptr);
+    }
+}
+
+// The floating frame's own least size is its border and caption: a dynamic bar sizes it down to
+// the bar's minimum, narrower than a main window may be.
+TEST_F(DragTest, AFloatingFrameShrinksToWhatItsBarAllows)
+{
+    bar->SetBarStyle(bar->GetBarStyle() | CBRS_SIZE_DYNAMIC);
+    bar->minFloat = CSize(20, 24);
+    frame->FloatControlBar(bar, CPoint(500, 400));
+    TestDriver::PumpUntilIdle();
+    HWND floating = ::GetParent(::GetParent(bar->m_hWnd));
+    RECT before = ScreenRect(floating);
+    POINT from{before.right - 2, (before.top + before.bottom) / 2};
+    POINT to{from.x - 400, from.y};
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::MoveMouse(to); });
+    TestDriver::QueueModalStep([&](HWND) { TestDriver::Release(WM_LBUTTONDOWN, to); });
+    bar->m_pDockContext->StartResize(HTRIGHT, from);
+    TestDriver::PumpUntilIdle();
+    RECT after = ScreenRect(floating);
+    CRect margins = platform::FloatingFrameRect(CRect());
+    EXPECT_LT(after.right - after.left, GetSystemMetrics(SM_CXMINTRACK));
+    EXPECT_EQ(after.right - after.left, 20 + margins.Width());
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(ScreenRect(bar->m_hWnd).right - ScreenRect(bar->m_hWnd).left, 20);
+}
+
 TEST_F(DragTest, FloatingFramesFollowTheirOwnersActivation)
 {
     frame->FloatControlBar(bar, CPoint(600, 450));
