@@ -399,7 +399,7 @@ TEST_F(SizingBarTest, TheDefaultProcedureRunsNoLoopForTheCloseCodeOfACaptionless
     EXPECT_EQ(SendMessageW(frame->m_hWnd, 0x45C, 0, 0), 0);
 }
 
-TEST_F(SizingBarTest, DISABLED_AFloatingBarNeverGoesBelowItsMinimumAndACornerDragSizesBothSides)
+TEST_F(SizingBarTest, AFloatingBarNeverGoesBelowItsMinimumAndACornerDragSizesBothSides)
 {
     CFrameWnd* frame = MakeFrame();
     CResizableBarG* bar = MakeBar(frame, 114, AFX_IDW_DOCKBAR_BOTTOM);
@@ -503,7 +503,7 @@ TEST_F(SizingBarTest, SpreadingStopsWhenEveryBarKeepsItsSize)
     EXPECT_GE(first->m_szHorz.cx, 33);
 }
 
-TEST_F(SizingBarTest, DISABLED_ADoubleClickFloatsADockedBarAndDocksItAgain)
+TEST_F(SizingBarTest, ADoubleClickFloatsADockedBarAndDocksItAgain)
 {
     CFrameWnd* frame = MakeFrame();
     CResizableBarG* bar = MakeBar(frame, 114, AFX_IDW_DOCKBAR_BOTTOM);
