@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <atomic>
@@ -117,33 +118,15 @@ double RepaintWith(int lines, int calls)
     return Median(times);
 }
 
-// A worker adds lines through the list's window while this thread pumps its messages.
-double LinesPerSecondFromWorker(int lines)
+// Lines per second a worker adds, one call each, while this thread pumps the window's messages.
+double LinesPerSecondFromWorker(int lines, const std::function<void(Log&, int)>& addLine)
 {
     Log log(0);
     std::atomic<bool> done{false};
     double seconds = benchsupport::TimeOf([&] {
         std::thread worker([&] {
             for (int i = 0; i < lines; ++i)
-                log.list.AddLine(i % 16, 1, Line);
-            done = true;
-        });
-        platform::ui::TestDriver::PumpUntil([&] { return done.load(); }, 600000);
-        worker.join();
-    });
-    return lines / seconds;
-}
-
-// The same through the log sink, as the engine logs: colour and stamp on the worker, the line
-// carried to the bar's window and added there.
-double LinesPerSecondLogged(int lines)
-{
-    Log log(0);
-    std::atomic<bool> done{false};
-    double seconds = benchsupport::TimeOf([&] {
-        std::thread worker([&] {
-            for (int i = 0; i < lines; ++i)
-                LogPrint(u"    Copying file %d of %d", i, lines);
+                addLine(log, i);
             done = true;
         });
         platform::ui::TestDriver::PumpUntil([&] { return done.load(); }, 600000);
@@ -178,8 +161,10 @@ int main(int argc, char** argv)
     std::printf("repaint of a full window with 100,000 lines: %8.1f us\n", many * 1e6);
     std::printf("ratio 100,000 / 100 lines: %.2f (goal: at most 1.2)\n", many / few);
     std::printf("lines per second added from a worker while the window's thread pumps: %.0f\n",
-                LinesPerSecondFromWorker(calls * 10));
+                LinesPerSecondFromWorker(calls * 10, [](Log& log, int i) { log.list.AddLine(i % 16, 1, Line); }));
+    // Through the sink, as the engine logs: colour and stamp on the worker, the line carried to
+    // the bar's window and added there.
     std::printf("lines per second logged from a worker (LogPrint) while the window's thread pumps: %.0f\n",
-                LinesPerSecondLogged(calls * 10));
+                LinesPerSecondFromWorker(calls * 10, [](Log&, int i) { LogPrint(u"    Copying file %d", i); }));
     return 0;
 }
