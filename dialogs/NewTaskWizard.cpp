@@ -13,6 +13,7 @@
 #include "platform/user/MessageBox.h"
 #include "shell/LogSink.h"
 #include "shell/ModalDialogFlag.h"
+#include "shell/QuorvelView.h"
 #include "shell/SoundSettings.h"
 
 namespace {

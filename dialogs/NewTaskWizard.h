@@ -15,10 +15,6 @@ class WizardPageFactory;
 struct TreeItemHandle;
 using HTREEITEM = TreeItemHandle*;
 
-// The tree's item data for a group and for a task's line below it.
-constexpr DWORD_PTR ITEM_GROUP = 0x4001;
-constexpr DWORD_PTR ITEM_SUBITEM = 0x3fff;
-
 // What the driver needs of the task view.
 class NewTaskWizardHost {
 public:

@@ -30,6 +30,8 @@ BEGIN_MESSAGE_MAP(CQuorvelView, CTreeView)
     ON_COMMAND(ID_RESTORE_SELECT_FILES, &CQuorvelView::OnRestoreSelectFiles)
     ON_COMMAND(ID_RESTORE_SELECT_BACKUP, &CQuorvelView::OnRestoreSelectBackup)
     ON_COMMAND(ID_SYNC_CONFIRM_CHANGES, &CQuorvelView::OnSyncConfirmChanges)
+    // New tasks.
+    ON_COMMAND(ID_FILE_NEW, &CQuorvelView::OnNewTask)
     // The tree.
 END_MESSAGE_MAP()
 

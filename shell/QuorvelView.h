@@ -53,6 +53,10 @@ public:
     // file could not be written. Shared by the view's destruction and the power-off at the queue's end.
     bool SaveProgramState();
 
+    // ---- New tasks (QuorvelViewNewTask.cpp) ----
+    // The new-task wizard (ID_FILE_NEW, and after files are dropped: it takes the dropped paths).
+    void OnNewTask();
+
     // ---- The tree and the groups file (QuorvelViewTree*.cpp) ----
     HTREEITEM InsertTaskItem(HTREEITEM parent, int index);
     void RebuildFlatTree();

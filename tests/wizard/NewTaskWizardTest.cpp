@@ -19,6 +19,7 @@
 #include "platform/user/User.h"
 #include "shell/LogSink.h"
 #include "shell/ModalDialogFlag.h"
+#include "shell/QuorvelView.h"
 #include "shell/SoundSettings.h"
 #include "tests/support/TestSupport.h"
 #include "tests/wizard/WizardDoubles.h"

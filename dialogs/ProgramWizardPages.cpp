@@ -1,0 +1,5 @@
+#include "dialogs/ProgramWizardPages.h"
+
+#include "dialogs/BackupWizMainDlg.h"
+
+std::unique_ptr<SourcesWizardPage> ProgramWizardPages::MakeSourcesPage() { return std::make_unique<CBackupWizMainDlg>(); }

@@ -1,0 +1,17 @@
+#pragma once
+// The pages the program has for the new-task wizard; a page not built yet comes back null, and
+// the chain that reaches it ends without a task.
+
+#include "dialogs/WizardPages.h"
+
+class ProgramWizardPages : public WizardPageFactory {
+public:
+    std::unique_ptr<SourcesWizardPage> MakeSourcesPage() override;
+    std::unique_ptr<DestinationWizardPage> MakeDestinationPage() override { return nullptr; }
+    std::unique_ptr<MethodWizardPage> MakeMethodPage() override { return nullptr; }
+    std::unique_ptr<ScheduleWizardPage> MakeSchedulePage() override { return nullptr; }
+    std::unique_ptr<RestoreLocationWizardPage> MakeRestoreLocationPage() override { return nullptr; }
+    std::unique_ptr<RestoreTaskWizardPage> MakeRestoreTaskPage() override { return nullptr; }
+    std::unique_ptr<SyncFoldersWizardPage> MakeSyncFoldersPage() override { return nullptr; }
+    std::unique_ptr<WizardPage> MakeSyncReviewPage() override { return nullptr; }
+};
