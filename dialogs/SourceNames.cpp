@@ -1,14 +1,32 @@
 #include "dialogs/SourceNames.h"
 
+#include <string_view>
+
+#include "platform/base/WideCrt.h"
+
 #include "engine/PathUtils.h"
 #include "engine/SourceItem.h"
 
 namespace {
 
+// Equal without regard to case. Sources often share a long folder prefix, so the lengths and then
+// the ends are compared first: a list of a thousand items stays cheap to check.
+bool SameNoCase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = a.size(); i-- > 0;)
+        if (a[i] != b[i] && towlower(a[i]) != towlower(b[i]))
+            return false;
+    return true;
+}
+
+std::u16string_view View(const CString& text) { return {static_cast<const WCHAR*>(text), static_cast<size_t>(text.GetLength())}; }
+
 bool NameInUse(const std::vector<SourceItem>& items, int kind, const CString& name)
 {
     for (const SourceItem& item : items)
-        if (item.kind == kind && item.DstFolderName.CompareNoCase(name) == 0)
+        if (item.kind == kind && SameNoCase(View(item.DstFolderName), View(name)))
             return true;
     return false;
 }
@@ -37,9 +55,9 @@ CString UniqueSourceName(const std::vector<SourceItem>& items, int kind, const C
 
 bool HasSourcePath(const std::vector<SourceItem>& items, int kind, const WCHAR* path)
 {
-    CString wanted = path;
+    std::u16string_view wanted(path);
     for (const SourceItem& item : items)
-        if (item.kind == kind && wanted.CompareNoCase(item.path) == 0)
+        if (item.kind == kind && SameNoCase(std::u16string_view(item.path), wanted))
             return true;
     return false;
 }
