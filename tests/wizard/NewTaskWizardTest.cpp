@@ -223,6 +223,7 @@ TEST_F(NewTaskWizardTest, FinishFields)
         HostDouble host;
         DoubleFactory pages;
         pages.sources->name = u"Docs";
+        pages.sources->icon = c.recurMode != 0;
         pages.destination->values = {2, u"ftp://backup.example.org/docs", c.port, u"alice", u"secret", 1};
         pages.method->values = {u"*.doc", u"*.tmp", 2, u"Docs.zip", 7, u"zip-pass"};
         pages.schedule->values.mail = c.mail;
@@ -260,6 +261,8 @@ TEST_F(NewTaskWizardTest, FinishFields)
         EXPECT_EQ(log.Contains(u"  Activation task has been added to Task Scheduler"), scheduled)
             << Narrow(log.Text());
         EXPECT_TRUE(log.Contains(u"New task created"));
+        // The desktop icon when page 1 asks for it.
+        EXPECT_EQ(task.DeskShortcut.IsEmpty(), !scheduled);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/files/DriveTable.h"
 #include "platform/files/PrefixLayout.h"
 #include "platform/files/SpecialFolders.h"
+#include "platform/registry/Profile.h"
 #include "platform/registry/Registry.h"
 #include "platform/user/DialogCodes.h"
 #include "platform/user/User.h"
@@ -624,6 +625,55 @@ TEST_F(PromtFilesTest, ChosenFilesBecomeFileItems)
     EXPECT_EQ(items[0].kind, SourceFile);
     EXPECT_EQ(std::u16string(items[0].DstFolderName), u"general.adc");
     EXPECT_EQ(TaskNameText(), u"Promt user data");
+}
+
+} // namespace
+
+namespace {
+
+// However the page ends, what was typed goes back into its members, and the standalone page keeps
+// its rectangle under "NewTaskWizard"; a page hosted as a tab sends Cancel to the dialog around it.
+TEST_F(SourcesPageTest, PageConventions)
+{
+    CBackupWizMainDlg modal;
+    modal.SetSourceItems(&items);
+    TestDriver::QueueModalStep([](HWND dialog) {
+        SetDlgItemTextW(dialog, IDC_TASK_NAME, u"Typed");
+        SendMessageW(GetDlgItem(dialog, IDC_DESKTOP_ICON), BM_CLICK, 0, 0);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(modal.DoModal(), 2);
+    EXPECT_EQ(std::u16string(modal.TaskName()), u"Typed");
+    EXPECT_TRUE(modal.DesktopIcon());
+    EXPECT_NE(static_cast<int>(platform::GetProfileIntW(u"Windows\\NewTaskWizard", u"Width", -1)), -1);
+
+    // As a tab: a child of a page host inside a dialog; Cancel reaches the dialog.
+    struct Host : CWnd {
+        int cancels = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL)
+                ++cancels;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } outer;
+    CWnd tabs;
+    ASSERT_TRUE(outer.CreateEx(0, nullptr, u"Task properties", WS_POPUP | WS_VISIBLE, 0, 0, 900, 400, nullptr, nullptr));
+    ASSERT_TRUE(tabs.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, 0, 0, 900, 400, outer.m_hWnd, nullptr));
+    CBackupWizMainDlg tab;
+    tab.m_bStandalone = false;
+    tab.SetSourceItems(&items);
+    ASSERT_TRUE(tab.Create(IDD_BACKUP_WIZ_MAIN, &tabs));
+    // The properties dialog hosts the page on a child template; the page's own is made a child here.
+    tab.ModifyStyle(WS_POPUP | WS_CAPTION | WS_THICKFRAME, WS_CHILD);
+    ::SetParent(tab.m_hWnd, tabs.m_hWnd);
+    tab.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(outer.cancels, 1);
+    EXPECT_TRUE(IsWindow(tab.m_hWnd));
+    tab.DestroyWindow();
+    tabs.DestroyWindow();
+    outer.DestroyWindow();
 }
 
 } // namespace
