@@ -52,10 +52,13 @@ std::u16string MakeFolder(const std::filesystem::path& root, int files)
 struct Page {
     std::vector<SourceItem> items;
     CBackupWizMainDlg dialog;
-    bool Open()
+    // The page open, and the folder's item in its tree; null when either fails.
+    HTREEITEM OpenAt(const std::u16string& folder)
     {
         dialog.SetSourceItems(&items);
-        return dialog.Create(IDD_BACKUP_WIZ_MAIN) != FALSE;
+        if (!dialog.Create(IDD_BACKUP_WIZ_MAIN))
+            return nullptr;
+        return dialog.FindTreeItem({u"File system", u"BENCH (G:)", folder.c_str()});
     }
     ~Page()
     {
@@ -68,9 +71,7 @@ struct Page {
 double TimeExpansion(const std::u16string& folder, size_t* children)
 {
     Page page;
-    if (!page.Open())
-        return -1;
-    HTREEITEM item = page.dialog.FindTreeItem({u"File system", u"BENCH (G:)", folder.c_str()});
+    HTREEITEM item = page.OpenAt(folder);
     if (!item)
         return -1;
     auto start = std::chrono::steady_clock::now();
@@ -85,9 +86,7 @@ double TimeExpansion(const std::u16string& folder, size_t* children)
 double TimeAdding(const std::u16string& folder, int count, size_t* added)
 {
     Page page;
-    if (!page.Open())
-        return -1;
-    HTREEITEM item = page.dialog.FindTreeItem({u"File system", u"BENCH (G:)", folder.c_str()});
+    HTREEITEM item = page.OpenAt(folder);
     if (!item)
         return -1;
     page.dialog.m_tree.Expand(item, TVE_EXPAND);

@@ -482,7 +482,7 @@ bool CBackupWizMainDlg::AppendItem(const SourceItem& item, const WCHAR* column1,
     return true;
 }
 
-bool CBackupWizMainDlg::AddPath(const CString& path, int kind, const CString& name, bool numbered)
+bool CBackupWizMainDlg::MayAdd(const CString& path, int kind)
 {
     if (path.GetLength() > MaxSourcePathLength) {
         MessageBox(u"This path is too long to be backed up", u"Warning", MB_OK | MB_ICONWARNING);
@@ -492,20 +492,21 @@ bool CBackupWizMainDlg::AddPath(const CString& path, int kind, const CString& na
         MessageBox(u"This item was already added.", u"Information", MB_ICONINFORMATION);
         return false;
     }
+    return true;
+}
+
+bool CBackupWizMainDlg::AddPath(const CString& path, int kind, const CString& name, bool numbered)
+{
+    if (!MayAdd(path, kind))
+        return false;
     CString final = numbered ? UniqueSourceName(*m_items, kind, name) : name;
     return AppendItem(SourceItem(path, kind, final), final, kind == SourceFolder ? ImageFolder : ImageFile);
 }
 
 bool CBackupWizMainDlg::AddRegistryKey(const CString& path, const CString& name, bool numbered)
 {
-    if (path.GetLength() > MaxSourcePathLength) {
-        MessageBox(u"This path is too long to be backed up", u"Warning", MB_OK | MB_ICONWARNING);
+    if (!MayAdd(path, SourceRegistryKey))
         return false;
-    }
-    if (HasSourcePath(*m_items, SourceRegistryKey, path)) {
-        MessageBox(u"This item was already added.", u"Information", MB_ICONINFORMATION);
-        return false;
-    }
     CString final = numbered ? UniqueSourceName(*m_items, SourceRegistryKey, name) : name;
     return AppendItem(SourceItem(path, final), final + u".reg", ImageRegistry);
 }

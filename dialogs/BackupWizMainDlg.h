@@ -98,6 +98,8 @@ private:
     void InsertRow(int index, const WCHAR* column0, const WCHAR* column1, int image);
     // Appends one item and its row; false (with the message shown) for a path that is too long.
     bool AppendItem(const SourceItem& item, const WCHAR* column1, int image);
+    // False, with the message shown, for a path too long or already among the items of its kind.
+    bool MayAdd(const CString& path, int kind);
     bool AddPath(const CString& path, int kind, const CString& name, bool numbered);
     bool AddRegistryKey(const CString& path, const CString& name, bool numbered);
     bool AddPreset(int data, CString& defaultName);
