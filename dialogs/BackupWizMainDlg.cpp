@@ -482,12 +482,16 @@ bool CBackupWizMainDlg::AppendItem(const SourceItem& item, const WCHAR* column1,
     return true;
 }
 
+bool CBackupWizMainDlg::RefuseLongPath()
+{
+    MessageBox(u"This path is too long to be backed up", u"Warning", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 bool CBackupWizMainDlg::MayAdd(const CString& path, int kind)
 {
-    if (path.GetLength() > MaxSourcePathLength) {
-        MessageBox(u"This path is too long to be backed up", u"Warning", MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    if (path.GetLength() > MaxSourcePathLength)
+        return RefuseLongPath();
     if (HasSourcePath(*m_items, kind, path)) {
         MessageBox(u"This item was already added.", u"Information", MB_ICONINFORMATION);
         return false;
@@ -526,7 +530,7 @@ bool CBackupWizMainDlg::AddPreset(int data, CString& defaultName)
         }
         defaultName = u"Photoshop CS Settings";
         if (read == ValueRead::TooLong)
-            folder = CString(u'x', MaxSourcePathLength + 1);
+            return RefuseLongPath();
         return AddPath(WithBackslash(folder), SourceFolder, defaultName, false);
     }
     case SourceTreeACDSee:
@@ -548,7 +552,7 @@ bool CBackupWizMainDlg::AddPreset(int data, CString& defaultName)
             return false;
         }
         if (read == ValueRead::TooLong)
-            file = CString(u'x', MaxSourcePathLength + 1);
+            return RefuseLongPath();
         defaultName = u"Outlook Express Address Book";
         return AddPath(file, SourceFile, CString(GetFileNamePart(file)), false);
     }
@@ -560,7 +564,7 @@ bool CBackupWizMainDlg::AddPreset(int data, CString& defaultName)
             return false;
         }
         if (read == ValueRead::TooLong)
-            file = CString(u'x', MaxSourcePathLength + 1);
+            return RefuseLongPath();
         defaultName = u"All Outlook data";
         return AddPath(file, SourceFile, CString(GetFileNamePart(file)), false);
     }

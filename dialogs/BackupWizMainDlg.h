@@ -98,6 +98,8 @@ private:
     void InsertRow(int index, const WCHAR* column0, const WCHAR* column1, int image);
     // Appends one item and its row; false (with the message shown) for a path that is too long.
     bool AppendItem(const SourceItem& item, const WCHAR* column1, int image);
+    // Says a source path is longer than the backup keeps (it is refused, never cut); false.
+    bool RefuseLongPath();
     // False, with the message shown, for a path too long or already among the items of its kind.
     bool MayAdd(const CString& path, int kind);
     bool AddPath(const CString& path, int kind, const CString& name, bool numbered);

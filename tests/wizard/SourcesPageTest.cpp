@@ -16,6 +16,8 @@
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/SourceItem.h"
+#include "platform/base/Utf.h"
+#include "platform/com/ComBase.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
 #include "platform/files/DriveCalls.h"
@@ -674,6 +676,42 @@ TEST_F(SourcesPageTest, PageConventions)
     tab.DestroyWindow();
     tabs.DestroyWindow();
     outer.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// Contacts list under their root when it opens; the one at index 1024 is a contact like the
+// others, never taken for the first preset (whose tree data is 2048 = 1024 + 1024).
+TEST_F(SourcesPageTest, ContactsListLazilyAndAnyOfThemCanBeAdded)
+{
+    std::string book = "contacts-book 1\nnext-id 1031\n";
+    for (int i = 0; i < 1030; ++i)
+        book += "contact " + std::to_string(i + 1) + "\nFirstName=Person" + std::to_string(i) + "\nLastName=Test\nend\n";
+    testsupport::WriteFile(testsupport::Prefix() / "contacts.book", book);
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    Open();
+    HTREEITEM root = page.FindTreeItem({u"Outlook contacts"});
+    page.m_tree.Expand(root, TVE_EXPAND);
+    std::vector<HTREEITEM> contacts;
+    for (HTREEITEM child = page.m_tree.GetChildItem(root); child; child = page.m_tree.GetNextSiblingItem(child))
+        contacts.push_back(child);
+    ASSERT_EQ(contacts.size(), 1030u);
+    for (int index : {0, 1024, 1029}) {
+        SCOPED_TRACE(index);
+        page.m_tree.SelectItem(contacts[index]);
+        Add();
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back().kind, SourceContact);
+        EXPECT_EQ(std::u16string(items.back().FirstName()), u"Person" + platform::ToUtf16(std::to_string(index)));
+        EXPECT_EQ(std::u16string(page.m_list.GetItemText(0, 0)), std::u16string(page.m_tree.GetItemText(contacts[index])));
+    }
+    EXPECT_EQ(items.size(), 3u);
+    // The first contact named the task.
+    EXPECT_EQ(TaskNameText(), std::u16string(page.m_tree.GetItemText(contacts[0])));
+    page.DestroyWindow();
+    CoUninitialize();
 }
 
 } // namespace
