@@ -92,13 +92,14 @@ TEST_F(QueueEnd, AWorkerStartedDuringTheCountdownKeepsTheComputerOn)
         EXPECT_TRUE(IsModalDialogOpen());
         view->StartTaskByName(u"Photos");
         PostMessageW(countdown, WM_COMMAND, IDOK, 0);
+        // Let go only now: the worker's completion then queues behind the OK.
+        scripted::Release();
     });
     // The countdown after that task is cancelled.
     TestDriver::QueueModalStep([](HWND countdown) { PostMessageW(countdown, WM_COMMAND, IDCANCEL, 0); });
     SelectTask(0);
     view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
     // The fixture's save hook fails the test if the computer would go off.
-    scripted::Release();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{u"Starting task...", u"engine: run 0", u"  Task completed",
                                                         u"Starting task...", u"engine: run 1", u"  Task completed"}));
