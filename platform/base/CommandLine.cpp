@@ -1,11 +1,15 @@
 #include "platform/base/CommandLine.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/base/LocalMemory.h"
+#include "platform/base/Utf.h"
 
 namespace {
 
@@ -96,4 +100,87 @@ LPWSTR* CommandLineToArgvW(LPCWSTR cmdLine, int* numArgs)
     block[args.size()] = nullptr;
     *numArgs = static_cast<int>(args.size());
     return block;
+}
+
+namespace {
+std::mutex commandLineMutex; // guards commandLine
+std::u16string commandLine;
+bool commandLineSet = false;
+
+std::u16string JoinArguments(const std::vector<std::string>& arguments)
+{
+    std::u16string line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::u16string argument = platform::ToUtf16(arguments[i]);
+        if (i == 0) {
+            // The program's path is read up to the next quote, without escapes.
+            line += argument.find_first_of(u" \t") == std::u16string::npos && !argument.empty()
+                ? argument
+                : u"\"" + argument + u"\"";
+            continue;
+        }
+        line += u' ';
+        line += platform::QuoteCommandLineArgument(argument);
+    }
+    return line;
+}
+
+std::vector<std::string> OwnArguments()
+{
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::string> arguments;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\0', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        arguments.push_back(bytes.substr(start, end - start));
+        start = end + 1;
+    }
+    return arguments;
+}
+} // namespace
+
+namespace platform {
+
+std::u16string QuoteCommandLineArgument(std::u16string_view argument)
+{
+    if (!argument.empty() && argument.find_first_of(u" \t\"") == std::u16string_view::npos)
+        return std::u16string(argument);
+    std::u16string quoted = u"\"";
+    std::size_t slashes = 0;
+    for (WCHAR ch : argument) {
+        if (ch == u'\\') {
+            ++slashes;
+            quoted += ch;
+            continue;
+        }
+        if (ch == u'"')
+            quoted.append(slashes + 1, u'\\'); // the backslashes before it doubled, and one for the quote
+        slashes = 0;
+        quoted += ch;
+    }
+    quoted.append(slashes, u'\\'); // so the closing quote stays a quote
+    quoted += u'"';
+    return quoted;
+}
+
+void SetProcessArguments(const std::vector<std::string>& arguments)
+{
+    std::lock_guard lock(commandLineMutex);
+    commandLine = JoinArguments(arguments);
+    commandLineSet = true;
+}
+
+} // namespace platform
+
+LPCWSTR GetCommandLineW()
+{
+    std::lock_guard lock(commandLineMutex);
+    if (!commandLineSet) {
+        commandLine = JoinArguments(OwnArguments());
+        commandLineSet = true;
+    }
+    return commandLine.c_str();
 }

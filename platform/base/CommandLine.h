@@ -1,6 +1,10 @@
 #pragma once
 // Splitting a command line into arguments with the shell's rules for quotes and backslashes.
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/base/WinTypes.h"
 
 // The arguments of cmdLine as one local memory block (free it with LocalFree): an array of
@@ -11,3 +15,14 @@
 // 2n+1 give n backslashes and a literal quote; other backslashes are ordinary. Null with
 // ERROR_INVALID_PARAMETER when numArgs is null.
 LPWSTR* CommandLineToArgvW(LPCWSTR cmdLine, int* numArgs);
+
+// The process's command line: the program's path, then each argument written so that
+// CommandLineToArgvW gives it back unchanged (the host hands arguments over already split).
+// Read once from the process's own arguments unless SetProcessArguments came first.
+LPCWSTR GetCommandLineW();
+
+namespace platform {
+void SetProcessArguments(const std::vector<std::string>& arguments);
+// One argument in the form CommandLineToArgvW reads back as the same text.
+std::u16string QuoteCommandLineArgument(std::u16string_view argument);
+} // namespace platform
