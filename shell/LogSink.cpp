@@ -13,6 +13,7 @@ namespace shell {
 namespace {
 std::mutex handlerMutex;
 LogLineHandler handler;
+LogLineHandler echoHandler;
 constexpr std::size_t MaxLineLength = 255;
 // Lines logged while nothing listens, before the log window first appears (start-up warnings),
 // kept for it; the first ones only, so a runaway logger cannot grow them.
@@ -48,6 +49,12 @@ void KeepEarlyLines()
     std::lock_guard lock(handlerMutex);
     keepingEarlyLines = true;
     earlyLines.clear();
+}
+
+void SetLogEchoHandler(LogLineHandler newHandler)
+{
+    std::lock_guard lock(handlerMutex);
+    echoHandler = std::move(newHandler);
 }
 
 int LogLineColour(const std::u16string& line)
@@ -124,13 +131,16 @@ void LogPrint(const WCHAR* format, ...)
     va_end(args);
     if (line.size() > shell::MaxLineLength)
         line.resize(shell::MaxLineLength);
-    shell::LogLineHandler current;
+    shell::LogLineHandler current, echo;
     {
         std::lock_guard lock(shell::handlerMutex);
         current = shell::handler;
         if (!current && shell::keepingEarlyLines && shell::earlyLines.size() < shell::MaxEarlyLines)
             shell::earlyLines.push_back(line);
+        echo = shell::echoHandler;
     }
+    if (echo)
+        echo(line);
     if (current)
         current(line);
 }

@@ -23,6 +23,9 @@ void SetLogLineHandler(LogLineHandler handler);
 std::vector<std::u16string> TakeEarlyLines();
 // Starts keeping them again, as at the process's start (a test's start).
 void KeepEarlyLines();
+// A second destination that sees every line as well, whatever the first one is (a run without a
+// display copies the lines to stderr). Null removes it.
+void SetLogEchoHandler(LogLineHandler handler);
 
 // Colour index of a log line in the list box palette, chosen from its text alone:
 // 0 plain, 13 two leading spaces, 15 four leading spaces, 10 "Error: "/"error: ", 3 "Warning: "/"warning: ";
