@@ -7,7 +7,9 @@
 #include "platform/files/FileOperations.h"
 #include "shell/LogSink.h"
 
-BackupTasksList theTasksList;
+// Globals are made in a fixed order after the application object (101): the task list, then the
+// estimation, synchronisation and restore lists; they go in reverse order at exit.
+[[gnu::init_priority(102)]] BackupTasksList theTasksList;
 
 namespace {
 

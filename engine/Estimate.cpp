@@ -21,7 +21,7 @@
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 
-std::vector<int> EstimateList;
+[[gnu::init_priority(103)]] std::vector<int> EstimateList;
 std::atomic<double> EstimatedTotal{0.0};
 
 namespace {

@@ -20,7 +20,7 @@
 #include "platform/files/Files.h"
 #include "shell/LogSink.h"
 
-std::vector<RestoreFileEntry> RestoreItemList;
+[[gnu::init_priority(105)]] std::vector<RestoreFileEntry> RestoreItemList;
 std::atomic<int> RestoreProceed{0};
 std::atomic<int> ChosenBackupIndex{-1};
 std::atomic<const std::vector<PreviousBackup>*> PreviousBackupsToChoose{nullptr};

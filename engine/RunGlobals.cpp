@@ -4,7 +4,7 @@ ActiveTaskRecord ActiveTaskSlot;
 std::atomic<BYTE> RunSucceeded{1};
 std::atomic<int> AbortRequested{0};
 std::atomic<HWND> TaskViewPtr{nullptr};
-std::vector<SyncItem> SyncItemList;
+[[gnu::init_priority(104)]] std::vector<SyncItem> SyncItemList;
 WCHAR SyncFirstPath[MAX_PATH] = {};
 WCHAR SyncSecondPath[MAX_PATH] = {};
 std::atomic<bool> SyncConfirmed{false};

@@ -4,6 +4,8 @@
 // icon. It refuses to close while a worker runs and keeps its placement and bar layout in the
 // profile between runs.
 
+#include <vector>
+
 #include "controls/IconMenu.h"
 #include "controls/LabelProgressCtrl.h"
 #include "platform/framework/FrameWnd.h"
@@ -39,6 +41,8 @@ public:
     // What a normal close keeps: the placement as "MainFrame"/"WP", the bars as "BarStates" and
     // the log bar's sizes as "LogState"; nothing while minimised.
     void SaveFrameState();
+    // Starts the names a second instance handed over before the view existed (MainFrameCopyData.cpp).
+    void StartPendingTasks();
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar; // the framework's bar until the cool toolbar takes its place
@@ -54,6 +58,7 @@ public:
     int m_MinToTray = 0;
     CLabelProgressCtrl m_wndProgress;
     bool m_bShownOnce = false;
+    std::vector<CString> m_pendingStartNames; // handed over while there was no view yet
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
@@ -65,6 +70,7 @@ protected:
     LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnMenuChar(UINT character, UINT flags, CMenu* menu);
     LRESULT OnProgressCall(WPARAM wParam, LPARAM lParam);
+    BOOL OnCopyData(CWnd* from, COPYDATASTRUCT* data);
     BOOL OnViewToolbar(UINT id);
     void OnUpdateViewToolbar(CCmdUI* ui);
     void OnViewMinToTray();

@@ -135,7 +135,18 @@ END_MESSAGE_MAP()
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }
+int CWinApp::ExitInstance()
+{
+    // The filter lives in this thread's queue, which is gone by the time a global application
+    // object is destroyed at the process's exit.
+    if (m_msgFilterHook) {
+        UnhookWindowsHookEx(m_msgFilterHook);
+        if (messageFilterHook == m_msgFilterHook)
+            messageFilterHook = nullptr;
+        m_msgFilterHook = nullptr;
+    }
+    return static_cast<int>(m_msgCur.wParam);
+}
 
 BOOL CWinApp::PreTranslateMessage(MSG* msg)
 {

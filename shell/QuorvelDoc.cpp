@@ -1,0 +1,11 @@
+#include "shell/QuorvelDoc.h"
+
+IMPLEMENT_DYNCREATE(CQuorvelDoc, CDocument)
+
+BOOL CQuorvelDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    SetTitle(u"");
+    return TRUE;
+}
