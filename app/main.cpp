@@ -10,6 +10,8 @@
 #include "platform/base/ResourceModule.h"
 #include "platform/base/Utf.h"
 #include "platform/display/x11/X11Backend.h"
+#include "platform/controls/Controls.h"
+#include "platform/framework/ControlWrappers.h"
 #include "platform/framework/Wnd.h"
 #include "shell/QuorvelApp.h"
 
@@ -29,6 +31,9 @@ int main(int argc, char** argv)
         theApp.m_lpCmdLine += platform::QuoteCommandLineArgument(platform::ToUtf16(argv[i])).c_str();
     }
     theApp.m_bUnattended = !platform::ui::StartX11Backend();
+    // Message boxes are dialogs of their own, as the system's are.
+    platform::EnsureControlClasses();
+    platform::ui::UseDialogMessageBoxes();
 
     int status;
     if (!theApp.InitInstance()) {

@@ -32,6 +32,7 @@
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowSurfaces.h"
+#include "platform/user/WindowTree.h"
 
 // Xlib last: its macros (None, Bool, Status, ...) must not meet the headers above.
 #include <X11/Xatom.h>
@@ -174,6 +175,15 @@ public:
         int height = std::max<int>(1, screen.bottom - screen.top);
         bool show = false;
         bool holdsDropTarget = HoldsFileDropTarget(hwnd);
+        // Owned windows (a splash, a message box) stay above their owner when it is raised.
+        std::vector<HWND> owned;
+        {
+            std::lock_guard guard(lock_);
+            for (const auto& entry : windows_)
+                if (entry.first != hwnd)
+                    owned.push_back(entry.first);
+        }
+        std::erase_if(owned, [hwnd](HWND other) { return GetWindow(other, GW_OWNER) != hwnd || !IsWindowVisible(other); });
         {
             std::lock_guard guard(lock_);
             if (!display_)
@@ -206,10 +216,14 @@ public:
             XMoveResizeWindow(display_, xw, screen.left, screen.top, static_cast<unsigned>(width), static_cast<unsigned>(height));
             places_[hwnd] = screen;
             MarkDropTarget(xw, holdsDropTarget);
-            if (visible)
+            if (visible) {
                 XMapRaised(display_, xw);
-            else
+                for (HWND other : owned)
+                    if (auto it = windows_.find(other); it != windows_.end() && it->second)
+                        XRaiseWindow(display_, it->second);
+            } else {
                 XUnmapWindow(display_, xw);
+            }
             XFlush(display_);
             show = visible;
         }
@@ -366,6 +380,12 @@ public:
         int size = GetSystemMetrics(SM_CXSMICON) + 6;
         entry.xwindow = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(size), static_cast<unsigned>(size), 0, depth_,
             InputOutput, visual_, CWBackPixel | CWEventMask, &attributes);
+        // Trays that embed through a socket widget size the icon from its hints, else to one pixel.
+        XSizeHints hints{};
+        hints.flags = PMinSize | PBaseSize;
+        hints.min_width = hints.base_width = size;
+        hints.min_height = hints.base_height = size;
+        XSetWMNormalHints(display_, entry.xwindow, &hints);
         unsigned long info[2] = {0, 1}; // protocol version 0, mapped
         XChangeProperty(display_, entry.xwindow, xembedInfo_, xembedInfo_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(info), 2);
         std::string tip = ToUtf8(icon.tip);
