@@ -2,7 +2,8 @@
 # Sets up a fresh Debian machine for Brimvale Backup and builds it.
 #   ./setup.sh test   install, build with AddressSanitizer and UndefinedBehaviorSanitizer (clang,
 #                     with the fuzz targets) and run the whole test suite
-#   ./setup.sh run    install, build and start the program
+#   ./setup.sh run    install, build and start the program (the arguments after "run" are the
+#                     program's: ./setup.sh run /Docs runs the task "Docs")
 #   ./setup.sh build  install and build only
 #   ./setup.sh bench  install, build the benchmarks (optimised, no sanitizers) and run each one
 set -euo pipefail
@@ -17,7 +18,7 @@ packages=(
   python3-pyftpdlib python3-aiosmtpd python3-vobject
   xvfb x11-apps unzip zip p7zip-full libarchive-tools liblnk-utils rsync curl cron
   libsystemd-dev alsa-utils xdg-utils python3-dbus python3-gi dbus-daemon
-  xdotool
+  xdotool trayer
 )
 
 missing=()
@@ -44,8 +45,7 @@ case "$mode" in
   run)
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMVALE_TESTS=OFF
     cmake --build build -j "$jobs"
-    if [ -x build/app/brimvale ]; then exec build/app/brimvale "${@:2}"; fi
-    echo "The program has no window yet: the libraries are built in build/." >&2
+    exec build/bin/brimvale-backup "${@:2}"
     ;;
   bench)
     cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_TESTS=OFF -DBRIMVALE_BENCH=ON
