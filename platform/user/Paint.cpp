@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/gdi/Rectangles.h"
@@ -136,6 +138,7 @@ void InvalidateParentArea(HWND hwnd)
 {
     HWND parent = nullptr;
     RECT area{};
+    std::vector<std::pair<HWND, RECT>> uncovered;
     {
         StateGuard guard(StateLock());
         Window* window = LookupWindow(hwnd);
@@ -145,7 +148,8 @@ void InvalidateParentArea(HWND hwnd)
         area = window->rect;
         Window* p = LookupWindow(parent);
         if (!p || p->isDesktop) {
-            // Uncovering part of the screen: every top-level window under it repaints that part.
+            // Uncovering part of the screen: every top-level window under it repaints that part,
+            // its children included (a tree or a list under a closing splash).
             for (HWND top : p ? p->children : std::vector<HWND>{}) {
                 Window* w = LookupWindow(top);
                 if (!w || top == hwnd || !(w->style & WS_VISIBLE))
@@ -153,13 +157,14 @@ void InvalidateParentArea(HWND hwnd)
                 RECT overlap;
                 if (IntersectRect(&overlap, &area, &w->rect)) {
                     OffsetRectBy(overlap, -(w->rect.left + w->client.left), -(w->rect.top + w->client.top));
-                    Invalidate(*w, &overlap, true);
-                    w->frameInvalid = true;
+                    uncovered.emplace_back(top, overlap);
                 }
             }
             parent = nullptr;
         }
     }
+    for (const auto& [top, overlap] : uncovered)
+        RedrawWindow(top, &overlap, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     if (parent)
         InvalidateRect(parent, &area, TRUE);
     WakeWaiters();
@@ -197,7 +202,11 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags)
                     RECT childPart = w->rect;
                     if (rect && !IntersectRect(&childPart, rect, &w->rect))
                         continue;
-                    ForTree(child, true, [&](Window& each) { Invalidate(each, nullptr, (flags & RDW_ERASE) != 0); });
+                    ForTree(child, true, [&](Window& each) {
+                        Invalidate(each, nullptr, (flags & RDW_ERASE) != 0);
+                        if (flags & RDW_FRAME)
+                            each.frameInvalid = true;
+                    });
                 }
         }
         if (flags & RDW_INTERNALPAINT)
