@@ -12,6 +12,8 @@
 #include <cstdio>
 
 #include "tests/e2e/ProgramRun.h"
+#include "platform/base/Utf.h"
+#include "tests/support/DocsTask.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -20,6 +22,27 @@ using e2e::ProgramRun;
 using e2e::WaitUntil;
 
 constexpr const char* MainWindowName = "^Brimvale Backup Pro$";
+
+void PressAltF4(ProgramRun& run, unsigned long window)
+{
+    run.Xdotool("mousemove --window " + std::to_string(window) + " 20 60");
+    run.Xdotool("key alt+F4");
+}
+
+// Alt+F4 until the program ends: while its worker still finishes a task it refuses, and Return
+// dismisses the refusal. The program's exit status.
+int CloseWhenIdle(ProgramRun& run, unsigned long window, pid_t pid)
+{
+    int status = -1;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        PressAltF4(run, window);
+        if (run.Exited(pid, 1500, &status))
+            break;
+        if (!run.FindWindows("^Warning$", 200).empty())
+            run.Xdotool("key Return");
+    }
+    return status;
+}
 
 class WithDisplay : public ::testing::Test {
 protected:
@@ -45,11 +68,7 @@ protected:
         run.Xdotool("key Escape");
         EXPECT_TRUE(WaitUntil([&] { return run.MappedTopLevels(true) == 0; }, 10000)) << "the splash went away";
     }
-    void PressAltF4(unsigned long window)
-    {
-        run.Xdotool("mousemove --window " + std::to_string(window) + " 20 60");
-        run.Xdotool("key alt+F4");
-    }
+    void PressAltF4(unsigned long window) { ::PressAltF4(run, window); }
 
     ProgramRun run{true};
     pid_t first = -1;
@@ -103,15 +122,7 @@ TEST_F(WithDisplay, ClosingDuringARunIsRefusedAndAfterItTheProgramSavesAndEnds)
     EXPECT_TRUE(WaitUntil([&] { return testsupport::ReadFile(run.CopyOf("z-hold")) == "held"; }));
 
     // Once the worker has ended (a moment after the last file), Alt+F4 closes the program.
-    int status = -1;
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        PressAltF4(window);
-        if (run.Exited(first, 1500, &status))
-            break;
-        if (!run.FindWindows("^Warning$", 200).empty())
-            run.Xdotool("key Return");
-    }
-    EXPECT_EQ(status, 0) << run.Output(first);
+    EXPECT_EQ(CloseWhenIdle(run, window, first), 0) << run.Output(first);
     EXPECT_EQ(run.SavedHistory(), 1u);
     EXPECT_EQ(run.ProfileBinary(u"MainFrame", u"WP").size(), 44u);
 }
@@ -172,6 +183,47 @@ TEST_F(WithDisplay, UnderATrayTheIconDocks)
     run.Snapshot("tray-docked");
     kill(tray, SIGTERM);
     waitpid(tray, nullptr, 0);
+}
+
+TEST(EightStarts, TogetherTheyMakeOneWindowAndEveryTaskRuns)
+{
+    ProgramRun run(true);
+    ASSERT_FALSE(run.DisplayName().empty());
+    std::vector<testsupport::CopyTask> tasks;
+    for (int i = 0; i < 8; ++i) {
+        auto name = "T" + std::to_string(i);
+        auto source = testsupport::ScratchFolder("source-" + name);
+        testsupport::WriteFile(source / "file.txt", name);
+        tasks.push_back({platform::ToUtf16(name), source, testsupport::ScratchFolder("destination-" + name)});
+    }
+    ASSERT_TRUE(testsupport::StoreCopyTasks(tasks));
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 8; ++i)
+        pids.push_back(run.Start({"/T" + std::to_string(i)}));
+    auto windows = run.FindWindows(MainWindowName);
+    ASSERT_EQ(windows.size(), 1u);
+    // Seven hand over and end; the one left shows the window (its own task waits for the splash).
+    int ended = 0;
+    pid_t first = -1;
+    for (pid_t pid : pids) {
+        int status = -1;
+        if (run.Exited(pid, 15000, &status)) {
+            EXPECT_EQ(status, 0) << run.Output(pid);
+            ++ended;
+        } else {
+            first = pid;
+        }
+    }
+    EXPECT_EQ(ended, 7);
+    EXPECT_EQ(run.FindWindows(MainWindowName).size(), 1u);
+    run.Xdotool("mousemove --window " + std::to_string(windows[0]) + " 20 60");
+    run.Xdotool("key Escape");
+    for (const auto& task : tasks)
+        EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(task.destination / "Docs" / "file.txt"); }))
+            << platform::ToUtf8(task.name) << " ran";
+    run.Snapshot("eight-starts");
+    if (first > 0)
+        EXPECT_EQ(CloseWhenIdle(run, windows[0], first), 0) << run.Output(first);
 }
 
 TEST(WithoutDisplay, NoTaskIsAnErrorWithItsOwnStatus)

@@ -15,14 +15,10 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/BackupTask.h"
-#include "engine/BackupTasksList.h"
-#include "engine/SourceItem.h"
-#include "engine/TasksFile.h"
-#include "platform/files/PathResolver.h"
 #include "platform/gdi/DibSurface.h"
 #include "platform/gdi/PngFiles.h"
 #include "platform/registry/Profile.h"
+#include "tests/support/DocsTask.h"
 #include "tests/support/SnapshotPath.h"
 #include "tests/support/TestSupport.h"
 
@@ -92,23 +88,7 @@ ProgramRun::~ProgramRun()
     display_.reset();
 }
 
-void ProgramRun::StoreDocsTask()
-{
-    BackupTask task;
-    task.taskType = TaskBackup;
-    task.taskName = u"Docs";
-    task.destination.destPath = testsupport::WinPath(destination_).c_str();
-    task.destination.destType = DestFolder;
-    task.backupMode = BackupModeCopy;
-    task.items.emplace_back(testsupport::WinPath(source_).c_str(), SourceFolder, u"Docs");
-    theTasksList.Clear();
-    BackupTask* added = theTasksList.AddTask(task.taskName, task.taskType);
-    int oid = added->taskOID;
-    added->CopyFrom(&task);
-    added->taskOID = oid;
-    ASSERT_TRUE(theTasksList.SaveTasksList());
-    theTasksList.Clear();
-}
+void ProgramRun::StoreDocsTask() { ASSERT_TRUE(testsupport::StoreDocsTask(source_, destination_)); }
 
 pid_t ProgramRun::Start(const std::vector<std::string>& arguments)
 {
@@ -296,15 +276,7 @@ void ProgramRun::Snapshot(const std::string& name)
     EXPECT_TRUE(platform::ui::SavePng(picture, testsupport::SnapshotPath("e2e", name)));
 }
 
-std::size_t ProgramRun::SavedHistory() const
-{
-    theTasksList.Clear();
-    theTasksList.LoadTasksList();
-    int index = theTasksList.FindTaskIndexByName(u"Docs");
-    std::size_t count = index >= 0 ? theTasksList.GetTask(index)->prevBackups.size() : 0;
-    theTasksList.Clear();
-    return count;
-}
+std::size_t ProgramRun::SavedHistory() const { return testsupport::SavedDocsHistory(); }
 
 std::u16string ProgramRun::ProfileString(const char16_t* section, const char16_t* entry) const
 {

@@ -8,15 +8,11 @@
 
 #include "BrimvaleResources.h"
 #include "controls/IconMenu.h"
-#include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
-#include "engine/SourceItem.h"
-#include "engine/TasksFile.h"
 #include "platform/base/CommandLine.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/display/TestDriver.h"
-#include "platform/files/PathResolver.h"
 #include "platform/framework/Document.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/Snapshot.h"
@@ -31,6 +27,7 @@
 #include "shell/SplashWnd.h"
 #include "shell/StartTaskCopyData.h"
 #include "tests/support/SnapshotPath.h"
+#include "tests/support/DocsTask.h"
 #include "tests/support/TestSupport.h"
 
 using platform::ui::TestDriver;
@@ -70,27 +67,6 @@ protected:
         unsetenv("BRIMVALE_RUNTIME_DIR");
     }
 
-    void StoreDocsTask()
-    {
-        theTasksList.Clear();
-        BackupTask* task = theTasksList.AddTask(u"Docs", TaskBackup);
-        task->destination.destPath = testsupport::WinPath(destination).c_str();
-        task->destination.destType = DestFolder;
-        task->backupMode = BackupModeCopy;
-        task->items.emplace_back(testsupport::WinPath(source).c_str(), SourceFolder, u"Docs");
-        ASSERT_TRUE(theTasksList.SaveTasksList());
-        theTasksList.Clear();
-    }
-    // The history entries of "Docs" as the tasks file holds them.
-    std::size_t SavedHistory()
-    {
-        theTasksList.Clear();
-        theTasksList.LoadTasksList();
-        int index = theTasksList.FindTaskIndexByName(u"Docs");
-        std::size_t count = index >= 0 ? theTasksList.GetTask(index)->prevBackups.size() : 0;
-        theTasksList.Clear();
-        return count;
-    }
     // The log window shows the line (after its time stamp, for a headline).
     static bool Logged(CMainFrame* frame, const std::u16string& line)
     {
@@ -194,7 +170,7 @@ TEST_F(Application, TheSplashTakesTheFirstKeyAndThenTheStartupTaskStarts)
 
 TEST_F(Application, WithoutADisplayItRunsItsTaskSavesAndEndsWithTheTasksStatus)
 {
-    StoreDocsTask();
+    ASSERT_TRUE(testsupport::StoreDocsTask(source, destination));
     struct Case {
         const char* argument;
         bool removeSource;
@@ -219,7 +195,7 @@ TEST_F(Application, WithoutADisplayItRunsItsTaskSavesAndEndsWithTheTasksStatus)
         theTasksList.Clear();
     }
     EXPECT_EQ(testsupport::ReadFile(destination / "Docs" / "a.txt"), "alpha");
-    EXPECT_EQ(SavedHistory(), 1u) << "the history entry was saved";
+    EXPECT_EQ(testsupport::SavedDocsHistory(), 1u) << "the history entry was saved";
 }
 
 TEST_F(Application, WithoutADisplayOrATaskItSaysWhyAndEnds)
