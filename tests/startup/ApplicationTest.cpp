@@ -157,11 +157,13 @@ TEST_F(Application, TheSplashTakesTheFirstKeyAndThenTheStartupTaskStarts)
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(CSplashWnd::IsShown());
     TestDriver::PumpUntilIdle();
+    EXPECT_TRUE(platform::ui::SnapshotScreen(testsupport::SnapshotPath("startup", "main-window-splash")));
     EXPECT_FALSE(Logged(Frame(app), u"Error: task 'Nowhere' not found")) << "nothing starts while the splash shows";
     MSG key{Frame(app)->m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {}};
     EXPECT_TRUE(app.PreTranslateMessage(&key)) << "the splash consumed the key";
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
+    EXPECT_TRUE(platform::ui::SnapshotScreen(testsupport::SnapshotPath("startup", "main-window-after-splash")));
     EXPECT_TRUE(Logged(Frame(app), u"Error: task 'Nowhere' not found"));
     MSG later{Frame(app)->m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {}};
     EXPECT_FALSE(app.PreTranslateMessage(&later)) << "keys reach the program again";
