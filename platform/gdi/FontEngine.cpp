@@ -287,7 +287,9 @@ public:
             MarlettGlyph(ch, image);
         } else {
             FT_Set_Transform(face_, rotated_ ? &matrix_ : nullptr, nullptr);
-            FT_Int32 flags = mono_ ? (FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) : (FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP);
+            // Hinted up and down only: glyphs sit at their unhinted advances, and a glyph widened by
+            // full hinting (the dialog size's "w" grows by two pixels) would eat the blank after it.
+            FT_Int32 flags = FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP;
             if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), flags) == 0
                 && FT_Render_Glyph(face_->glyph, mono_ ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_LIGHT) == 0) {
                 const FT_Bitmap& b = face_->glyph->bitmap;

@@ -141,6 +141,24 @@ TEST(TextOutput, InkStaysInsideTheMeasuredCell)
     EXPECT_GT(canvas.Count(RGB(0, 0, 0)), 20);
 }
 
+// At the dialog sizes no letter reaches into the next one's cell: text is placed by the measured
+// advances, so ink beyond them would eat the blank after a word.
+TEST(TextOutput, EachLetterKeepsToItsOwnCellAtDialogSizes)
+{
+    for (const char16_t* face : {u"Tahoma", u"MS Sans Serif"}) {
+        for (LONG height : {-11, -12, 13}) {
+            for (char16_t letter : std::u16string_view(u"wWmMvVNkx")) {
+                SCOPED_TRACE(::testing::Message() << static_cast<char>(letter) << " height " << height);
+                FontCanvas canvas(40, 20, height, FW_NORMAL, face);
+                TextOutW(canvas.dc, 10, 2, &letter, 1);
+                RECT ink = canvas.Ink();
+                EXPECT_GE(ink.left, 10);
+                EXPECT_LE(ink.right, 10 + Extent(canvas.dc, std::u16string_view(&letter, 1)).cx);
+            }
+        }
+    }
+}
+
 TEST(TextOutput, OpaqueBackgroundFillsTheCellAndTransparentLeavesIt)
 {
     FontCanvas opaque(60, 20);
@@ -212,6 +230,36 @@ TEST(DrawText, CalcRectMeasuresLinesAndWrappedWords)
     DrawTextW(canvas.dc, u"a\r\nb", -1, &single, DT_CALCRECT | DT_SINGLELINE);
     EXPECT_EQ(single.bottom, tm.tmHeight);
     EXPECT_EQ(single.right, Extent(canvas.dc, u"ab").cx);
+}
+
+// A label broken at blanks and centred, as a toolbar draws it under its image, keeps at least
+// the font's blank between its words.
+TEST(DrawText, CentredWordBrokenLabelsKeepTheBlankBetweenWords)
+{
+    for (const char16_t* face : {u"Tahoma", u"MS Sans Serif"}) {
+        for (const char16_t* label : {u"New task", u"Show window", u"New wizard"}) {
+            SCOPED_TRACE(::testing::Message() << std::string(label, label + std::char_traits<char16_t>::length(label)));
+            FontCanvas canvas(120, 20, -11, FW_NORMAL, face);
+            RECT r{0, 0, 120, 20};
+            DrawTextW(canvas.dc, label, -1, &r, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+            RECT ink = canvas.Ink();
+            // The widest run of columns without ink between the first and the last inked column.
+            int widest = 0;
+            int run = 0;
+            for (int x = ink.left; x < ink.right; ++x) {
+                bool blank = true;
+                for (int y = 0; y < canvas.h && blank; ++y)
+                    blank = GetPixel(canvas.dc, x, y) == RGB(255, 255, 255);
+                run = blank ? run + 1 : 0;
+                widest = std::max(widest, run);
+            }
+            EXPECT_GE(widest, Extent(canvas.dc, u" ").cx);
+            // One line, centred on the rectangle like its measured width.
+            EXPECT_LE(ink.bottom - ink.top, canvas.h);
+            int width = Extent(canvas.dc, label).cx;
+            EXPECT_NEAR(ink.left, (120 - width) / 2, 2);
+        }
+    }
 }
 
 TEST(DrawText, LongWordsBreakOnlyForTheEditControl)
