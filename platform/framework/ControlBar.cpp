@@ -43,6 +43,10 @@ constexpr int GripperWidth = 8;
 // The width of the border lines drawn on each side the bar style asks for.
 int BorderWidth(DWORD style) { return (style & CBRS_BORDER_3D) ? 2 : 1; }
 
+// A floating bar keeps its border bits for when it docks again, but its frame's edge is the only
+// line around it: a line of its own would double that edge.
+DWORD DrawnBorders(const CControlBar& bar, DWORD style) { return bar.IsFloating() ? style & ~CBRS_BORDER_ANY : style; }
+
 void FillLine(HDC dc, int left, int top, int right, int bottom, int colour)
 {
     RECT line{left, top, right, bottom};
@@ -209,14 +213,15 @@ DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* layout)
 
 void CControlBar::CalcInsideRect(CRect& rect, BOOL horz) const
 {
-    int border = BorderWidth(m_dwStyle);
-    if (m_dwStyle & CBRS_BORDER_LEFT)
+    DWORD borders = DrawnBorders(*this, m_dwStyle);
+    int border = BorderWidth(borders);
+    if (borders & CBRS_BORDER_LEFT)
         rect.left += border;
-    if (m_dwStyle & CBRS_BORDER_TOP)
+    if (borders & CBRS_BORDER_TOP)
         rect.top += border;
-    if (m_dwStyle & CBRS_BORDER_RIGHT)
+    if (borders & CBRS_BORDER_RIGHT)
         rect.right -= border;
-    if (m_dwStyle & CBRS_BORDER_BOTTOM)
+    if (borders & CBRS_BORDER_BOTTOM)
         rect.bottom -= border;
     // The gaps along a bar are its length's; a vertical bar turns them round.
     if (horz) {
@@ -256,7 +261,7 @@ CSize CControlBar::CalcDynamicLayout(int length, DWORD mode)
 
 void CControlBar::DrawBorders(CDC* dc, CRect& rect)
 {
-    DWORD style = m_dwStyle;
+    DWORD style = DrawnBorders(*this, m_dwStyle);
     if (!(style & CBRS_BORDER_ANY))
         return;
     HDC hdc = dc->m_hDC;
@@ -506,6 +511,13 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (owner && owner->m_hWnd && owner->m_hWnd != m_hWnd)
             return owner->SendMessage(message, wParam, lParam);
         return DefWindowProc(message, wParam, lParam);
+    }
+    case WM_SETTEXT: {
+        // A floating bar's title is its floating frame's caption, kept in step.
+        LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+        if (!IsDockBar() && m_pDockBar && m_pDockBar->m_bFloating)
+            m_pDockBar->TakeTitleOf(this);
+        return result;
     }
     default:
         return CWnd::WindowProc(message, wParam, lParam);

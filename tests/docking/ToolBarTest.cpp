@@ -15,6 +15,8 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/registry/Registry.h"
 #include "platform/user/User.h"
+#include "platform/gdi/DibSurface.h"
+#include "platform/user/WindowSurfaces.h"
 #include "tests/docking/DockingTestSupport.h"
 
 namespace {
@@ -502,6 +504,50 @@ protected:
         return frame;
     }
 };
+
+// Docked, the toolbar draws its bottom border line; floating, the mini frame's edge is the only
+// line around it, so the bar takes no room for borders there and draws none.
+TEST_F(ProgramFrameTest, AFloatingToolbarLeavesItsEdgesToTheMiniFrame)
+{
+    CFrameWnd* frame = Build();
+    TestDriver::PumpUntilIdle();
+    auto seen = [](int x, int y) {
+        std::uint32_t pixel = platform::ui::ComposeScreen()->At(x, y);
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+    };
+    auto insideBottom = [&] {
+        CRect inside(0, 0, 100, 40);
+        toolbar->CalcInsideRect(inside, TRUE);
+        return 40 - inside.bottom - toolbar->m_cyBottomBorder;
+    };
+    RECT docked = docktest::ScreenRect(toolbar->m_hWnd);
+    EXPECT_EQ(seen((docked.left + docked.right) / 2, docked.bottom - 1), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(insideBottom(), 1);
+
+    frame->FloatControlBar(toolbar, CPoint(300, 420));
+    TestDriver::PumpUntilIdle();
+    ASSERT_TRUE(toolbar->IsFloating());
+    EXPECT_TRUE(toolbar->GetBarStyle() & CBRS_BORDER_BOTTOM) << "kept for when it docks again";
+    EXPECT_EQ(insideBottom(), 0);
+    // From the bar's last row down to the mini frame's outer edge: face, then the frame's own edge.
+    RECT bar = docktest::ScreenRect(toolbar->m_hWnd);
+    RECT mini = docktest::ScreenRect(::GetParent(::GetParent(toolbar->m_hWnd)));
+    for (int x = bar.left; x < bar.right; ++x)
+        ASSERT_EQ(seen(x, bar.bottom - 1), GetSysColor(COLOR_BTNFACE)) << "at " << x - bar.left;
+    int x = (bar.left + bar.right) / 2;
+    int shadows = 0;
+    for (int y = bar.bottom - 1; y < mini.bottom; ++y)
+        shadows += seen(x, y) == GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_EQ(shadows, 1) << "one shadow line: the frame's";
+
+    // Docked again, the line is back.
+    toolbar->m_pDockContext->ToggleDocking();
+    TestDriver::PumpUntilIdle();
+    ASSERT_FALSE(toolbar->IsFloating());
+    EXPECT_EQ(insideBottom(), 1);
+    docked = docktest::ScreenRect(toolbar->m_hWnd);
+    EXPECT_EQ(seen((docked.left + docked.right) / 2, docked.bottom - 1), GetSysColor(COLOR_BTNSHADOW));
+}
 
 TEST_F(ProgramFrameTest, TheToolbarDocksFloatsAndComesBackFromBarStates)
 {
