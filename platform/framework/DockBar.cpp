@@ -196,6 +196,11 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
     bar->m_pDockBar = this;
     if (old && old != this)
         old->RemoveControlBar(bar, -1, (m_bFloating && !old->m_bFloating) ? 1 : 0);
+    if (m_bFloating) {
+        if (bar->GetBarStyle() & CBRS_FLOAT_MULTI)
+            m_dwStyle |= CBRS_FLOAT_MULTI;
+        TakeTitleOf(bar);
+    }
     DWORD style = bar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING);
     style |= (m_dwStyle & CBRS_ALIGN_ANY) | (m_bFloating ? CBRS_FLOATING : 0);
     bar->SetBarStyle(style);
@@ -208,6 +213,17 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
     } else if (CFrameWnd* site = GetDockingFrame()) {
         site->DelayRecalcLayout();
     }
+}
+
+void CDockBar::TakeTitleOf(CControlBar* bar)
+{
+    if (!m_bFloating || (m_dwStyle & CBRS_FLOAT_MULTI) || !bar || !bar->m_hWnd || !m_hWnd)
+        return;
+    WCHAR title[261] = {};
+    ::GetWindowTextW(bar->m_hWnd, title, 261);
+    ::SetWindowTextW(m_hWnd, title);
+    if (auto* frame = dynamic_cast<CMiniDockFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))))
+        ::SetWindowTextW(frame->m_hWnd, title);
 }
 
 BOOL CDockBar::RemoveControlBar(CControlBar* bar, int excludePosition, int addPlaceholder)

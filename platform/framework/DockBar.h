@@ -29,6 +29,9 @@ public:
     int FindPlaceholder(UINT id, int excludePosition = -1) const;
     int GetDockedCount() const;
     int GetDockedVisibleCount() const;
+    // A floating dock bar of one bar (no CBRS_FLOAT_MULTI) takes that bar's window text as its
+    // own, and its floating frame shows it as its caption.
+    void TakeTitleOf(CControlBar* bar);
     // The bars of each row in order (placeholders and hidden bars included, for saving).
     int GetRowCount() const;
     // The bar or placeholder at a position (null for a row end).

@@ -140,9 +140,6 @@ void CFrameWnd::FloatControlBar(CControlBar* bar, CPoint point, DWORD style)
         frame = CreateFloatingFrame(style | (bar->GetBarStyle() & CBRS_SIZE_DYNAMIC));
         if (!frame)
             return;
-        CString title;
-        bar->GetWindowText(title);
-        frame->m_wndDockBar.SetWindowText(title);
         frame->SetWindowPos(nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         frame->m_wndDockBar.DockControlBar(bar);
     } else {

@@ -158,6 +158,7 @@ TEST_F(BarStateFrameTest, BarsComeBackWhereTheyWereEvenOnASmallerScreen)
     EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_TOP), "| 128 | 300 |");
     EXPECT_TRUE(log->IsFloating());
     HWND floating = ::GetParent(::GetParent(log->m_hWnd));
+    EXPECT_EQ(platform::ui::TestDriver::Text(floating), u"Log window") << "its caption is the bar's title";
     RECT rect = ScreenRect(floating);
     EXPECT_TRUE(::IsWindowVisible(floating));
     EXPECT_LE(rect.right, 800);

@@ -244,14 +244,38 @@ TEST_F(DragTest, ResizingAFloatingBarAsksItForTheLengthAndKeepsTheOppositeEdge)
     }
 }
 
+// The floating frame's caption is the bar's title: taken when the bar floats, followed when the
+// bar's text changes while it floats.
+TEST_F(DragTest, TheMiniFramesCaptionIsTheFloatingBarsTitle)
+{
+    frame->FloatControlBar(bar, CPoint(560, 420));
+    auto* mini = dynamic_cast<CMiniDockFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(::GetParent(bar->m_hWnd))));
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(TestDriver::Text(mini->m_hWnd), u"Bar");
+    for (const char16_t* title : {u"Log window", u"", u"Tools"}) {
+        bar->SetWindowText(title);
+        EXPECT_EQ(TestDriver::Text(bar->m_hWnd), title) << "the bar keeps its own text";
+        EXPECT_EQ(TestDriver::Text(mini->m_wndDockBar.m_hWnd), title);
+        EXPECT_EQ(TestDriver::Text(mini->m_hWnd), title);
+    }
+    // A second bar docked into the same floating dock bar names the frame after itself.
+    TestBar* second = MakeBar(frame, 129);
+    second->SetWindowText(u"Second");
+    mini->m_wndDockBar.DockControlBar(second);
+    EXPECT_EQ(TestDriver::Text(mini->m_hWnd), u"Second");
+    // Docked again, its text is its own business.
+    frame->DockControlBar(second, AFX_IDW_DOCKBAR_TOP);
+    std::u16string caption = TestDriver::Text(mini->m_hWnd);
+    second->SetWindowText(u"Renamed");
+    EXPECT_EQ(TestDriver::Text(mini->m_hWnd), caption);
+}
+
 TEST_F(DragTest, TheMiniFrameLooksLikeAClassicToolWindow)
 {
     frame->FloatControlBar(bar, CPoint(560, 420));
     bar->SetWindowText(u"Log window");
     auto* mini = dynamic_cast<CMiniDockFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(::GetParent(bar->m_hWnd))));
     ASSERT_NE(mini, nullptr);
-    mini->m_wndDockBar.SetWindowText(u"Log window");
-    mini->RecalcLayout();
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(TestDriver::Text(mini->m_hWnd), u"Log window");
     EXPECT_TRUE(mini->GetExStyle() & WS_EX_TOOLWINDOW);
