@@ -12,10 +12,10 @@
 #include "platform/framework/StatusBar.h"
 #include "platform/framework/ToolBar.h"
 #include "platform/framework/WinApp.h"
+#include "platform/gdi/DibSurface.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/registry/Registry.h"
 #include "platform/user/User.h"
-#include "platform/gdi/DibSurface.h"
 #include "platform/user/WindowSurfaces.h"
 #include "tests/docking/DockingTestSupport.h"
 
