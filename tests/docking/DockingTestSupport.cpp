@@ -13,6 +13,7 @@
 #include "platform/user/Snapshot.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
+#include "tests/support/SnapshotReference.h"
 #include "tests/support/DockBarText.h"
 
 namespace docktest {
@@ -164,6 +165,8 @@ std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name)
     auto file = folder / (name + ".png");
     bool saved = hwnd ? platform::ui::SnapshotWindow(hwnd, file) : platform::ui::SnapshotScreen(file);
     EXPECT_TRUE(saved) << file;
+    if (saved)
+        testsupport::CompareWithReferenceIfKept(file, folder.filename().string(), name);
     return file;
 }
 

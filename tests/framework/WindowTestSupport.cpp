@@ -5,6 +5,7 @@
 #include "platform/user/User.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace fwtest {
 
@@ -33,7 +34,10 @@ std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name)
     std::filesystem::path folder = BRIMVALE_SNAPSHOTS;
     std::filesystem::create_directories(folder);
     auto file = folder / (name + ".png");
-    EXPECT_TRUE(platform::ui::SnapshotWindow(hwnd, file)) << file;
+    bool saved = platform::ui::SnapshotWindow(hwnd, file);
+    EXPECT_TRUE(saved) << file;
+    if (saved)
+        testsupport::CompareWithReferenceIfKept(file, folder.filename().string(), name);
     return file;
 }
 

@@ -14,7 +14,7 @@
 #include "platform/user/Snapshot.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "tests/support/SnapshotPath.h"
+#include "tests/mdiole/MdiPictures.h"
 
 namespace {
 
@@ -210,7 +210,7 @@ TEST_F(MdiClient, AMaximisedChildLendsItsCaptionAndButtonsToTheFrame)
     EXPECT_EQ(tail, (std::vector<UINT>{static_cast<UINT>(SC_MINIMIZE), static_cast<UINT>(SC_RESTORE),
                                        static_cast<UINT>(SC_CLOSE)}));
     TestDriver::PumpUntilIdle();
-    EXPECT_TRUE(platform::ui::SnapshotWindow(frame, testsupport::SnapshotPath("framework", "mdi-child-maximised")));
+    mditest::KeepPicture(frame, "mdi-child-maximised");
 
     // The frame's own title change keeps the child's part.
     SetWindowTextW(frame, u"Renamed");
@@ -335,7 +335,7 @@ TEST_F(MdiClient, TheMouseActivatesAChildAndPressesTheLentButtons)
     HWND two = NewChild(u"Two");
     SendMessageW(theClient, WM_MDICASCADE, 0, 0);
     TestDriver::PumpUntilIdle();
-    EXPECT_TRUE(platform::ui::SnapshotWindow(frame, testsupport::SnapshotPath("framework", "mdi-children-cascaded")));
+    mditest::KeepPicture(frame, "mdi-children-cascaded");
     // One lies under Two, cascaded up and left of it: a click on its visible caption activates it.
     RECT r = TestDriver::ScreenRect(one);
     TestDriver::Click(POINT{r.left + 30, r.top + 8});

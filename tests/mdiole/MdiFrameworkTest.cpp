@@ -23,7 +23,7 @@
 #include "platform/user/User.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
-#include "tests/support/SnapshotPath.h"
+#include "tests/mdiole/MdiPictures.h"
 
 namespace {
 
@@ -179,8 +179,7 @@ TEST_F(MdiFramework, ChildrenOfOneDocumentAreNumberedInTheirTitles)
     second->MDIMaximize();
     EXPECT_EQ(Title(frame), u"MDI Test - [Doc1]");
     TestDriver::PumpUntilIdle();
-    EXPECT_TRUE(platform::ui::SnapshotWindow(frame->m_hWnd,
-                                             testsupport::SnapshotPath("framework", "mdi-frame-maximised-document")));
+    mditest::KeepPicture(frame->m_hWnd, "mdi-frame-maximised-document");
     second->MDIRestore();
     EXPECT_EQ(Title(frame), u"MDI Test - Doc1");
 }
