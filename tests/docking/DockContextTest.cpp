@@ -71,7 +71,7 @@ TEST_F(DragTest, ADragDocksFloatsOrCancelsAndAlwaysCleansUp)
         frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
         frame->RecalcLayout();
         TestDriver::PumpUntilIdle();
-        auto before = SaveSnapshot(nullptr, "docking-desktop-before");
+        auto before = docktest::SaveWorkingPicture(nullptr, "docking-desktop-before");
         RECT start = ScreenRect(bar->m_hWnd);
         POINT grip{start.left + 10, start.top + 5};
         std::string during;
@@ -82,7 +82,7 @@ TEST_F(DragTest, ADragDocksFloatsOrCancelsAndAlwaysCleansUp)
             TestDriver::MoveMouse(c.to);
         });
         TestDriver::QueueModalStep([&](HWND) {
-            during = FileBytes(SaveSnapshot(nullptr, "docking-desktop-during"));
+            during = FileBytes(docktest::SaveWorkingPicture(nullptr, "docking-desktop-during"));
             std::string_view end = c.end;
             if (end == "release")
                 TestDriver::Release(WM_LBUTTONDOWN, c.to);
@@ -122,7 +122,7 @@ TEST_F(DragTest, ADragDocksFloatsOrCancelsAndAlwaysCleansUp)
         EXPECT_TRUE(bar->m_pDockContext->m_rectLast.IsRectEmpty());
         // Cancelled, the screen is as it was, pixel for pixel.
         if (where == "top")
-            EXPECT_TRUE(FileBytes(SaveSnapshot(nullptr, "docking-desktop-after")) == FileBytes(before))
+            EXPECT_TRUE(FileBytes(docktest::SaveWorkingPicture(nullptr, "docking-desktop-after")) == FileBytes(before))
                 << "a frame was left behind";
         MSG quit{};
         bool quitPosted = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;

@@ -158,15 +158,21 @@ RECT ClientRectIn(HWND parent, HWND child)
     return rect;
 }
 
-std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name)
+std::filesystem::path SaveWorkingPicture(HWND hwnd, const std::string& name)
 {
     std::filesystem::path folder = BRIMVALE_SNAPSHOTS;
     std::filesystem::create_directories(folder);
     auto file = folder / (name + ".png");
     bool saved = hwnd ? platform::ui::SnapshotWindow(hwnd, file) : platform::ui::SnapshotScreen(file);
     EXPECT_TRUE(saved) << file;
-    if (saved)
-        testsupport::CompareWithReferenceIfKept(file, folder.filename().string(), name);
+    return saved ? file : std::filesystem::path();
+}
+
+std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name)
+{
+    auto file = SaveWorkingPicture(hwnd, name);
+    if (!file.empty())
+        testsupport::CompareWithReferenceIfKept(file, file.parent_path().filename().string(), name);
     return file;
 }
 

@@ -76,6 +76,9 @@ std::string DockBarList(CFrameWnd* frame, UINT dockBarId);
 RECT ScreenRect(HWND hwnd);
 RECT ClientRectIn(HWND parent, HWND child);
 // <build>/snapshots/framework/<name>.png of the window; of the whole screen for a null window.
+// Compared with its reference in tests/framework/snapshots when one is kept.
 std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name);
+// The same picture for a test that compares it with another it took (no reference is kept).
+std::filesystem::path SaveWorkingPicture(HWND hwnd, const std::string& name);
 
 } // namespace docktest
