@@ -6,11 +6,32 @@
 
 COffscreenDC::COffscreenDC(CDC* dc) : m_target(dc)
 {
-    HDC target = dc->GetSafeHdc();
+    RECT clip{};
+    ::GetClipBox(dc->GetSafeHdc(), &clip);
+    Begin(clip);
+}
+
+COffscreenDC::COffscreenDC(CDC* dc, const RECT* rect) : m_target(dc)
+{
+    RECT area{};
+    if (rect)
+        area = *rect;
+    else
+        ::GetClipBox(dc->GetSafeHdc(), &area);
+    Begin(area);
+    FillSolidRect(&m_rect, ::GetBkColor(dc->GetSafeHdc()));
+}
+
+void COffscreenDC::Begin(const RECT& rect)
+{
+    HDC target = m_target->GetSafeHdc();
+    m_rect = rect;
     if (::GetDeviceCaps(target, TECHNOLOGY) != DT_RASPRINTER) {
-        ::GetClipBox(target, &m_rect);
-        int width = m_rect.right - m_rect.left;
-        int height = m_rect.bottom - m_rect.top;
+        // The bitmap is sized in device units; drawing keeps the target's logical coordinates.
+        POINT corners[2] = {{m_rect.left, m_rect.top}, {m_rect.right, m_rect.bottom}};
+        ::LPtoDP(target, corners, 2);
+        int width = corners[1].x - corners[0].x;
+        int height = corners[1].y - corners[0].y;
         HDC memory = ::CreateCompatibleDC(target);
         HBITMAP bitmap = memory && width > 0 && height > 0 ? ::CreateCompatibleBitmap(target, width, height) : nullptr;
         if (bitmap) {
@@ -21,7 +42,7 @@ COffscreenDC::COffscreenDC(CDC* dc) : m_target(dc)
             m_offscreen = true;
             return;
         }
-        // Nothing to copy back (an empty clip box) or no memory for it: draw on the target.
+        // Nothing to copy back (an empty rectangle) or no memory for it: draw on the target.
         if (memory)
             ::DeleteDC(memory);
     }

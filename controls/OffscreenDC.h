@@ -9,11 +9,16 @@
 class COffscreenDC : public CDC {
 public:
     explicit COffscreenDC(CDC* dc);
+    // Over the given rectangle (the clip box when null), filled with the target's background colour
+    // first, for owners that draw only parts of it.
+    COffscreenDC(CDC* dc, const RECT* rect);
     ~COffscreenDC() override;
     COffscreenDC(const COffscreenDC&) = delete;
     COffscreenDC& operator=(const COffscreenDC&) = delete;
 
 private:
+    void Begin(const RECT& rect);
+
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_oldBitmap = nullptr;
     CDC* m_target = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/framework/WindowTestSupport.h"
+#include "tests/support/SnapshotReference.h"
 
 namespace {
 
@@ -242,7 +243,8 @@ TEST_F(MarkupStaticTest, SamplerOfEveryTagAndEntity)
          u"See <A HREF=\"http://example.invalid/\"><FONT COLOR=\"Blue\"><U>a link that wraps onto the next line of this small sampler window</U></FONT></A> here.",
          {4, 4, 284, 154});
     EXPECT_EQ(markup.LinkRects().size(), 2u);
-    fwtest::SaveSnapshot(markup.m_hWnd, "markupstatic-sampler");
+    auto taken = fwtest::SaveSnapshot(markup.m_hWnd, "markupstatic-sampler");
+    testsupport::CompareWithReferenceIfKept(taken, "about", "markupstatic-sampler");
 }
 
 } // namespace
