@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// The host folder of drive C:, with its layout created when missing.
+// The host folder of drive C:, with its layout created when missing; a new program folder gets
+// the ".url" files installed beside the host executable.
 std::filesystem::path DriveCFolder();
 // The user name: BRIMVALE_USER, else "User".
 std::u16string UserName();
