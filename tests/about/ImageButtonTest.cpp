@@ -7,6 +7,7 @@
 #include "controls/ImageButton.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/DialogCodes.h"
 #include "platform/user/User.h"
@@ -23,21 +24,55 @@ constexpr int buttonId = 1012;
 constexpr COLORREF blue = 0x00FF0000;
 
 // Counts the notifications that reach it after the button has seen them.
+constexpr UINT menuCallback = WM_USER + 5;
+
 class NotifiedParent : public CWnd {
 public:
     int clicks = 0;
     int doubleClicks = 0;
+    std::vector<UINT> commands; // from menus
+    std::vector<std::pair<WPARAM, LPARAM>> callbacks;
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (lParam == 0)
+            commands.push_back(LOWORD(wParam));
+        return CWnd::OnCommand(wParam, lParam);
+    }
 
 protected:
     void OnClicked() { ++clicks; }
     void OnDoubleClicked() { ++doubleClicks; }
+    LRESULT OnMenuCallback(WPARAM wParam, LPARAM lParam)
+    {
+        callbacks.emplace_back(wParam, lParam);
+        return 0;
+    }
     DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(NotifiedParent, CWnd)
     ON_BN_CLICKED(buttonId, &NotifiedParent::OnClicked)
     ON_BN_DOUBLECLICKED(buttonId, &NotifiedParent::OnDoubleClicked)
+    ON_MESSAGE(menuCallback, &NotifiedParent::OnMenuCallback)
 END_MESSAGE_MAP()
+
+// A square of one colour, for finding where a button puts its image.
+HBITMAP SolidBitmap(int size, COLORREF colour)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT all{0, 0, size, size};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
 
 // The framework's loop: each message is offered to the windows' PreTranslateMessage first.
 void PumpThroughPreTranslate()
@@ -390,6 +425,136 @@ TEST_F(ImageButtonTest, DisabledTextIsEmbossed)
     EXPECT_EQ(CountPixels(button, blue), 0);
     EXPECT_GT(CountPixels(button, GetSysColor(COLOR_BTNSHADOW)), 10);
     EXPECT_GT(CountPixels(button, GetSysColor(COLOR_BTNHIGHLIGHT)), 5);
+}
+
+TEST_F(ImageButtonTest, RaisedButtonDrawsTheFocusRectangleInsetByThree)
+{
+    Make(button, BS_PUSHBUTTON);
+    button.SetFlat(FALSE);
+    button.SetFocus();
+    Redraw(button);
+    Snapshot(button, "raised-focused");
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int dotted = 0;
+    for (int x = 3; x < 57; ++x)
+        dotted += Pixel(button, x, 3) != face;
+    EXPECT_GT(dotted, 10);
+    EXPECT_EQ(Pixel(button, 4, 4), face);
+    // Flat, the same focus shows no rectangle.
+    button.SetFlat(TRUE);
+    Redraw(button);
+    for (int x = 3; x < 57; ++x)
+        ASSERT_EQ(Pixel(button, x, 3), face) << x;
+}
+
+// Where the image goes: beside, above or after the text, centred without it, moved while pressed.
+TEST_F(ImageButtonTest, ImagesArePlacedByTheAlignment)
+{
+    constexpr COLORREF red = RGB(255, 0, 0);
+    const struct {
+        const char* name;
+        BYTE align;
+        LPCWSTR text;
+        bool pressed;
+        BYTE pressedStyle;
+        POINT topLeft;
+    } cases[] = {
+        {"left of the text", CImageButton::ST_ALIGN_HORIZ, u"Go", false, 0, {3, 6}},
+        {"alone, horizontal", CImageButton::ST_ALIGN_HORIZ, u"", false, 0, {26, 6}},
+        {"above the text", CImageButton::ST_ALIGN_VERT, u"Go", false, 0, {26, 3}},
+        {"alone, vertical", CImageButton::ST_ALIGN_VERT, u"", false, 0, {26, 6}},
+        {"right of the text", CImageButton::ST_ALIGN_HORIZ_RIGHT, u"Go", false, 0, {49, 6}},
+        {"alone, right keeps its top", CImageButton::ST_ALIGN_HORIZ_RIGHT, u"", false, 0, {26, 0}},
+        {"pressed, style 0", CImageButton::ST_ALIGN_HORIZ, u"Go", true, 0, {4, 7}},
+        {"pressed, style 1", CImageButton::ST_ALIGN_HORIZ, u"Go", true, 1, {3, 8}},
+    };
+    Make(button, BS_PUSHBUTTON);
+    for (const auto& c : cases) {
+        button.SetBitmaps(SolidBitmap(8, red), RGB(1, 2, 3));
+        button.SetAlign(c.align);
+        button.SetPressedStyle(c.pressedStyle);
+        button.SetWindowText(c.text);
+        button.SendMessage(BM_SETSTATE, c.pressed);
+        Redraw(button);
+        POINT first{-1, -1};
+        int count = 0;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (Pixel(button, x, y) == red) {
+                    if (!count)
+                        first = {x, y};
+                    ++count;
+                }
+        EXPECT_EQ(count, 64) << c.name;
+        EXPECT_EQ(first.x, c.topLeft.x) << c.name;
+        EXPECT_EQ(first.y, c.topLeft.y) << c.name;
+        button.SendMessage(BM_SETSTATE, FALSE);
+    }
+    // The transparent colour is left out, and a disabled image is drawn grey.
+    button.SetBitmaps(SolidBitmap(8, red), red);
+    Redraw(button);
+    EXPECT_EQ(CountPixels(button, red), 0);
+    button.SetBitmaps(SolidBitmap(8, red), RGB(1, 2, 3));
+    button.SetAlign(CImageButton::ST_ALIGN_HORIZ);
+    button.SetWindowText(u"Go");
+    button.EnableWindow(FALSE);
+    Redraw(button);
+    Snapshot(button, "image-disabled");
+    EXPECT_EQ(CountPixels(button, red), 0);
+}
+
+// The menu opens at the button's lower left corner while the button shows pressed; the
+// callback comes first and the chosen command reaches the menu's window.
+TEST_F(ImageButtonTest, TheMenuOpensUnderTheButtonAndPostsTheChosenCommand)
+{
+    constexpr UINT frameCommand = 32803;
+    Make(button, BS_PUSHBUTTON);
+    ASSERT_EQ(button.SetMenu(128, parent.m_hWnd), CImageButton::BTNST_OK);
+    button.SetMenuCallback(parent.m_hWnd, menuCallback, 77);
+    RECT menuRect{};
+    COLORREF corner = 0;
+    std::size_t callbacksBefore = 0;
+    TestDriver::QueueModalStep([&](HWND) {
+        auto menus = TestDriver::OpenMenus();
+        ASSERT_EQ(menus.size(), 1u);
+        GetWindowRect(menus[0], &menuRect);
+        corner = Pixel(button, 0, 0);
+        callbacksBefore = parent.callbacks.size();
+        TestDriver::PickMenuItemById(frameCommand);
+    });
+    TestDriver::Click(Centre(button));
+    PumpThroughPreTranslate();
+    RECT buttonRect = TestDriver::ScreenRect(button.m_hWnd);
+    EXPECT_EQ(menuRect.left, buttonRect.left);
+    EXPECT_EQ(menuRect.top, buttonRect.bottom);
+    EXPECT_EQ(corner, GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(callbacksBefore, 1u);
+    ASSERT_EQ(parent.callbacks.size(), 1u);
+    EXPECT_NE(parent.callbacks[0].first, 0u);
+    EXPECT_EQ(parent.callbacks[0].second, 77);
+    EXPECT_EQ(parent.commands, std::vector<UINT>{frameCommand});
+    EXPECT_EQ(parent.clicks, 1);
+    EXPECT_EQ(Pixel(button, 0, 0), GetSysColor(COLOR_BTNFACE));
+
+    // The menu's characters are answered by the icon menu.
+    HMENU popup = reinterpret_cast<HMENU>(parent.callbacks[0].first);
+    LRESULT answer = button.SendMessage(WM_MENUCHAR, MAKEWPARAM(u'f', MF_POPUP), reinterpret_cast<LPARAM>(popup));
+    EXPECT_EQ(HIWORD(answer), MNC_EXECUTE);
+    EXPECT_EQ(LOWORD(answer), 2);
+}
+
+TEST_F(ImageButtonTest, TheTooltipIsMadeOnFirstUseAndShowsTheText)
+{
+    Make(button, BS_PUSHBUTTON);
+    TestDriver::MoveMouse(Centre(button));
+    PumpThroughPreTranslate();
+    HWND tip = button.ToolTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0), 400);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+    button.SetTooltipText(u"Opens the product page");
+    EXPECT_EQ(button.ToolTipWindow(), tip);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 } // namespace
