@@ -20,23 +20,18 @@ const char* const profileFolders[] = {
     "Local Settings/Application Data/Microsoft/CD Burning",
 };
 
-// Files installed beside the host executable that belong in the program folder (the Internet
-// shortcuts the program opens from there); a file the user already has there is kept.
-void SeedProgramFolder(const std::filesystem::path& programFolder)
+} // namespace
+
+void CopyInstalledProgramFiles(const std::filesystem::path& installed, const std::filesystem::path& programFolder)
 {
     std::error_code ec;
-    auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return;
-    for (const auto& entry : std::filesystem::directory_iterator(executable.parent_path(), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(installed, ec)) {
         if (!entry.is_regular_file(ec) || entry.path().extension() != ".url")
             continue;
         std::filesystem::copy_file(entry.path(), programFolder / entry.path().filename(),
                                    std::filesystem::copy_options::skip_existing, ec);
     }
 }
-
-} // namespace
 
 std::u16string UserName()
 {
@@ -57,7 +52,8 @@ std::filesystem::path DriveCFolder()
     if (std::filesystem::is_directory(profile, ec))
         return drive;
     std::filesystem::create_directories(drive / "Program Files" / "Brimvale Backup Pro", ec);
-    SeedProgramFolder(drive / "Program Files" / "Brimvale Backup Pro");
+    if (auto executable = std::filesystem::read_symlink("/proc/self/exe", ec); !ec)
+        CopyInstalledProgramFiles(executable.parent_path(), drive / "Program Files" / "Brimvale Backup Pro");
     std::filesystem::create_directories(drive / "Documents and Settings" / "All Users" / "Documents", ec);
     for (const char* folder : profileFolders)
         std::filesystem::create_directories(profile / folder, ec);

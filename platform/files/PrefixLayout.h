@@ -19,4 +19,8 @@ std::u16string ProfileFolderPath();       // C:\Documents and Settings\<user>
 std::u16string ProgramFolderPath();       // C:\Program Files\Brimvale Backup Pro
 std::u16string ExecutablePath();          // ...\Brimvale Backup Pro\BrimvaleBackup.exe
 
+// Copies the Internet shortcuts (".url") installed with the program into its program folder,
+// keeping any the folder already has.
+void CopyInstalledProgramFiles(const std::filesystem::path& installed, const std::filesystem::path& programFolder);
+
 } // namespace platform

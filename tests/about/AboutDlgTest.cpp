@@ -123,6 +123,10 @@ TEST_F(AboutDlgTest, OpensFromTheAboutCommandWithFlatBlueLinksAndTheFormattedTex
         // The box's face colour behind the text, not the window colour.
         EXPECT_EQ(text->SetBkColor(GetSysColor(COLOR_BTNFACE)), GetSysColor(COLOR_BTNFACE));
         Snapshot(dialog, "idle");
+        // A change of the system colours gives the links the default colours back.
+        CImageButton* page = Button(dialog, IDC_PRODUCT_PAGE);
+        page->SendMessage(WM_SYSCOLORCHANGE);
+        EXPECT_EQ(page->GetColor(3), GetSysColor(COLOR_BTNTEXT));
     }});
     EXPECT_EQ(flagInside, 1);
     EXPECT_EQ(ModalDialogFlag.load(), 0);

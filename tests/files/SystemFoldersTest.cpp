@@ -7,6 +7,7 @@
 #include "platform/files/FullPathName.h"
 #include "platform/files/ModulePath.h"
 #include "platform/files/PathResolver.h"
+#include "platform/files/PrefixLayout.h"
 #include "platform/files/ShareTable.h"
 #include "platform/files/SpecialFolders.h"
 #include "platform/files/TempFiles.h"
@@ -84,6 +85,23 @@ TEST(ModulePath, ExecutableLivesInTheProgramFolder)
     EXPECT_EQ(GetModuleFileNameW(nullptr, shortBuffer, 8), 8u);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
     EXPECT_EQ(Narrow(shortBuffer), "C:\\Prog");
+}
+
+// The shortcuts installed beside the program reach its folder; other files stay, and a shortcut
+// the folder already has is kept as it is.
+TEST(ModulePath, InstalledShortcutsAreCopiedIntoTheProgramFolder)
+{
+    auto installed = testsupport::ScratchFolder("installed");
+    auto program = testsupport::ScratchFolder("program");
+    testsupport::WriteFile(installed / "Product.url", "[InternetShortcut]\r\nURL=https://a.example/\r\n");
+    testsupport::WriteFile(installed / "Mail.url", "[InternetShortcut]\r\nURL=mailto:b@example.invalid\r\n");
+    testsupport::WriteFile(installed / "tests_files", "program");
+    testsupport::WriteFile(program / "Mail.url", "the user's own");
+    platform::CopyInstalledProgramFiles(installed, program);
+    EXPECT_EQ(testsupport::ReadFile(program / "Product.url"), "[InternetShortcut]\r\nURL=https://a.example/\r\n");
+    EXPECT_EQ(testsupport::ReadFile(program / "Mail.url"), "the user's own");
+    EXPECT_FALSE(fs::exists(program / "tests_files"));
+    platform::CopyInstalledProgramFiles(installed / "missing", program); // nothing installed: nothing happens
 }
 
 TEST(TempFiles, TemporaryNamesAreUniqueAndCreated)
