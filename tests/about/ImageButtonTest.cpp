@@ -7,6 +7,7 @@
 #include "controls/ImageButton.h"
 #include "platform/controls/Controls.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Icons.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/DialogCodes.h"
@@ -541,6 +542,22 @@ TEST_F(ImageButtonTest, TheMenuOpensUnderTheButtonAndPostsTheChosenCommand)
     LRESULT answer = button.SendMessage(WM_MENUCHAR, MAKEWPARAM(u'f', MF_POPUP), reinterpret_cast<LPARAM>(popup));
     EXPECT_EQ(HIWORD(answer), MNC_EXECUTE);
     EXPECT_EQ(LOWORD(answer), 2);
+}
+
+TEST_F(ImageButtonTest, TheButtonsOwnCursorShowsOverIt)
+{
+    Make(button, BS_PUSHBUTTON);
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    SetCursor(arrow);
+    button.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), arrow);
+    HCURSOR own = CopyIcon(LoadCursorW(nullptr, IDC_HAND));
+    ASSERT_NE(own, nullptr);
+    button.SetBtnCursor(own);
+    EXPECT_EQ(button.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(button.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(GetCursor(), own);
+    SetCursor(arrow);
 }
 
 TEST_F(ImageButtonTest, TheTooltipIsMadeOnFirstUseAndShowsTheText)
