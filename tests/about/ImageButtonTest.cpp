@@ -544,6 +544,35 @@ TEST_F(ImageButtonTest, TheMenuOpensUnderTheButtonAndPostsTheChosenCommand)
     EXPECT_EQ(LOWORD(answer), 2);
 }
 
+// A transparent button shows the parent's picture under it, taken when it first draws; a change of
+// system colours takes it again.
+TEST_F(ImageButtonTest, TransparentButtonDrawsTheParentsBackground)
+{
+    constexpr COLORREF yellow = RGB(255, 255, 0);
+    Make(button, BS_PUSHBUTTON);
+    auto paintParent = [&](COLORREF colour) {
+        HDC dc = GetDC(parent.m_hWnd);
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT all{0, 0, 200, 100};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(parent.m_hWnd, dc);
+    };
+    paintParent(yellow);
+    button.DrawTransparent();
+    Redraw(button);
+    EXPECT_EQ(Pixel(button, 2, 2), yellow);
+    EXPECT_EQ(Pixel(button, 59, 19), yellow);
+
+    paintParent(blue);
+    Redraw(button);
+    EXPECT_EQ(Pixel(button, 2, 2), yellow); // the first picture is kept
+    button.SendMessage(WM_SYSCOLORCHANGE);
+    paintParent(blue);
+    Redraw(button);
+    EXPECT_EQ(Pixel(button, 2, 2), blue);
+}
+
 TEST_F(ImageButtonTest, TheButtonsOwnCursorShowsOverIt)
 {
     Make(button, BS_PUSHBUTTON);
