@@ -53,3 +53,8 @@
 #define ID_OPTIONS_SMTP 32802
 // The shutdown countdown at the end of the run queue.
 #define IDD_SHUTDOWN_WAIT 151
+
+// The task tree: its images and the group-name dialog.
+#define IDB_TREE_IMAGES 130
+#define IDD_ENTER_GROUP_NAME 136
+#define IDC_GROUP_NAME 1012
