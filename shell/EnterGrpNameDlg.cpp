@@ -1,15 +1,14 @@
 #include "shell/EnterGrpNameDlg.h"
 
 #include "platform/framework/DataExchange.h"
-#include "resources/ShellIds.h"
 #include "shell/ModalDialogFlag.h"
 
-CEnterGrpNameDlg::CEnterGrpNameDlg(CWnd* parent) : CDialog(IDD_ENTER_GROUP_NAME, parent), m_name(u"Group") { }
+CEnterGrpNameDlg::CEnterGrpNameDlg(CWnd* parent) : CDialog(IDD, parent), m_name(u"Group") { }
 
 void CEnterGrpNameDlg::DoDataExchange(CDataExchange* dx)
 {
     CDialog::DoDataExchange(dx);
-    DDX_Text(dx, IDC_GROUP_NAME, m_name);
+    DDX_Text(dx, IDC_NAME, m_name);
 }
 
 void CEnterGrpNameDlg::OnOK()
@@ -22,7 +21,7 @@ void CEnterGrpNameDlg::OnOK()
             ModalDialogGuard modal;
             MessageBox(u"Group name cannot be empty", u"Warning", 0);
         }
-        if (CWnd* edit = GetDlgItem(IDC_GROUP_NAME))
+        if (CWnd* edit = GetDlgItem(IDC_NAME))
             GotoDlgCtrl(edit);
         return;
     }

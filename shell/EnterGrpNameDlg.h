@@ -6,6 +6,9 @@
 
 class CEnterGrpNameDlg : public CDialog {
 public:
+    // Its template and edit (resources/Shell.rc).
+    enum { IDD = 136, IDC_NAME = 1012 };
+
     explicit CEnterGrpNameDlg(CWnd* parent = nullptr);
 
     CString m_name;

@@ -13,6 +13,10 @@ class BackupTask;
 constexpr DWORD_PTR ITEM_SUBITEM = 0x3fff; // a line under a task
 constexpr DWORD_PTR ITEM_GROUP = 0x4001;
 
+// The tree's resources: its images and its context menu.
+constexpr UINT TreeImagesBitmapId = 130;
+constexpr UINT TreeContextMenuId = 158;
+
 // Images of bitmap 130, 15 pixels square each.
 enum TreeImage : int {
     ImageCopyTask = 0,

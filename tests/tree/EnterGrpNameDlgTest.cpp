@@ -4,7 +4,6 @@
 
 #include "platform/display/TestDriver.h"
 #include "platform/user/User.h"
-#include "resources/ShellIds.h"
 #include "shell/EnterGrpNameDlg.h"
 #include "shell/ModalDialogFlag.h"
 #include "tests/tree/TreeTestSupport.h"
@@ -17,7 +16,7 @@ class EnterGroupName : public treetest::TreeWindowTest {};
 
 void TypeName(HWND dlg, const char16_t* name)
 {
-    SetWindowTextW(GetDlgItem(dlg, IDC_GROUP_NAME), name);
+    SetWindowTextW(GetDlgItem(dlg, CEnterGrpNameDlg::IDC_NAME), name);
 }
 
 void PressOk(HWND dlg) { SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
@@ -43,7 +42,7 @@ TEST_F(EnterGroupName, OkGivesTheNameTrimmedAndABlankNameIsRefused)
             dlg.m_name = c.start;
         std::u16string shown;
         TestDriver::QueueModalStep([&](HWND modal) {
-            shown = TestDriver::Text(GetDlgItem(modal, IDC_GROUP_NAME));
+            shown = TestDriver::Text(GetDlgItem(modal, CEnterGrpNameDlg::IDC_NAME));
             if (c.typed)
                 TypeName(modal, c.typed);
             PressOk(modal);
@@ -67,7 +66,7 @@ TEST_F(EnterGroupName, ABlankNameIsToldAndTheDialogStaysOnItsEdit)
     TestDriver::QueueModalStep([&](HWND modal) {
         TypeName(modal, u" \t  ");
         PressOk(modal);
-        edit = GetDlgItem(modal, IDC_GROUP_NAME);
+        edit = GetDlgItem(modal, CEnterGrpNameDlg::IDC_NAME);
         focusAfter = GetFocus();
         TypeName(modal, u"Fine");
         PressOk(modal);

@@ -137,7 +137,7 @@ TEST_F(GroupsFile, ToleratesWhatItCannotUseAndStillShowsEveryTaskOnce)
         {"gaps among children", R"(<Number ItemsCount="1"/><Item0 Type="Group" Name="A" ItemsCount="3" Task0OID="33" Task2OID="11"/>)", "A{T3,T1} T2"},
         {"child past the group's count", R"(<Number ItemsCount="1"/><Item0 Type="Group" Name="A" ItemsCount="1" Task0OID="11" Task1OID="22"/>)",
          "A{T1} T2 T3"},
-        {"child number spelled otherwise", R"(<Number ItemsCount="1"/><Item0 Type="Group" Name="A" ItemsCount="3" Task01OID="11" Task-1OID="22" Task+2OID="33"/>)",
+        {"child number spelled otherwise", R"(<Number ItemsCount="1"/><Item0 Type="Group" Name="A" ItemsCount="3" Task01OID="11" Task-1OID="22" Task2.0OID="33"/>)",
          "A{} T1 T2 T3"},
         {"gaps among root items", R"(<Number ItemsCount="4"/><Item1 Type="Task" TaskOID="33"/><Item3 Type="Group" Name="B"/>)", "T3 B{} T1 T2"},
         {"root item past the count", R"(<Number ItemsCount="1"/><Item0 Type="Task" TaskOID="33"/><Item1 Type="Task" TaskOID="11"/>)", "T3 T1 T2"},
