@@ -24,11 +24,12 @@ int ReadCount(const XmlKeyMap* keys, const WCHAR* key)
     return text ? std::clamp<LONG>(ValueToInt(*text), 0, MaxGroupsFileCount) : 0;
 }
 
-// "Task%dOID" as the writer spells it: decimal without sign or leading zeros.
-bool ChildKeyNumber(const CString& key, int& number)
+// The n of a name such as "Item%d" or "Task%dOID" as the writer spells it: decimal without sign
+// or leading zeros. Names are matched rather than formatted for every n below a count, so a file
+// costs what it holds, whatever counts it claims.
+bool NumberedName(const CString& name, std::u16string_view head, std::u16string_view tail, int& number)
 {
-    std::u16string_view text(key.GetString(), key.GetLength());
-    constexpr std::u16string_view head = u"Task", tail = u"OID";
+    std::u16string_view text(name.GetString(), name.GetLength());
     if (text.size() <= head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail))
         return false;
     std::u16string_view digits = text.substr(head.size(), text.size() - head.size() - tail.size());
@@ -89,7 +90,7 @@ void LoadGroup(TaskTree& tree, const XmlKeyMap& keys, TaskPlacer& placer)
     std::vector<std::pair<int, int>> children;
     for (const auto& [key, value] : keys) {
         int number = 0;
-        if (ChildKeyNumber(key, number) && number < count && IsString(value))
+        if (NumberedName(key, u"Task", u"OID", number) && number < count && IsString(value))
             children.emplace_back(number, ValueToInt(value));
     }
     std::sort(children.begin(), children.end());
@@ -127,9 +128,15 @@ void LoadGroups(TaskTree& tree)
     }
     TaskPlacer placer;
     int count = ReadCount(bag.FindSection(u"Number"), u"ItemsCount");
-    for (int n = 0; n < count; ++n) {
-        const XmlKeyMap* keys = bag.FindSection(NumberedKey(u"Item%d", n));
-        const CString* type = keys ? FindString(*keys, u"Type") : nullptr;
+    std::vector<std::pair<int, const XmlKeyMap*>> items;
+    for (const auto& [name, section] : bag.Sections()) {
+        int number = 0;
+        if (NumberedName(name, u"Item", u"", number) && number < count)
+            items.emplace_back(number, &section.keys);
+    }
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [number, keys] : items) {
+        const CString* type = FindString(*keys, u"Type");
         if (!type)
             continue;
         if (*type == u"Group") {
