@@ -33,6 +33,20 @@ BEGIN_MESSAGE_MAP(CQuorvelView, CTreeView)
     // New tasks.
     ON_COMMAND(ID_FILE_NEW, &CQuorvelView::OnNewTask)
     // The tree.
+    ON_COMMAND(ID_FILE_NEW, &CQuorvelView::OnNewTask)
+    ON_COMMAND(ID_GROUP_NEW, &CQuorvelView::OnNewGroup)
+    ON_COMMAND(ID_TASK_MODIFY, &CQuorvelView::OnModifyItem)
+    ON_COMMAND(ID_TASK_DELETE, &CQuorvelView::OnDeleteItem)
+    ON_COMMAND(ID_EXPLORE_FOLDER, &CQuorvelView::OnExploreFolder)
+    ON_UPDATE_COMMAND_UI(ID_TASK_MODIFY, &CQuorvelView::OnUpdateItemCommand)
+    ON_UPDATE_COMMAND_UI(ID_TASK_DELETE, &CQuorvelView::OnUpdateItemCommand)
+    ON_NOTIFY_REFLECT(TVN_GETINFOTIPW, &CQuorvelView::OnGetInfoTip)
+    ON_NOTIFY_REFLECT(TVN_BEGINDRAGW, &CQuorvelView::OnBeginDrag)
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CANCELMODE()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 namespace {
@@ -56,6 +70,7 @@ int CQuorvelView::OnCreate(LPCREATESTRUCT cs)
 {
     if (CTreeView::OnCreate(cs) == -1)
         return -1;
+    CreateTreeImages();
     theTasksList.LoadTasksList();
     LoadGroups();
     m_shutdownWhenComplete = static_cast<int>(platform::GetProfileIntW(MainSection, u"ShutdownWhenComplete", 0));

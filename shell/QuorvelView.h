@@ -10,12 +10,13 @@
 #include "platform/framework/ImageList.h"
 #include "platform/framework/TreeView.h"
 #include "shell/RunQueue.h"
+#include "shell/TaskTreeItems.h"
 
 class CCmdUI;
+class CQuorvelView;
+struct HDROP__;
 
-// Tree item data besides a task's slot index (0 and up, always below ITEM_SUBITEM).
-constexpr DWORD_PTR ITEM_SUBITEM = 0x3fff; // a line under a task
-constexpr DWORD_PTR ITEM_GROUP = 0x4001;   // a group
+// Tree item data besides a task's slot index (ITEM_SUBITEM, ITEM_GROUP): shell/TaskTreeItems.h.
 
 // The run commands of the view (menu, toolbar, tray and the tree's context menu).
 constexpr UINT ID_TASK_START = 32774;
@@ -24,6 +25,11 @@ constexpr UINT ID_TASK_START_ALL = 32776;
 constexpr UINT ID_TASK_RESTORE = 32777;
 constexpr UINT ID_TASK_ESTIMATE = 32787;
 constexpr UINT ID_SHUTDOWN_WHEN_COMPLETE = 32789;
+// The tree's commands (ID_FILE_NEW, the framework's, runs the new-task wizard).
+constexpr UINT ID_TASK_DELETE = 32771;
+constexpr UINT ID_GROUP_NEW = 32778;
+constexpr UINT ID_TASK_MODIFY = 32780;
+constexpr UINT ID_EXPLORE_FOLDER = 32800;
 
 class CQuorvelView : public CTreeView {
     DECLARE_DYNCREATE(CQuorvelView)
@@ -85,6 +91,34 @@ protected:
     void OnSyncConfirmChanges();
 
     // ---- The tree: its handlers and members are declared below this line ----
+public:
+    // Paths dropped on the tree, in drop order, until the new-task wizard takes them.
+    std::vector<CString>& DroppedFiles() { return m_droppedFiles; }
+
+protected:
+    void OnNewGroup();
+    void OnModifyItem();
+    void OnDeleteItem();
+    void OnExploreFolder();
+    void OnUpdateItemCommand(CCmdUI* ui);
+    void OnGetInfoTip(NMHDR* header, LRESULT* result);
+    void OnBeginDrag(NMHDR* header, LRESULT* result);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnCancelMode();
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnDropFiles(HDROP__* drop);
+
+    // Bitmap 130 as the tree's normal images.
+    void CreateTreeImages();
+    // The item with its children appended under parent; the original stays.
+    HTREEITEM CopyBranch(HTREEITEM item, HTREEITEM parent);
+    void EndItemDrag();
+    // Where the drag image's hot spot goes for a cursor at this screen point.
+    POINT DragImagePoint(POINT screen) const;
+    // Sets the task item's text and image again and puts new lines under it (after Modify).
+    void RefreshTaskItem(HTREEITEM item, int index);
+
 
     DECLARE_MESSAGE_MAP()
 
@@ -95,8 +129,12 @@ protected:
     std::vector<CString> m_droppedFiles;
     RunQueue m_queue;
     int m_shutdownWhenComplete = 0; // "Main"/"ShutdownWhenComplete"
-};
 
+    // The tree's own state besides those.
+    HIMAGELIST m_dragImage = nullptr;
+    bool m_dropAllowed = false; // the cursor shows the arrow: a drop here moves the dragged task
+    WCHAR m_infoTip[InfoTipUnits] = {}; // the tip text handed to the tree
+};
 // The one worker thread (run, restore or estimate); null when none exists. User-interface thread only.
 extern HANDLE WorkerThreadHandle;
 

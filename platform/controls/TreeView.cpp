@@ -38,6 +38,8 @@ constexpr int VK_SUBTRACT = 0x6D;
 constexpr LRESULT WantsArrowsAndChars = 0x0001 | 0x0080;
 // Room the info-tip handler may write into, terminator included.
 constexpr int InfoTipChars = 1024;
+// Info tips wrap at this width and break at their line ends.
+constexpr int InfoTipMaxWidth = 300;
 
 // How a press ended: released where it was, moved beyond the drag distance, or given up
 // (Escape, lost capture, the window gone).
@@ -1187,8 +1189,11 @@ LRESULT TreeView::TooltipText(NMTTDISPINFOW& info)
             tip_.assign(buffer.data(), std::find(buffer.begin(), buffer.end(), u'\0') - buffer.begin());
         else if (nm.pszText && nm.pszText != LPSTR_TEXTCALLBACKW)
             tip_ = nm.pszText;
+        // An info tip may hold several lines; a label's tip is one line.
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, InfoTipMaxWidth);
     } else if (n) {
         tip_ = n->text;
+        SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, -1);
     }
     info.lpszText = tip_.data();
     info.szText[0] = 0;

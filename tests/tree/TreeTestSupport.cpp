@@ -1,10 +1,13 @@
 #include "tests/tree/TreeTestSupport.h"
 
 #include "BrimvaleResources.h"
+#include <algorithm>
+
 #include "engine/BackupTasksList.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/display/TestDriver.h"
 #include "platform/framework/Wnd.h"
+#include "platform/gdi/DibSurface.h"
 #include "platform/gdi/PngFiles.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/Snapshot.h"
@@ -115,6 +118,22 @@ void WriteGroupsFile(const std::string& sections)
     auto host = GroupsFileHost();
     std::filesystem::create_directories(host.parent_path());
     testsupport::WriteFile(host, "<?xml version=\"1.0\"?>\n<GroupsData>" + sections + "</GroupsData>\n");
+}
+
+void ScreenSnapshot(const std::string& name)
+{
+    platform::ui::TestDriver::PumpUntilIdle();
+    auto taken = testsupport::SnapshotPath("tree", name);
+    ASSERT_TRUE(platform::ui::SnapshotScreen(taken));
+    auto screen = platform::ui::LoadPng(taken);
+    ASSERT_TRUE(screen);
+    int width = std::min(560, screen->Width()), height = std::min(420, screen->Height());
+    platform::ui::DibSurface part(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            part.Row(y)[x] = screen->At(x, y);
+    ASSERT_TRUE(platform::ui::SavePng(part, taken));
+    testsupport::CompareWithReferenceIfKept(taken, "tree", name);
 }
 
 } // namespace treetest

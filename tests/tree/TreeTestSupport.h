@@ -29,6 +29,8 @@ protected:
 // Saves the window as <build>/snapshots/tree/<name>.png and compares it with its reference when
 // one is kept.
 void Snapshot(HWND hwnd, const std::string& name);
+// The same for the screen's top-left 560 x 420 pixels, where popups and the drag image show too.
+void ScreenSnapshot(const std::string& name);
 
 // A backup task (copy, one folder) appended to theTasksList; returns its slot.
 int AddTask(const char16_t* name, int oid, int type = TaskBackup);
