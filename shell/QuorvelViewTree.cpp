@@ -121,12 +121,10 @@ void CQuorvelView::OnModifyItem()
             tree.SetItemText(item, dlg.m_name);
         return;
     }
-    if (data == ITEM_SUBITEM) {
-        item = tree.GetParentItem(item);
-        if (!item)
-            return;
-        data = tree.GetItemData(item);
-    }
+    // A line under a task stands for its task.
+    if (data == ITEM_SUBITEM && !(item = tree.GetParentItem(item)))
+        return;
+    data = tree.GetItemData(item);
     int index = static_cast<int>(data);
     if (!theTasksList.EditTaskSettings(index))
         return;
@@ -162,12 +160,10 @@ void CQuorvelView::OnDeleteItem()
         tree.DeleteItem(item);
         return;
     }
-    if (data == ITEM_SUBITEM) {
-        item = tree.GetParentItem(item);
-        if (!item)
-            return;
-        data = tree.GetItemData(item);
-    }
+    // A line under a task stands for its task.
+    if (data == ITEM_SUBITEM && !(item = tree.GetParentItem(item)))
+        return;
+    data = tree.GetItemData(item);
     if (MessageBoxW(m_hWnd, u"Do you really want to delete this task?", u"Warning", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CWaitCursor wait;

@@ -6,13 +6,14 @@
 #include "platform/user/User.h"
 #include "shell/EnterGrpNameDlg.h"
 #include "shell/ModalDialogFlag.h"
+#include "tests/queue/ViewTestSupport.h"
 #include "tests/tree/TreeTestSupport.h"
 
 using platform::ui::TestDriver;
 
 namespace {
 
-class EnterGroupName : public treetest::TreeWindowTest {};
+class EnterGroupName : public viewtest::ViewTest {};
 
 void TypeName(HWND dlg, const char16_t* name)
 {

@@ -1,21 +1,14 @@
 #include "tests/tree/TreeTestSupport.h"
 
-#include "BrimvaleResources.h"
 #include <algorithm>
 
 #include "engine/BackupTasksList.h"
-#include "platform/base/ResourceModule.h"
+#include "platform/base/Utf.h"
 #include "platform/display/TestDriver.h"
-#include "platform/framework/Wnd.h"
+#include "platform/files/PathResolver.h"
 #include "platform/gdi/DibSurface.h"
 #include "platform/gdi/PngFiles.h"
-#include "platform/registry/Profile.h"
 #include "platform/user/Snapshot.h"
-#include "platform/framework/ControlWrappers.h"
-#include "platform/user/User.h"
-#include "platform/user/WindowDC.h"
-#include "platform/base/Utf.h"
-#include "platform/files/PathResolver.h"
 #include "shell/GroupsFile.h"
 #include "shell/TaskTree.h"
 #include "shell/TaskTreeItems.h"
@@ -27,29 +20,6 @@ namespace treetest {
 void TaskListTest::SetUp() { theTasksList.Clear(); }
 
 void TaskListTest::TearDown() { theTasksList.Clear(); }
-
-void TreeWindowTest::SetUp()
-{
-    TaskListTest::SetUp();
-    platform::SetProgramResourceModule(BrimvaleResources());
-    platform::SetRegistryKey(u"Quorvel");
-    platform::ui::InstallDrawing();
-    platform::EnsureControlClasses();
-    platform::ui::TestDriver::Reset();
-}
-
-void TreeWindowTest::TearDown()
-{
-    for (HWND hwnd : platform::ui::TestDriver::TopLevelWindows())
-        DestroyWindow(hwnd);
-    platform::ui::TestDriver::PumpUntilIdle();
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
-    CWnd::DeleteTempMap();
-    platform::ui::TestDriver::Reset();
-    TaskListTest::TearDown();
-}
 
 void Snapshot(HWND hwnd, const std::string& name)
 {

@@ -19,13 +19,6 @@ protected:
     void TearDown() override;
 };
 
-// The same with a clean window system, the program's resources and the profile key "Quorvel".
-class TreeWindowTest : public TaskListTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-};
-
 // Saves the window as <build>/snapshots/tree/<name>.png and compares it with its reference when
 // one is kept.
 void Snapshot(HWND hwnd, const std::string& name);
