@@ -90,6 +90,8 @@ protected:
         }
         scripted::estimateLatch = c.estimateLatch;
         platform::WriteProfileIntW(u"Main", u"ShutdownWhenComplete", 0);
+        // The case before saved its grouping; this one starts from its own tasks alone.
+        ForgetSavedGroups();
         OpenView();
         if (!c.group.empty())
             MakeGroup(u"Group", c.group);

@@ -13,9 +13,11 @@
 #include "platform/framework/CommandLineInfo.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/Document.h"
+#include "platform/files/PathResolver.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
+#include "shell/GroupsFile.h"
 #include "shell/SoundSettings.h"
 #include "platform/user/Snapshot.h"
 #include "tests/support/SnapshotReference.h"
@@ -172,6 +174,14 @@ void ViewTest::OpenView()
     ASSERT_TRUE(view->IsKindOf(RUNTIME_CLASS(CQuorvelView)));
     frame->ShowWindow(SW_SHOW);
     TestDriver::PumpUntilIdle();
+}
+
+void ViewTest::ForgetSavedGroups()
+{
+    WCHAR path[MAX_PATH];
+    GetGroupsFilePath(path);
+    if (auto host = platform::ResolvePath(path))
+        std::filesystem::remove(*host);
 }
 
 void ViewTest::CloseView()

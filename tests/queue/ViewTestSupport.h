@@ -26,6 +26,8 @@ protected:
     static int AddTask(const std::u16string& name, int type = 1);
     // Saves the tasks file, then builds the frame and its view.
     void OpenView();
+    // Removes the groups file an earlier view saved, so the next view shows its tasks flat.
+    static void ForgetSavedGroups();
     void CloseView();
     // Selects the tree item whose data is the task's index (or the item with that text).
     void SelectTask(int index);
