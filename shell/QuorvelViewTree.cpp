@@ -98,8 +98,11 @@ void CQuorvelView::RefreshTaskItem(HTREEITEM item, int index)
     tree.SetItemText(item, text);
     int image = TaskImage(*task);
     tree.SetItemImage(item, image, image);
-    while (HTREEITEM line = tree.GetChildItem(item))
+    for (HTREEITEM line = tree.GetChildItem(item); line;) {
+        HTREEITEM next = tree.GetNextSiblingItem(line);
         tree.DeleteItem(line);
+        line = next;
+    }
     TreeCtrlTaskTree items(tree);
     InsertTaskLines(items, item, *task);
 }
