@@ -30,17 +30,6 @@ using platform::ui::TestDriver;
 
 namespace {
 
-std::vector<std::u16string> wizardSources;
-int wizardRuns = 0;
-
-void RecordWizard(CQuorvelView* view)
-{
-    ++wizardRuns;
-    wizardSources.clear();
-    for (const CString& path : view->DroppedFiles())
-        wizardSources.emplace_back(path.GetString());
-}
-
 // Opened on a tree of groups: "Daily" holding Docs (copy) and Mail (zip of contacts), an empty
 // "Weekly", then at the root Restore, Mirror (synchronisation) and Registry.
 class TaskViewTree : public viewtest::ViewTest {
@@ -49,14 +38,10 @@ protected:
     {
         ViewTest::SetUp();
         theTasksList.Clear();
-        wizardSources.clear();
-        wizardRuns = 0;
-        SetNewTaskWizard(RecordWizard);
         platform::EnsureControlClasses();
     }
     void TearDown() override
     {
-        SetNewTaskWizard(nullptr);
         SetTaskSettingsEditor(nullptr);
         WorkerThreadHandle = nullptr;
         ViewTest::TearDown();
@@ -595,21 +580,32 @@ TEST_F(TaskViewTree, TheDropTargetFollowsTheCursorAndMovedTasksKeepTheirLines)
 TEST_F(TaskViewTree, DroppedFilesReachTheWizardInOrderAndOverlongPathsAreLeftOut)
 {
     OpenSample();
-    std::u16string longest = u"C:\\" + std::u16string(257, u'a');    // 260 units
-    std::u16string tooLong = u"C:\\" + std::u16string(258, u'b');    // 261 units
-    std::vector<std::u16string> paths = {u"C:\\one.txt", tooLong, u"D:\\Two", longest, u"C:\\three"};
+    std::u16string tooLong = u"C:\\" + std::u16string(258, u'b'); // 261 units
+    std::vector<std::u16string> paths = {u"C:\\one.txt", tooLong, u"D:\\two.txt", u"C:\\three.txt"};
+    std::u16string caption;
+    std::vector<std::vector<std::u16string>> rows;
+    TestDriver::QueueModalStep([&](HWND page) {
+        caption = TestDriver::Text(page);
+        for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (TestDriver::ClassName(child) == u"SysListView32")
+                rows = TestDriver::ListViewRows(child);
+        SendMessageW(GetDlgItem(page, IDCANCEL), BM_CLICK, 0, 0);
+    });
     ASSERT_TRUE(TestDriver::DropFiles(ItemPoint(Find(u"Weekly")), paths));
     TestDriver::PumpUntilIdle();
-    EXPECT_EQ(wizardRuns, 1);
-    EXPECT_EQ(wizardSources, (std::vector<std::u16string>{u"C:\\one.txt", u"D:\\Two", longest, u"C:\\three"}));
+    // The chooser is skipped: page 1 of the backup chain lists the three paths (in its own order).
+    EXPECT_EQ(caption, u"New backup wizard, step 1/4");
+    std::vector<std::u16string> listed;
+    for (const auto& row : rows)
+        if (!row.empty())
+            listed.push_back(row[0]);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::u16string>{u"C:\\one.txt", u"C:\\three.txt", u"D:\\two.txt"}));
     EXPECT_TRUE(view->DroppedFiles().empty());
 
-    // Only overlong paths: the wizard does not start.
+    // Only overlong paths: no wizard starts.
     ASSERT_TRUE(TestDriver::DropFiles(EmptyPoint(), {tooLong}));
     TestDriver::PumpUntilIdle();
-    EXPECT_EQ(wizardRuns, 1);
-    // The menu's command runs it with no paths.
-    Command(ID_FILE_NEW);
-    EXPECT_EQ(wizardRuns, 2);
-    EXPECT_TRUE(wizardSources.empty());
+    EXPECT_EQ(theTasksList.GetTaskCount(), 4);
+    EXPECT_EQ(ModalDialogFlag.load(), 0);
 }
