@@ -1,0 +1,34 @@
+#include "dialogs/BackupWizPage.h"
+
+#include "WizardIds.h"
+#include "dialogs/WizardPages.h"
+
+BEGIN_MESSAGE_MAP(CBackupWizPage, CResizableDialog)
+    ON_BN_CLICKED(IDC_WIZ_PREVIOUS, &CBackupWizPage::OnPrevious)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CBackupWizPage::CBackupWizPage(UINT templateId, CWnd* parent) : CResizableDialog(templateId, u"NewTaskWizard", parent) { }
+
+void CBackupWizPage::OnPrevious()
+{
+    UpdateData(TRUE);
+    EndDialog(WizardBack);
+}
+
+void CBackupWizPage::OnCancel()
+{
+    if (GetStyle() & WS_POPUP) {
+        CResizableDialog::OnCancel();
+        return;
+    }
+    if (CWnd* parent = GetParent())
+        if (CWnd* grandparent = parent->GetParent())
+            grandparent->PostMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+void CBackupWizPage::OnDestroy()
+{
+    UpdateData(TRUE);
+    CResizableDialog::OnDestroy();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What pages 2 to 4 of the backup wizard share: "Previous" ends with 15, Enter is ignored,
+// Cancel closes a standalone page or asks the properties dialog around a tab to close, and the
+// controls' values go back into the members however the page ends.
+
+#include "dialogs/ResizableDialog.h"
+
+class CBackupWizPage : public CResizableDialog {
+public:
+    CBackupWizPage(UINT templateId, CWnd* parent);
+
+protected:
+    void OnOK() override { }
+    void OnCancel() override;
+    void OnPrevious();
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+};

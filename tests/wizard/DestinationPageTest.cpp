@@ -1,0 +1,304 @@
+// Page 2 of the backup wizard: the initial values by the profile and the system, the account
+// group by kind, browsing for a folder, Next's normalisation of the path and the history it writes.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "WizardIds.h"
+#include "dialogs/BackupWizDlg1.h"
+#include "platform/base/EnvironmentProfile.h"
+#include "platform/display/TestDriver.h"
+#include "platform/registry/Profile.h"
+#include "platform/user/Dialogs.h"
+#include "platform/user/User.h"
+#include "tests/wizard/PageRunner.h"
+#include "tests/wizard/WizardTestSupport.h"
+
+namespace {
+
+using platform::ui::TestDriver;
+
+std::u16string Str(const CString& text) { return static_cast<const WCHAR*>(text); }
+
+// Each case: what was typed (path, user) and what Next keeps.
+struct NormaliseCase {
+    const char* what;
+    const WCHAR* path;
+    int typedKind;
+    int kind;
+    const WCHAR* kept;
+};
+
+class NormaliseTable : public ::testing::TestWithParam<NormaliseCase> { };
+
+TEST_P(NormaliseTable, PathAndKind)
+{
+    const NormaliseCase& c = GetParam();
+    DestinationValues values;
+    values.destPath = c.path;
+    values.destType = c.typedKind;
+    ASSERT_TRUE(NormaliseDestination(values));
+    EXPECT_EQ(values.destType, c.kind);
+    EXPECT_EQ(Str(values.destPath), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NormaliseTable,
+    ::testing::Values(
+        // A host, a slash and a folder: neither ':' nor '\' second, so FTP.
+        NormaliseCase{"host and folder", u"  backups.example/daily  ", 1, 2, u"ftp://backups.example/daily"},
+        NormaliseCase{"scheme kept in any case", u"FTP://host/x", 1, 2, u"FTP://host/x"},
+        NormaliseCase{"ftp colon anywhere", u"user@ftp:host", 1, 2, u"user@ftp:host"},
+        // The path decides, not the radio.
+        NormaliseCase{"drive path with the FTP radio", u"D:\\Data", 2, 1, u"D:\\Data\\"},
+        NormaliseCase{"backslash kept", u" C:\\Backups\\ ", 1, 1, u"C:\\Backups\\"},
+        NormaliseCase{"network share", u"\\\\server\\share", 2, 1, u"\\\\server\\share\\"},
+        NormaliseCase{"two letters", u"ab", 2, 1, u"ab\\"}),
+    [](const ::testing::TestParamInfo<NormaliseCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(NormaliseDestinationTest, BlanksOnlyAreRefusedAndAccountsAreCutTo25)
+{
+    DestinationValues blank;
+    blank.destPath = u"   ";
+    blank.user = u"someone";
+    EXPECT_FALSE(NormaliseDestination(blank));
+    EXPECT_EQ(Str(blank.destPath), u"   ");
+
+    DestinationValues values;
+    values.destPath = u"C:\\x";
+    values.user = u"abcdefghijklmnopqrstuvwxyz0123"; // 30
+    values.password = u"short";
+    ASSERT_TRUE(NormaliseDestination(values));
+    EXPECT_EQ(Str(values.user), u"abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(Str(values.password), u"short");
+}
+
+class DestinationPageTest : public wizardtest::WizardTest {
+protected:
+    void TearDown() override
+    {
+        platform::ui::ResetEnvironment();
+        WizardTest::TearDown();
+    }
+    // Runs the page modally with step inside it; a page still open after it is cancelled.
+    INT_PTR Run(CBackupWizDlg1& page, std::function<void(HWND)> step)
+    {
+        auto run = wizardtest::RunModal(page, {std::move(step)});
+        messages = run.messages;
+        return run.result;
+    }
+    static void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+    static void SetText(HWND dialog, int id, const WCHAR* text) { SetDlgItemTextW(dialog, id, text); }
+    static std::u16string Text(HWND dialog, int id) { return TestDriver::Text(GetDlgItem(dialog, id)); }
+    static bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
+    // The text of the last message box of the last run, or of the one shown now inside a step.
+    std::u16string LastMessage() const
+    {
+        auto boxes = TestDriver::MessageBoxes();
+        if (!boxes.empty())
+            return boxes.back().text;
+        if (messages.empty())
+            return u"";
+        const std::u16string& last = messages.back();
+        return last.substr(0, last.find(u" / "));
+    }
+
+    std::vector<std::u16string> messages;
+};
+
+// The kind follows the stored default path; the account group follows the kind.
+TEST_F(DestinationPageTest, InitialKindAndAccountGroup)
+{
+    struct Case {
+        const WCHAR* stored;
+        int kind;
+        const WCHAR* label;
+    } cases[] = {{u"E:\\Backups\\", 1, u"Settings for network access:"}, {u"ftp://host/dir", 2, u"FTP access:"}, {u"", 1, u"Settings for network access:"}};
+    for (const Case& c : cases) {
+        platform::WriteProfileStringW(u"Main", u"DefBackupsFolder", c.stored);
+        CBackupWizDlg1 page;
+        EXPECT_EQ(page.Destination().destType, c.kind);
+        Run(page, [&](HWND d) {
+            EXPECT_EQ(Text(d, IDC_DEST_PATH), c.stored);
+            EXPECT_EQ(IsDlgButtonChecked(d, IDC_DEST_FOLDER), c.kind == 1 ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ(IsDlgButtonChecked(d, IDC_DEST_FTP), c.kind == 2 ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ(Text(d, IDC_DEST_ACCOUNT_LABEL), c.label);
+            EXPECT_EQ(Visible(d, IDC_DEST_PORT), c.kind == 2);
+            EXPECT_EQ(Visible(d, IDC_DEST_PORT_LABEL), c.kind == 2);
+            EXPECT_EQ(Visible(d, IDC_DEST_BURN), c.kind == 1);
+            // The radios switch the group without touching the path.
+            Click(d, c.kind == 1 ? IDC_DEST_FTP : IDC_DEST_FOLDER);
+            EXPECT_EQ(Visible(d, IDC_DEST_PORT), c.kind == 1);
+            EXPECT_EQ(Visible(d, IDC_DEST_BURN), c.kind == 2);
+            EXPECT_EQ(Text(d, IDC_DEST_PATH), c.stored);
+        });
+    }
+}
+
+// The CD box is ticked and usable on Windows 5.1 only.
+TEST_F(DestinationPageTest, CdBoxByWindowsVersion)
+{
+    struct Case {
+        DWORD major, minor;
+        bool on;
+    } cases[] = {{5, 1, true}, {5, 0, false}, {6, 0, false}};
+    for (const Case& c : cases) {
+        auto profile = platform::ui::DefaultEnvironment();
+        profile.majorVersion = c.major;
+        profile.minorVersion = c.minor;
+        platform::ui::SetEnvironment(profile);
+        CBackupWizDlg1 page;
+        Run(page, [&](HWND d) {
+            EXPECT_EQ(IsDlgButtonChecked(d, IDC_DEST_BURN) == BST_CHECKED, c.on) << c.major << "." << c.minor;
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(d, IDC_DEST_BURN)) != FALSE, c.on) << c.major << "." << c.minor;
+        });
+    }
+}
+
+TEST_F(DestinationPageTest, NextKeepsTheNormalisedPathInTaskAndHistory)
+{
+    platform::WriteProfileStringW(u"HistoryPaths", u"Combo0", u"C:\\old\\");
+    CBackupWizDlg1 page;
+    INT_PTR result = Run(page, [&](HWND d) {
+        Click(d, IDC_DEST_FOLDER);
+        SetText(d, IDC_DEST_PATH, u"  nas.local/backups ");
+        SetText(d, IDC_DEST_USER, u"abcdefghijklmnopqrstuvwxyz0123");
+        Click(d, IDC_WIZ_NEXT);
+    });
+    EXPECT_EQ(result, 1);
+    DestinationValues values = page.Destination();
+    EXPECT_EQ(values.destType, 2);
+    EXPECT_EQ(Str(values.destPath), u"ftp://nas.local/backups");
+    EXPECT_EQ(Str(values.user), u"abcdefghijklmnopqrstuvwxy");
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo0", u""), u"ftp://nas.local/backups");
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo1", u""), u"C:\\old\\");
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo2", u"<none>"), u"<none>");
+
+    // The same path again, as a later run would have it: one entry, at the top.
+    CBackupWizDlg1 again;
+    Run(again, [&](HWND d) {
+        EXPECT_EQ(SendMessageW(GetDlgItem(d, IDC_DEST_PATH), CB_GETCOUNT, 0, 0), 2);
+        SetText(d, IDC_DEST_PATH, u"C:\\old");
+        Click(d, IDC_WIZ_NEXT);
+    });
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo0", u""), u"C:\\old\\");
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo1", u""), u"ftp://nas.local/backups");
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo2", u"<none>"), u"<none>");
+}
+
+TEST_F(DestinationPageTest, AnEmptyPathKeepsThePageAndTheHistory)
+{
+    platform::WriteProfileStringW(u"HistoryPaths", u"Combo0", u"C:\\old\\");
+    CBackupWizDlg1 page;
+    INT_PTR result = Run(page, [&](HWND d) {
+        SetText(d, IDC_DEST_PATH, u"    ");
+        Click(d, IDC_WIZ_NEXT);
+        EXPECT_EQ(LastMessage(), u"You must add destination path");
+        HWND combo = GetDlgItem(d, IDC_DEST_PATH);
+        EXPECT_TRUE(GetFocus() == combo || IsChild(combo, GetFocus()));
+        EXPECT_TRUE(IsWindow(d));
+        // Enter neither closes the page nor skips the check.
+        SendMessageW(d, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo0", u""), u"C:\\old\\");
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo1", u"<none>"), u"<none>");
+}
+
+TEST_F(DestinationPageTest, PreviousEndsWith15AndKeepsWhatWasTyped)
+{
+    CBackupWizDlg1 page;
+    INT_PTR result = Run(page, [&](HWND d) {
+        SetText(d, IDC_DEST_PATH, u"D:\\Typed");
+        SetText(d, IDC_DEST_PASSWORD, u"secret");
+        Click(d, IDC_WIZ_PREVIOUS);
+    });
+    EXPECT_EQ(result, 15);
+    EXPECT_EQ(Str(page.Destination().destPath), u"D:\\Typed");
+    EXPECT_EQ(Str(page.Destination().password), u"secret");
+    // The page comes back with what it had.
+    Run(page, [&](HWND d) { EXPECT_EQ(Text(d, IDC_DEST_PATH), u"D:\\Typed"); });
+}
+
+// Browse for a folder: a choice becomes the path; cancelling changes nothing; an item that is no
+// file-system folder gives the message and changes nothing.
+TEST_F(DestinationPageTest, BrowsePickedCancelledOrNotAFolder)
+{
+    struct Case {
+        int result;
+        int cancelled;
+        const WCHAR* chosen;
+        const WCHAR* path;
+        const WCHAR* message;
+    } cases[] = {
+        {1, 0, u"F:\\Chosen", u"F:\\Chosen", u""},
+        {0, 1, u"", u"E:\\Start\\", u""},
+        {0, 0, u"", u"E:\\Start\\", u"Cannot select this item, you can select only local or network folders"},
+    };
+    platform::WriteProfileStringW(u"Main", u"DefBackupsFolder", u"E:\\Start\\");
+    for (const Case& c : cases) {
+        CBackupWizDlg1 page;
+        std::u16string title;
+        page.m_browseFolder = [&](WCHAR* out, const WCHAR* t, HWND, int* cancelled) {
+            title = t;
+            std::char_traits<char16_t>::copy(out, c.chosen, std::char_traits<char16_t>::length(c.chosen) + 1);
+            *cancelled = c.cancelled;
+            return c.result;
+        };
+        Run(page, [&](HWND d) {
+            Click(d, IDC_DEST_BROWSE);
+            EXPECT_EQ(Text(d, IDC_DEST_PATH), c.path);
+        });
+        EXPECT_EQ(title, u"Select folder where data will be placed");
+        EXPECT_EQ(LastMessage(), c.message);
+        EXPECT_EQ(Str(page.Destination().destPath), c.path);
+    }
+}
+
+// The FTP kind's browser is not in the program yet: the button leaves the page as it is.
+TEST_F(DestinationPageTest, BrowseForFtpIsInert)
+{
+    platform::WriteProfileStringW(u"Main", u"DefBackupsFolder", u"ftp://host/dir");
+    CBackupWizDlg1 page;
+    bool asked = false;
+    page.m_browseFolder = [&](WCHAR*, const WCHAR*, HWND, int*) { asked = true; return 0; };
+    Run(page, [&](HWND d) {
+        Click(d, IDC_DEST_BROWSE);
+        EXPECT_EQ(Text(d, IDC_DEST_PATH), u"ftp://host/dir");
+    });
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(LastMessage(), u"");
+}
+
+TEST_F(DestinationPageTest, Look)
+{
+    platform::WriteProfileStringW(u"HistoryPaths", u"Combo0", u"E:\\Backups\\");
+    for (int kind : {1, 2}) {
+        CBackupWizDlg1 page;
+        page.m_values.destPath = kind == 1 ? u"E:\\Backups\\#YY_#MM\\" : u"ftp://backup.example.com/home";
+        page.m_values.destType = kind;
+        page.m_values.user = u"alice";
+        page.m_values.password = u"secret";
+        if (kind == 2)
+            page.m_values.port = u"2121";
+        std::string name = kind == 1 ? "page2-folder" : "page2-ftp";
+        Run(page, [&](HWND d) {
+            wizardtest::SaveSnapshot(d, name + "-template");
+            RECT window;
+            GetWindowRect(d, &window);
+            SetWindowPos(d, nullptr, 0, 0, window.right - window.left + 200, window.bottom - window.top + 100,
+                SWP_NOMOVE | SWP_NOZORDER);
+            wizardtest::SaveSnapshot(d, name + "-enlarged");
+        });
+        // The next page opens at its template size again.
+        platform::WriteProfileStringW(u"Windows\\NewTaskWizard", nullptr, nullptr);
+    }
+}
+
+} // namespace
