@@ -3,3 +3,15 @@
 #include "dialogs/BackupWizMainDlg.h"
 
 std::unique_ptr<SourcesWizardPage> ProgramWizardPages::MakeSourcesPage() { return std::make_unique<CBackupWizMainDlg>(); }
+
+#include "dialogs/BackupWizDlg1.h"
+
+std::unique_ptr<DestinationWizardPage> ProgramWizardPages::MakeDestinationPage() { return std::make_unique<CBackupWizDlg1>(); }
+
+#include "dialogs/BackupWizDlg2.h"
+
+std::unique_ptr<ScheduleWizardPage> ProgramWizardPages::MakeSchedulePage() { return std::make_unique<CBackupWizDlg2>(); }
+
+#include "dialogs/BackupWizDlg3.h"
+
+std::unique_ptr<MethodWizardPage> ProgramWizardPages::MakeMethodPage() { return std::make_unique<CBackupWizDlg3>(); }

@@ -7,9 +7,9 @@
 class ProgramWizardPages : public WizardPageFactory {
 public:
     std::unique_ptr<SourcesWizardPage> MakeSourcesPage() override;
-    std::unique_ptr<DestinationWizardPage> MakeDestinationPage() override { return nullptr; }
-    std::unique_ptr<MethodWizardPage> MakeMethodPage() override { return nullptr; }
-    std::unique_ptr<ScheduleWizardPage> MakeSchedulePage() override { return nullptr; }
+    std::unique_ptr<DestinationWizardPage> MakeDestinationPage() override;
+    std::unique_ptr<MethodWizardPage> MakeMethodPage() override;
+    std::unique_ptr<ScheduleWizardPage> MakeSchedulePage() override;
     std::unique_ptr<RestoreLocationWizardPage> MakeRestoreLocationPage() override { return nullptr; }
     std::unique_ptr<RestoreTaskWizardPage> MakeRestoreTaskPage() override { return nullptr; }
     std::unique_ptr<SyncFoldersWizardPage> MakeSyncFoldersPage() override { return nullptr; }
