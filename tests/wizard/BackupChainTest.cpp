@@ -1,0 +1,111 @@
+// The backup chain with the program's own pages: a dropped file, a name, a folder, a ZIP archive
+// and a manual schedule make a task; Back keeps what the later pages were given.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "WizardIds.h"
+#include "dialogs/NewTaskWizard.h"
+#include "dialogs/ProgramWizardPages.h"
+#include "engine/BackupTask.h"
+#include "engine/BackupTasksList.h"
+#include "platform/display/TestDriver.h"
+#include "platform/registry/Profile.h"
+#include "platform/user/Dialogs.h"
+#include "platform/user/User.h"
+#include "shell/ModalDialogFlag.h"
+#include "tests/support/TestSupport.h"
+#include "tests/wizard/WizardDoubles.h"
+#include "tests/wizard/WizardTestSupport.h"
+
+namespace {
+
+using platform::ui::TestDriver;
+
+class BackupChainTest : public wizardtest::WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        theTasksList.Clear();
+        setenv("BRIMVALE_SOUND_LOG", (testsupport::ScratchFolder("sounds") / "played.txt").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("BRIMVALE_SOUND_LOG");
+        theTasksList.Clear();
+        WizardTest::TearDown();
+    }
+    static void Step(std::function<void(HWND)> step) { TestDriver::QueueModalStep(std::move(step)); }
+    static void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+    static void SetText(HWND dialog, int id, const WCHAR* text) { SetDlgItemTextW(dialog, id, text); }
+    static std::u16string Text(HWND dialog, int id) { return TestDriver::Text(GetDlgItem(dialog, id)); }
+};
+
+TEST_F(BackupChainTest, FourPagesMakeATaskAndBackKeepsTheirValues)
+{
+    auto file = testsupport::ScratchFolder("drop") / "a.txt";
+    testsupport::WriteFile(file, "a");
+    wizardtest::HostDouble host;
+    host.dropped = {testsupport::WinPath(file).c_str()};
+    std::u16string captions;
+    auto caption = [&](HWND d) { captions += TestDriver::Text(d).substr(TestDriver::Text(d).size() - 3) + u" "; };
+
+    Step([&](HWND d) { // page 1
+        caption(d);
+        SetText(d, IDC_TASK_NAME, u"My #1 files");
+        Click(d, IDC_WIZ_NEXT);
+    });
+    Step([&](HWND d) { // page 2
+        caption(d);
+        SetText(d, IDC_DEST_PATH, u" D:\\Backups ");
+        Click(d, IDC_WIZ_NEXT);
+    });
+    Step([&](HWND d) { // page 3: ZIP, then back
+        caption(d);
+        Click(d, IDC_METHOD_ZIP);
+        EXPECT_EQ(Text(d, IDC_METHOD_ARCHIVE), u"My1files.zip");
+        Click(d, IDC_WIZ_PREVIOUS);
+    });
+    Step([&](HWND d) { // page 2 again, as it was left
+        caption(d);
+        EXPECT_EQ(Text(d, IDC_DEST_PATH), u"D:\\Backups\\");
+        Click(d, IDC_WIZ_NEXT);
+    });
+    Step([&](HWND d) { // page 3 again
+        caption(d);
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_METHOD_ZIP), BST_CHECKED);
+        Click(d, IDC_WIZ_NEXT);
+    });
+    Step([&](HWND d) { // page 4
+        caption(d);
+        SetText(d, IDC_SCHED_MAIL, u"admin@example.com");
+        Click(d, IDC_SCHED_FINISH);
+    });
+    // A page left open by a failure above closes, ending the chain.
+    for (int i = 0; i < 6; ++i)
+        Step([](HWND d) { SendMessageW(d, WM_COMMAND, IDCANCEL, 0); });
+    ProgramWizardPages pages;
+    RunNewTaskWizard(host, pages);
+
+    EXPECT_EQ(captions, u"1/4 2/4 3/4 2/4 3/4 4/4 ");
+    EXPECT_EQ(ModalDialogFlag.load(), 0);
+    ASSERT_EQ(theTasksList.GetTaskCount(), 1);
+    BackupTask* task = host.inserted.at(0).task;
+    EXPECT_EQ(std::u16string(task->destination.destPath), u"D:\\Backups\\");
+    EXPECT_EQ(task->destination.destType, 1);
+    EXPECT_EQ(task->backupMode, 2);
+    EXPECT_EQ(std::u16string(task->archiveName), u"My1files.zip");
+    EXPECT_EQ(task->archiveCmpVal, 9);
+    EXPECT_EQ(std::u16string(task->InclFilter), u"");
+    EXPECT_EQ(std::u16string(task->ExclFilter), u"");
+    EXPECT_EQ(task->RecurMode, 0);
+    EXPECT_EQ(std::u16string(task->MailAddress), u"admin@example.com");
+    EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo0", u""), u"D:\\Backups\\");
+}
+
+} // namespace
