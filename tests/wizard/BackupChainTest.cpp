@@ -20,6 +20,7 @@
 #include "shell/ModalDialogFlag.h"
 #include "tests/support/TestSupport.h"
 #include "tests/wizard/WizardDoubles.h"
+#include "tests/wizard/PageRunner.h"
 #include "tests/wizard/WizardTestSupport.h"
 
 namespace {
@@ -41,9 +42,9 @@ protected:
         WizardTest::TearDown();
     }
     static void Step(std::function<void(HWND)> step) { TestDriver::QueueModalStep(std::move(step)); }
-    static void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-    static void SetText(HWND dialog, int id, const WCHAR* text) { SetDlgItemTextW(dialog, id, text); }
-    static std::u16string Text(HWND dialog, int id) { return TestDriver::Text(GetDlgItem(dialog, id)); }
+    static void Click(HWND dialog, int id) { wizardtest::ClickItem(dialog, id); }
+    static void SetText(HWND dialog, int id, const WCHAR* text) { wizardtest::SetItemText(dialog, id, text); }
+    static std::u16string Text(HWND dialog, int id) { return wizardtest::ItemText(dialog, id); }
 };
 
 TEST_F(BackupChainTest, FourPagesMakeATaskAndBackKeepsTheirValues)

@@ -55,12 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NormaliseTable,
         NormaliseCase{"backslash kept", u" C:\\Backups\\ ", 1, 1, u"C:\\Backups\\"},
         NormaliseCase{"network share", u"\\\\server\\share", 2, 1, u"\\\\server\\share\\"},
         NormaliseCase{"two letters", u"ab", 2, 1, u"ab\\"}),
-    [](const ::testing::TestParamInfo<NormaliseCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    wizardtest::CaseName());
 
 TEST(NormaliseDestinationTest, BlanksOnlyAreRefusedAndAccountsAreCutTo25)
 {
@@ -93,9 +88,9 @@ protected:
         messages = run.messages;
         return run.result;
     }
-    static void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-    static void SetText(HWND dialog, int id, const WCHAR* text) { SetDlgItemTextW(dialog, id, text); }
-    static std::u16string Text(HWND dialog, int id) { return TestDriver::Text(GetDlgItem(dialog, id)); }
+    static void Click(HWND dialog, int id) { wizardtest::ClickItem(dialog, id); }
+    static void SetText(HWND dialog, int id, const WCHAR* text) { wizardtest::SetItemText(dialog, id, text); }
+    static std::u16string Text(HWND dialog, int id) { return wizardtest::ItemText(dialog, id); }
     static bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
     // The text of the last message box of the last run, or of the one shown now inside a step.
     std::u16string LastMessage() const
@@ -289,12 +284,7 @@ TEST_F(DestinationPageTest, Look)
             page.m_values.port = u"2121";
         std::string name = kind == 1 ? "page2-folder" : "page2-ftp";
         Run(page, [&](HWND d) {
-            wizardtest::SaveSnapshot(d, name + "-template");
-            RECT window;
-            GetWindowRect(d, &window);
-            SetWindowPos(d, nullptr, 0, 0, window.right - window.left + 200, window.bottom - window.top + 100,
-                SWP_NOMOVE | SWP_NOZORDER);
-            wizardtest::SaveSnapshot(d, name + "-enlarged");
+            wizardtest::SaveTemplateAndEnlarged(d, name);
         });
         // The next page opens at its template size again.
         platform::WriteProfileStringW(u"Windows\\NewTaskWizard", nullptr, nullptr);

@@ -33,9 +33,9 @@ protected:
         messages = run.messages;
         return run.result;
     }
-    static void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-    static void SetText(HWND dialog, int id, const WCHAR* text) { SetDlgItemTextW(dialog, id, text); }
-    static std::u16string Text(HWND dialog, int id) { return TestDriver::Text(GetDlgItem(dialog, id)); }
+    static void Click(HWND dialog, int id) { wizardtest::ClickItem(dialog, id); }
+    static void SetText(HWND dialog, int id, const WCHAR* text) { wizardtest::SetItemText(dialog, id, text); }
+    static std::u16string Text(HWND dialog, int id) { return wizardtest::ItemText(dialog, id); }
     static bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)); }
     static void ExpectArchiveControls(HWND dialog, bool shown)
     {
@@ -207,12 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextTable,
             1, u"", 0, u"Docs (*.doc)", u"Windows temporary files (*.tmp)"},
         NextCase{"a trimmed preset is no filter", IDC_METHOD_COPY, u"", u"", u" All files (*.*) ", u"Not used  ", 1,
             u"", 0, u"", u""}),
-    [](const ::testing::TestParamInfo<NextCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    wizardtest::CaseName());
 
 TEST_F(MethodPageTest, Look)
 {
@@ -228,12 +223,7 @@ TEST_F(MethodPageTest, Look)
         }
         std::string name = method == MethodCopy ? "page3-copy" : "page3-zip";
         Run(page, {[&](HWND d) {
-            wizardtest::SaveSnapshot(d, name + "-template");
-            RECT window;
-            GetWindowRect(d, &window);
-            SetWindowPos(d, nullptr, 0, 0, window.right - window.left + 200, window.bottom - window.top + 100,
-                SWP_NOMOVE | SWP_NOZORDER);
-            wizardtest::SaveSnapshot(d, name + "-enlarged");
+            wizardtest::SaveTemplateAndEnlarged(d, name);
         }});
         platform::WriteProfileStringW(u"Windows\\NewTaskWizard", nullptr, nullptr);
     }

@@ -3,6 +3,7 @@
 // dialog takes the next step); a dialog still open after them is cancelled. Steps left over are
 // dropped, so the next dialog starts with its own script; the message boxes shown are kept.
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/Dialog.h"
 #include "platform/user/DialogCodes.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/User.h"
+#include "tests/wizard/WizardTestSupport.h"
 
 namespace wizardtest {
 
@@ -37,5 +40,33 @@ inline ModalRun RunModal(CDialog& dialog, std::vector<std::function<void(HWND)>>
     TestDriver::SetMessageBoxHandler([](const platform::ui::MessageBoxRecord&) { return IDOK; });
     return run;
 }
+
+// Pictures of a page at its template size and enlarged by 200 x 100: <name>-template, <name>-enlarged.
+inline void SaveTemplateAndEnlarged(HWND page, const std::string& name)
+{
+    SaveSnapshot(page, name + "-template");
+    RECT window;
+    GetWindowRect(page, &window);
+    SetWindowPos(page, nullptr, 0, 0, window.right - window.left + 200, window.bottom - window.top + 100,
+        SWP_NOMOVE | SWP_NOZORDER);
+    SaveSnapshot(page, name + "-enlarged");
+}
+
+// A dialog's control, as the user would work it.
+inline void ClickItem(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+inline void SetItemText(HWND dialog, int id, const WCHAR* text) { SetDlgItemTextW(dialog, id, text); }
+inline std::u16string ItemText(HWND dialog, int id) { return platform::ui::TestDriver::Text(GetDlgItem(dialog, id)); }
+
+// A table case's test name from its description: letters and digits kept, the rest '_'.
+struct CaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const
+    {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    }
+};
 
 } // namespace wizardtest

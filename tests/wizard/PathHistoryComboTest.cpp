@@ -11,6 +11,7 @@
 #include "platform/controls/Controls.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/User.h"
+#include "tests/wizard/PageRunner.h"
 #include "tests/wizard/WizardTestSupport.h"
 
 namespace {
@@ -139,12 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathHistorySaveTable,
             {u"new", u"p0", u"p1", u"p2", u"p3", u"p4"}},
         SaveCase{"a full history loses its oldest", Ten, u"new",
             {u"new", u"p0", u"p1", u"p2", u"p3", u"p4", u"p5", u"p6", u"p7", u"p8"}}),
-    [](const ::testing::TestParamInfo<SaveCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    wizardtest::CaseName());
 
 TEST_F(PathHistoryComboTest, ThreeEntriesOverAnEarlierTenDeleteTheStaleValues)
 {

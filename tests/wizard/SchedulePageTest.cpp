@@ -52,9 +52,9 @@ protected:
         messages = run.messages;
         return run.result;
     }
-    static void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-    static void SetText(HWND dialog, int id, const WCHAR* text) { SetDlgItemTextW(dialog, id, text); }
-    static std::u16string Text(HWND dialog, int id) { return TestDriver::Text(GetDlgItem(dialog, id)); }
+    static void Click(HWND dialog, int id) { wizardtest::ClickItem(dialog, id); }
+    static void SetText(HWND dialog, int id, const WCHAR* text) { wizardtest::SetItemText(dialog, id, text); }
+    static std::u16string Text(HWND dialog, int id) { return wizardtest::ItemText(dialog, id); }
     std::vector<std::u16string> Messages() const { return messages; }
 
     std::vector<std::u16string> messages;
@@ -198,12 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinishTable,
         FinishCase{"monthly on day 31", IDC_SCHED_MONTHLY, u"31", {}, IDOK, 1, u""},
         FinishCase{"weekly on Wednesday", IDC_SCHED_WEEKLY, u"14", {}, IDOK, 1, u""},
         FinishCase{"daily with the account cancelled", IDC_SCHED_DAILY, u"14", {}, IDCANCEL, 2, u""}),
-    [](const ::testing::TestParamInfo<FinishCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    wizardtest::CaseName());
 
 TEST_F(ScheduleTest, FinishedSchedulesCarryTheirMaskAndDay)
 {
@@ -364,12 +359,7 @@ TEST_F(ScheduleTest, Look)
             page.m_weekdays[0] = page.m_weekdays[4] = 1;
         std::string name = std::string("page4-") + m.name;
         Run(page, {[&](HWND d) {
-            wizardtest::SaveSnapshot(d, name + "-template");
-            RECT window;
-            GetWindowRect(d, &window);
-            SetWindowPos(d, nullptr, 0, 0, window.right - window.left + 200, window.bottom - window.top + 100,
-                SWP_NOMOVE | SWP_NOZORDER);
-            wizardtest::SaveSnapshot(d, name + "-enlarged");
+            wizardtest::SaveTemplateAndEnlarged(d, name);
         }});
         platform::WriteProfileStringW(u"Windows\\NewTaskWizard", nullptr, nullptr);
     }
