@@ -16,6 +16,7 @@
 #include "shell/LogSink.h"
 #include "shell/ModalDialogFlag.h"
 #include "shell/QuorvelView.h"
+#include "shell/SettingsCommands.h"
 #include "shell/Progress.h"
 #include "shell/SoundSettings.h"
 #include "shell/SplashWnd.h"
@@ -112,6 +113,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CMainFrame::OnViewToolbar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CMainFrame::OnUpdateViewToolbar)
     ON_COMMAND(ID_VIEW_MIN_TO_TRAY, &CMainFrame::OnViewMinToTray)
+    ON_COMMAND(ID_OPTIONS_DEFAULT_FOLDER, &CMainFrame::OnOptionsDefaultFolder)
     ON_UPDATE_COMMAND_UI(ID_VIEW_MIN_TO_TRAY, &CMainFrame::OnUpdateViewMinToTray)
     ON_COMMAND(ID_TRAY_SHOW, &CMainFrame::OnTrayShow)
     ON_COMMAND(ID_LOG_CLEAR, &CMainFrame::OnLogClearCommand)
@@ -390,6 +392,8 @@ BOOL CMainFrame::OnViewToolbar(UINT)
 void CMainFrame::OnUpdateViewToolbar(CCmdUI* ui) { ui->SetCheck(m_wndToolBar.IsVisible() ? 1 : 0); }
 
 void CMainFrame::OnViewMinToTray() { m_MinToTray = !m_MinToTray; }
+
+void CMainFrame::OnOptionsDefaultFolder() { OpenSettingsDialog(SettingsDialog::DefaultFolder, this); }
 
 void CMainFrame::OnUpdateViewMinToTray(CCmdUI* ui) { ui->SetCheck(m_MinToTray ? 1 : 0); }
 

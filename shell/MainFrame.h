@@ -74,6 +74,7 @@ protected:
     BOOL OnViewToolbar(UINT id);
     void OnUpdateViewToolbar(CCmdUI* ui);
     void OnViewMinToTray();
+    void OnOptionsDefaultFolder();
     void OnUpdateViewMinToTray(CCmdUI* ui);
     void OnTrayShow();
     void OnLogClearCommand();

@@ -6,6 +6,7 @@
 #include "platform/registry/Profile.h"
 #include "platform/user/MessageBox.h"
 #include "shell/ModalDialogFlag.h"
+#include "shell/SettingsCommands.h"
 
 IMPLEMENT_DYNCREATE(CQuorvelView, CTreeView)
 
@@ -32,6 +33,9 @@ BEGIN_MESSAGE_MAP(CQuorvelView, CTreeView)
     ON_COMMAND(ID_SYNC_CONFIRM_CHANGES, &CQuorvelView::OnSyncConfirmChanges)
     // New tasks.
     ON_COMMAND(ID_FILE_NEW, &CQuorvelView::OnNewTask)
+    // Settings.
+    ON_COMMAND(ID_OPTIONS_SOUNDS, &CQuorvelView::OnOptionsSounds)
+    ON_COMMAND(ID_OPTIONS_SMTP, &CQuorvelView::OnOptionsSmtp)
     // The tree.
     ON_COMMAND(ID_FILE_NEW, &CQuorvelView::OnNewTask)
     ON_COMMAND(ID_GROUP_NEW, &CQuorvelView::OnNewGroup)
@@ -54,6 +58,10 @@ constexpr const WCHAR* MainSection = u"Main";
 } // namespace
 
 CQuorvelView::CQuorvelView() = default;
+
+void CQuorvelView::OnOptionsSounds() { OpenSettingsDialog(SettingsDialog::Sounds, this); }
+
+void CQuorvelView::OnOptionsSmtp() { OpenSettingsDialog(SettingsDialog::Smtp, this); }
 
 CQuorvelView::~CQuorvelView() = default;
 

@@ -30,6 +30,9 @@ constexpr UINT ID_TASK_DELETE = 32771;
 constexpr UINT ID_GROUP_NEW = 32778;
 constexpr UINT ID_TASK_MODIFY = 32780;
 constexpr UINT ID_EXPLORE_FOLDER = 32800;
+// The settings the view opens: the sounds and the mail server.
+constexpr UINT ID_OPTIONS_SOUNDS = 32791;
+constexpr UINT ID_OPTIONS_SMTP = 32802;
 
 class CQuorvelView : public CTreeView {
     DECLARE_DYNCREATE(CQuorvelView)
@@ -89,6 +92,8 @@ protected:
     void OnRestoreSelectFiles();
     void OnRestoreSelectBackup();
     void OnSyncConfirmChanges();
+    void OnOptionsSounds();
+    void OnOptionsSmtp();
 
     // ---- The tree: its handlers and members are declared below this line ----
 public:
