@@ -9,6 +9,7 @@
 #include "dialogs/SettingsDialogs.h"
 #include "dialogs/SoundThemesDlg.h"
 #include "engine/SmtpSettings.h"
+#include "platform/desktop/CommonDialogs.h"
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/Dialogs.h"
@@ -17,6 +18,7 @@
 #include "shell/SettingsCommands.h"
 #include "shell/SoundSettings.h"
 #include "tests/dialogs/DialogsTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace dialogstest {
 namespace {
@@ -193,6 +195,36 @@ TEST_F(SoundsDialog, PlayPlaysTheTypedFileSynchronouslyWhateverTheBox)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(Played(), "0 C:\\added.wav\n0 C:\\typed.wav\n");
     EXPECT_EQ(GetSoundFile(5), std::u16string(u"")) << "Play stores nothing";
+}
+
+// "..." asks for a .wav file with the open dialog and puts the path into its own event's edit.
+TEST_F(SoundsDialog, BrowsePutsTheChosenFileIntoItsEvent)
+{
+    testsupport::WriteFile(testsupport::Prefix() / "drive_c" / "Media" / "ding.wav", "RIFF");
+    SetSoundFile(2, u"C:\\added.wav");
+    std::u16string title;
+    std::vector<std::u16string> types;
+    std::u16string files[5];
+    QueueSteps({[&](HWND modal) { Click(modal, IDC_SOUND3_BROWSE); },
+                [&](HWND open) {
+                    title = TestDriver::Text(open);
+                    types = TestDriver::ComboBoxItems(TestDriver::ChildById(open, platform::OpenTypeId));
+                    SetDlgItemTextW(open, platform::OpenNameId, u"C:\\Media\\ding.wav");
+                    SendMessageW(open, WM_COMMAND, IDOK, 0);
+                },
+                [&](HWND modal) {
+                    const int ids[] = {IDC_SOUND1_FILE, IDC_SOUND2_FILE, IDC_SOUND3_FILE, IDC_SOUND4_FILE, IDC_SOUND5_FILE};
+                    for (int i = 0; i < 5; ++i)
+                        files[i] = Text(modal, ids[i]);
+                    PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+                }});
+    CSoundThemesDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(title, u"Select sound file");
+    EXPECT_EQ(types, std::vector<std::u16string>{u"WAV Files (*.wav)"});
+    EXPECT_EQ(files[1], u"C:\\added.wav");
+    EXPECT_EQ(files[2], u"C:\\Media\\ding.wav");
+    EXPECT_EQ(GetSoundFile(3), std::u16string(u"")) << "stored only by Save";
 }
 
 TEST_F(SoundsDialog, SaveStoresTheFilesAndTheFlagsCancelNothing)
