@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dialogs/SettingsDialogs.h"
 #include "dialogs/SoundThemesDlg.h"
 #include "engine/SmtpSettings.h"
+#include "platform/desktop/BrowseForFolder.h"
 #include "platform/desktop/CommonDialogs.h"
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Profile.h"
@@ -290,6 +292,41 @@ TEST_F(DefaultFolderDialog, ShowsTheStoredFolderAndSavesWhatIsTypedEvenEmpty)
     CSelectDefFolderDlg saved;
     EXPECT_EQ(saved.DoModal(), IDOK);
     EXPECT_EQ(platform::GetProfileStringW(u"Main", u"DefBackupsFolder", u"absent"), u"");
+}
+
+// "..." replaces the text with the picked folder and focuses the edit; a cancel changes nothing.
+TEST_F(DefaultFolderDialog, BrowsePutsThePickedFolderIntoTheEdit)
+{
+    std::filesystem::create_directories(testsupport::Prefix() / "drive_c" / "Target");
+    std::u16string title, afterCancel, afterPick;
+    int focus = 0;
+    QueueSteps({[&](HWND modal) {
+                    SetText(modal, IDC_DEFFOLDER_PATH, u"typed");
+                    Click(modal, IDC_DEFFOLDER_BROWSE);
+                },
+                [&](HWND browser) { SendMessageW(browser, WM_COMMAND, IDCANCEL, 0); },
+                [&](HWND modal) {
+                    afterCancel = Text(modal, IDC_DEFFOLDER_PATH);
+                    Click(modal, IDC_DEFFOLDER_BROWSE);
+                },
+                [&](HWND browser) {
+                    title = TestDriver::Text(TestDriver::ChildById(browser, platform::BrowserTitleId));
+                    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(u"C:\\Target"));
+                    SendMessageW(browser, WM_COMMAND, IDOK, 0);
+                },
+                [&](HWND modal) {
+                    afterPick = Text(modal, IDC_DEFFOLDER_PATH);
+                    focus = FocusedId();
+                    Click(modal, IDOK);
+                }});
+    CSelectDefFolderDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(afterCancel, u"typed");
+    EXPECT_EQ(title, u"Select folder where data will be placed");
+    EXPECT_EQ(afterPick, u"C:\\Target");
+    EXPECT_EQ(focus, IDC_DEFFOLDER_PATH);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(platform::GetProfileStringW(u"Main", u"DefBackupsFolder", u""), u"C:\\Target");
 }
 
 // ---- The commands ----
