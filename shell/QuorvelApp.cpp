@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dialogs/SettingsDialogs.h"
 #include "platform/com/ComBase.h"
 #include "platform/framework/CommandLineInfo.h"
 #include "platform/framework/DocTemplate.h"
@@ -59,6 +60,8 @@ BOOL CQuorvelApp::InitInstance()
     }
 
     SetRegistryKey(u"Quorvel");
+    // The Options menu's dialogs answer the view's and the frame's settings commands.
+    RegisterSettingsDialogs();
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuorvelDoc), RUNTIME_CLASS(CMainFrame),
         RUNTIME_CLASS(CQuorvelView)));

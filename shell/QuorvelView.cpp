@@ -37,7 +37,6 @@ BEGIN_MESSAGE_MAP(CQuorvelView, CTreeView)
     ON_COMMAND(ID_OPTIONS_SOUNDS, &CQuorvelView::OnOptionsSounds)
     ON_COMMAND(ID_OPTIONS_SMTP, &CQuorvelView::OnOptionsSmtp)
     // The tree.
-    ON_COMMAND(ID_FILE_NEW, &CQuorvelView::OnNewTask)
     ON_COMMAND(ID_GROUP_NEW, &CQuorvelView::OnNewGroup)
     ON_COMMAND(ID_TASK_MODIFY, &CQuorvelView::OnModifyItem)
     ON_COMMAND(ID_TASK_DELETE, &CQuorvelView::OnDeleteItem)
