@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,10 @@ std::string Quoted(const std::string& text)
     return quoted + "'";
 }
 
+// A window that went away between a search and a question is an answer ("not mapped"), not a reason
+// for Xlib's default handler to end the test process and leave its programs running.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 } // namespace
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -52,6 +57,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 
 ProgramRun::ProgramRun(bool withDisplay)
 {
+    XSetErrorHandler(IgnoreXError);
     scratch_ = testsupport::ScratchFolder("program");
     auto home = scratch_ / "home";
     auto runtime = scratch_ / "runtime";
@@ -96,6 +102,8 @@ pid_t ProgramRun::Start(const std::vector<std::string>& arguments)
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     pid_t pid = fork();
     if (pid == 0) {
+        // A test that dies takes its programs with it, so none keeps ctest's output pipe open.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         std::string output = OutputPath(scratch_, getpid());
         int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 1);
