@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -110,6 +113,9 @@ TEST_F(WithDisplay, ClosingDuringARunIsRefusedAndAfterItTheProgramSavesAndEnds)
     PressAltF4(window);
     auto warnings = run.FindWindows("^Warning$");
     ASSERT_EQ(warnings.size(), 1u) << run.Output(first);
+    // The box is found as soon as it is mapped; its text and button are painted just after, and the
+    // picture should show them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     run.Snapshot("close-refusal");
     run.Xdotool("key Return");
     EXPECT_TRUE(WaitUntil([&] { return run.FindWindows("^Warning$", 200).empty(); })) << "Return dismissed it";
