@@ -27,6 +27,9 @@ CResizableDialog::CResizableDialog(UINT templateId, const WCHAR* sizeName, CWnd*
 BOOL CResizableDialog::OnInitDialog()
 {
     BOOL result = CDialog::OnInitDialog();
+    // On a child template the page lives in its host's tab: the wizard's stored size and grip are not its.
+    if (GetStyle() & WS_CHILD)
+        m_bStandalone = false;
     LayoutControls(true);
     LayoutControls(false);
     CRect window;

@@ -21,7 +21,8 @@ public:
 
     BOOL OnInitDialog() override;
 
-    // True for a top-level dialog; a host that shows the dialog as a tab clears it.
+    // True for a top-level dialog; a host that shows the dialog as a tab clears it, and a child
+    // template clears it itself.
     bool m_bStandalone = true;
     // The window size measured before the saved one was applied: the template's.
     CSize m_minSize;
