@@ -2,7 +2,9 @@
 
 #include "WizardIds.h"
 #include "dialogs/ControlAnchors.h"
+#include "dialogs/FTPBrowseDlg.h"
 #include "engine/PathUtils.h"
+#include "engine/UrlComponents.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WinApp.h"
 #include "platform/registry/Profile.h"
@@ -13,8 +15,47 @@ namespace {
 
 const WCHAR* const HistorySection = u"HistoryPaths";
 const WCHAR* const HistoryPrefix = u"Combo";
+constexpr int DefaultFtpPort = 21;
+
+// The port edit's number; 0 when it holds no port.
+int TypedPort(const CString& text)
+{
+    CString digits = text;
+    digits.Trim();
+    if (digits.IsEmpty() || digits.GetLength() > 5)
+        return 0;
+    int port = 0;
+    for (int i = 0; i < digits.GetLength(); ++i) {
+        if (digits[i] < u'0' || digits[i] > u'9')
+            return 0;
+        port = port * 10 + (digits[i] - u'0');
+    }
+    return port <= 0xFFFF ? port : 0;
+}
 
 } // namespace
+
+CString FtpBrowserAddress(const CString& path, const CString& port)
+{
+    CString address = NormalizeFtpAddress(path);
+    UrlComponents url(address.GetString());
+    int typed = TypedPort(port);
+    // The page keeps the port apart from the address; the browser must reach the same server.
+    if (url.host.IsEmpty() || url.port != DefaultFtpPort || typed == 0 || typed == DefaultFtpPort
+        || address.Find(url.host + u":") >= 0)
+        return address;
+    CString account;
+    if (!url.user.IsEmpty()) {
+        account = url.user;
+        if (!url.password.IsEmpty())
+            account += u":" + url.password;
+        account += u"@";
+    }
+    CString withPort;
+    withPort.Format(u"%s://%s%s:%d%s", url.scheme.GetString(), account.GetString(), url.host.GetString(), typed,
+        url.path.GetString());
+    return withPort;
+}
 
 bool NormaliseDestination(DestinationValues& values)
 {
@@ -125,8 +166,22 @@ void CBackupWizDlg1::OnBrowse()
         else if (!cancelled)
             MessageBox(u"Cannot select this item, you can select only local or network folders", u"Warning",
                 MB_ICONINFORMATION);
+    } else {
+        CFTPBrowseDlg browser(this);
+        browser.m_mode = CFTPBrowseDlg::DestinationMode;
+        browser.m_address = FtpBrowserAddress(m_values.destPath, m_values.port);
+        browser.m_user = m_values.user;
+        browser.m_password = m_values.password;
+        if (browser.DoModal() == IDOK) {
+            // The account and port go to their own edits; the path is the address without them.
+            UrlComponents url(browser.m_result.GetString());
+            m_values.user = url.user;
+            m_values.password = url.password;
+            m_values.port.Format(u"%d", url.port);
+            m_values.destPath = url.scheme + u"://" + url.host + url.path;
+            UpdateData(FALSE);
+        }
     }
-    // The FTP browser is not part of the program yet: the FTP kind keeps its typed path.
     m_pathCombo.SetWindowText(m_values.destPath);
 }
 

@@ -21,6 +21,10 @@ constexpr int MaxAccountText = 25;
 // (nothing changed) for a path that is empty once trimmed.
 bool NormaliseDestination(DestinationValues& values);
 
+// The typed FTP path as the FTP browser connects to it: the port edit's number (other than 21)
+// goes into it unless the address names a port itself.
+CString FtpBrowserAddress(const CString& path, const CString& port);
+
 class CBackupWizDlg1 : public CBackupWizPage, public DestinationWizardPage {
 public:
     explicit CBackupWizDlg1(CWnd* parent = nullptr);

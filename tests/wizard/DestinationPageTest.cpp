@@ -3,16 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "DialogsIds.h"
 #include "WizardIds.h"
 #include "dialogs/BackupWizDlg1.h"
 #include "platform/base/EnvironmentProfile.h"
+#include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/User.h"
+#include "tests/support/FtpPeer.h"
+#include "tests/support/TestSupport.h"
 #include "tests/wizard/PageRunner.h"
 #include "tests/wizard/WizardTestSupport.h"
 
@@ -256,8 +262,8 @@ TEST_F(DestinationPageTest, BrowsePickedCancelledOrNotAFolder)
     }
 }
 
-// The FTP kind's browser is not in the program yet: the button leaves the page as it is.
-TEST_F(DestinationPageTest, BrowseForFtpIsInert)
+// The FTP kind never asks the folder picker; its browser, cancelled here, leaves the page as it is.
+TEST_F(DestinationPageTest, BrowseForFtpNeverAsksTheFolderPicker)
 {
     platform::WriteProfileStringW(u"Main", u"DefBackupsFolder", u"ftp://host/dir");
     CBackupWizDlg1 page;
@@ -289,6 +295,130 @@ TEST_F(DestinationPageTest, Look)
         // The next page opens at its template size again.
         platform::WriteProfileStringW(u"Windows\\NewTaskWizard", nullptr, nullptr);
     }
+}
+
+// The address the FTP browser is opened on: the page's port edit joins the typed address.
+TEST(FtpBrowserAddressTest, ThePortEditJoinsTheAddress)
+{
+    const struct {
+        const WCHAR* path;
+        const WCHAR* port;
+        const WCHAR* address;
+    } cases[] = {
+        {u"backups.example/daily", u"2121", u"ftp://backups.example:2121/daily"},
+        {u"ftp://u:p@host/x", u" 2121 ", u"ftp://u:p@host:2121/x"},
+        {u"ftp://host/x", u"", u"ftp://host/x"},
+        {u"ftp://host/x", u"21", u"ftp://host/x"},
+        {u"ftp://host/x", u"abc", u"ftp://host/x"},
+        {u"ftp://host/x", u"99999", u"ftp://host/x"},
+        // An address naming its own port keeps it.
+        {u"ftp://host:3000/x", u"2121", u"ftp://host:3000/x"},
+        {u"ftp://host:21/x", u"2121", u"ftp://host:21/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Str(FtpBrowserAddress(c.path, c.port)), c.address);
+}
+
+// "..." for an FTP destination browses the real server: the browser opens on the typed address
+// and account, and the chosen folder comes back as the path, its account and port in their edits.
+class DestinationFtpBrowseTest : public DestinationPageTest {
+protected:
+    void SetUp() override
+    {
+        DestinationPageTest::SetUp();
+        peer = std::make_unique<testsupport::FtpPeer>();
+        ASSERT_TRUE(peer->Running());
+        std::filesystem::create_directories(peer->HostPath("/a/b"));
+        std::filesystem::create_directories(peer->HostPath("/a/c"));
+        port = Wide(std::to_string(peer->Port()));
+    }
+    static std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+    // Types an FTP destination with the server's account and port, then presses "...".
+    void TypeAndBrowse(HWND page, const WCHAR* password)
+    {
+        Click(page, IDC_DEST_FTP);
+        SetText(page, IDC_DEST_PATH, u"127.0.0.1/a");
+        SetText(page, IDC_DEST_USER, Wide(peer->User()).c_str());
+        SetText(page, IDC_DEST_PASSWORD, password);
+        SetText(page, IDC_DEST_PORT, port.c_str());
+        Click(page, IDC_DEST_BROWSE);
+    }
+    static HTREEITEM ChildNamed(HWND tree, HTREEITEM parent, const std::u16string& text)
+    {
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
+        for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
+            WCHAR buffer[260] = {};
+            TVITEMW tv{};
+            tv.mask = TVIF_TEXT;
+            tv.hItem = item;
+            tv.pszText = buffer;
+            tv.cchTextMax = 260;
+            SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+            if (text == buffer)
+                return item;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<testsupport::FtpPeer> peer;
+    std::u16string port;
+};
+
+TEST_F(DestinationFtpBrowseTest, TheChosenFolderBecomesThePath)
+{
+    platform::WriteProfileStringW(u"Main", u"DefBackupsFolder", u"");
+    CBackupWizDlg1 page;
+    std::u16string opened, openedUser, caption;
+    auto run = wizardtest::RunModal(page, {
+        [&](HWND d) { TypeAndBrowse(d, Wide(peer->Password()).c_str()); },
+        [&](HWND browser) {
+            caption = TestDriver::Text(browser);
+            opened = Text(browser, IDC_FTPB_ADDRESS);
+            openedUser = Text(browser, IDC_FTPB_USER);
+            EXPECT_EQ(Text(browser, IDC_FTPB_PASSWORD), Wide(peer->Password()));
+            Click(browser, IDC_FTPB_CONNECT);
+            TestDriver::PumpUntilIdle();
+            HWND tree = GetDlgItem(browser, IDC_FTPB_TREE);
+            auto root = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+            HTREEITEM folder = ChildNamed(tree, root, u"c");
+            ASSERT_NE(folder, nullptr);
+            SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
+            TestDriver::PumpUntilIdle();
+            SetFocus(tree);
+            Click(browser, IDOK);
+        },
+        [&](HWND d) {
+            EXPECT_EQ(Text(d, IDC_DEST_PATH), u"ftp://127.0.0.1/a/c/");
+            EXPECT_EQ(Text(d, IDC_DEST_USER), Wide(peer->User()));
+            EXPECT_EQ(Text(d, IDC_DEST_PASSWORD), Wide(peer->Password()));
+            EXPECT_EQ(Text(d, IDC_DEST_PORT), port);
+            EXPECT_EQ(IsDlgButtonChecked(d, IDC_DEST_FTP), BST_CHECKED);
+        },
+    });
+    EXPECT_EQ(caption, u"Select FTP folder, where the data will be placed");
+    EXPECT_EQ(opened, u"ftp://127.0.0.1:" + port + u"/a");
+    EXPECT_EQ(openedUser, Wide(peer->User()));
+    EXPECT_TRUE(run.messages.empty());
+    EXPECT_EQ(Str(page.Destination().destPath), u"ftp://127.0.0.1/a/c/");
+}
+
+TEST_F(DestinationFtpBrowseTest, CancelChangesNothing)
+{
+    CBackupWizDlg1 page;
+    wizardtest::RunModal(page, {
+        [&](HWND d) { TypeAndBrowse(d, u"typed"); },
+        [&](HWND browser) {
+            Click(browser, IDC_FTPB_CONNECT);
+            TestDriver::PumpUntilIdle();
+            SendMessageW(browser, WM_COMMAND, IDCANCEL, 0);
+        },
+        [&](HWND d) {
+            EXPECT_EQ(Text(d, IDC_DEST_PATH), u"127.0.0.1/a");
+            EXPECT_EQ(Text(d, IDC_DEST_USER), Wide(peer->User()));
+            EXPECT_EQ(Text(d, IDC_DEST_PASSWORD), u"typed");
+            EXPECT_EQ(Text(d, IDC_DEST_PORT), port);
+        },
+    });
 }
 
 } // namespace
