@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "WizardIds.h"
+#include "dialogs/BackupWizPage.h"
 #include "dialogs/ControlAnchors.h"
 #include "dialogs/PromtFilesSelectDlg.h"
 #include "dialogs/SourceNames.h"
@@ -683,16 +684,7 @@ void CBackupWizMainDlg::OnNext()
     EndDialog(WizardNext);
 }
 
-void CBackupWizMainDlg::OnCancel()
-{
-    if (GetStyle() & WS_POPUP) {
-        CResizableDialog::OnCancel();
-        return;
-    }
-    if (CWnd* parent = GetParent())
-        if (CWnd* grandparent = parent->GetParent())
-            grandparent->PostMessage(WM_COMMAND, IDCANCEL, 0);
-}
+void CBackupWizMainDlg::OnCancel() { CancelWizardPage(*this); }
 
 void CBackupWizMainDlg::OnTreeClick(NMHDR*, LRESULT* result) { *result = 0; }
 

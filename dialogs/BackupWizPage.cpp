@@ -16,16 +16,18 @@ void CBackupWizPage::OnPrevious()
     EndDialog(WizardBack);
 }
 
-void CBackupWizPage::OnCancel()
+void CancelWizardPage(CDialog& page)
 {
-    if (GetStyle() & WS_POPUP) {
-        CResizableDialog::OnCancel();
+    if (page.GetStyle() & WS_POPUP) {
+        page.EndDialog(IDCANCEL);
         return;
     }
-    if (CWnd* parent = GetParent())
+    if (CWnd* parent = page.GetParent())
         if (CWnd* grandparent = parent->GetParent())
             grandparent->PostMessage(WM_COMMAND, IDCANCEL, 0);
 }
+
+void CBackupWizPage::OnCancel() { CancelWizardPage(*this); }
 
 void CBackupWizPage::OnDestroy()
 {

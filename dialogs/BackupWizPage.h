@@ -5,6 +5,9 @@
 
 #include "dialogs/ResizableDialog.h"
 
+// Cancel on any wizard page: a standalone page ends, a page shown as a tab asks the dialog around it.
+void CancelWizardPage(CDialog& page);
+
 class CBackupWizPage : public CResizableDialog {
 public:
     CBackupWizPage(UINT templateId, CWnd* parent);
