@@ -57,6 +57,16 @@ DWORD FinishRun(bool succeeded, LPVOID slot)
     return 0;
 }
 
+// A line under a task stands for its task: the item's own data, or its task's for a line.
+DWORD_PTR TaskItemData(CTreeCtrl& tree, HTREEITEM item)
+{
+    DWORD_PTR data = tree.GetItemData(item);
+    if (data != ITEM_SUBITEM)
+        return data;
+    HTREEITEM parent = tree.GetParentItem(item);
+    return parent ? tree.GetItemData(parent) : static_cast<DWORD_PTR>(-1);
+}
+
 BackupTask* LiveTask(int index)
 {
     return index >= 0 && index < theTasksList.GetSlotCount() ? theTasksList.tasks[index] : nullptr;
@@ -113,11 +123,7 @@ int CQuorvelView::GetSelectedTaskIndex()
         HTREEITEM child = tree.GetChildItem(item);
         return child ? static_cast<int>(tree.GetItemData(child)) : -1;
     }
-    if (data == ITEM_SUBITEM) {
-        HTREEITEM parent = tree.GetParentItem(item);
-        return parent ? static_cast<int>(tree.GetItemData(parent)) : -1;
-    }
-    return static_cast<int>(data);
+    return static_cast<int>(TaskItemData(tree, item));
 }
 
 void CQuorvelView::StartNextQueued()
@@ -169,10 +175,7 @@ void CQuorvelView::OnStartTask()
         StartNextQueued();
         return;
     }
-    if (data == ITEM_SUBITEM) {
-        HTREEITEM parent = tree.GetParentItem(item);
-        data = parent ? tree.GetItemData(parent) : static_cast<DWORD_PTR>(-1);
-    }
+    data = TaskItemData(tree, item);
     int index = static_cast<int>(data);
     if (index == -1) {
         LogPrint(u"  Nothing to start");
@@ -211,10 +214,8 @@ void CQuorvelView::OnRestore()
         MessageBoxW(m_hWnd, u"You must select the task for restore.", u"Warning", MB_ICONINFORMATION);
         return;
     }
-    if (data == ITEM_SUBITEM) {
-        HTREEITEM parent = tree.GetParentItem(item);
-        data = parent ? tree.GetItemData(parent) : static_cast<DWORD_PTR>(-1);
-    }
+    if (item)
+        data = TaskItemData(tree, item);
     int index = static_cast<int>(data);
     if (index == -1) {
         LogPrint(u"  Nothing to restore");
@@ -247,11 +248,8 @@ void CQuorvelView::OnEstimate()
         for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child))
             if (int index = static_cast<int>(tree.GetItemData(child)); index != -1)
                 EstimateList.push_back(index);
-    } else if (data == ITEM_SUBITEM) {
-        HTREEITEM parent = tree.GetParentItem(item);
-        EstimateList.push_back(parent ? static_cast<int>(tree.GetItemData(parent)) : -1);
     } else {
-        EstimateList.push_back(static_cast<int>(data));
+        EstimateList.push_back(static_cast<int>(TaskItemData(tree, item)));
     }
     if (EstimateList.empty())
         return;
