@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "dialogs/QuestionDialogs.h"
 #include "dialogs/SettingsDialogs.h"
 #include "platform/com/ComBase.h"
 #include "platform/framework/CommandLineInfo.h"
@@ -62,6 +63,10 @@ BOOL CQuorvelApp::InitInstance()
     SetRegistryKey(u"Quorvel");
     // The Options menu's dialogs answer the view's and the frame's settings commands.
     RegisterSettingsDialogs();
+    // A run nobody watches leaves the review dialogs unregistered: each question is answered as
+    // Cancel, so nothing is restored or synchronised without a review.
+    if (!m_bUnattended)
+        RegisterQuestionDialogs();
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuorvelDoc), RUNTIME_CLASS(CMainFrame),
         RUNTIME_CLASS(CQuorvelView)));

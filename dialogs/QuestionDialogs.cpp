@@ -1,0 +1,7 @@
+#include "dialogs/QuestionDialogs.h"
+
+#include "shell/WorkerQuestions.h"
+
+void RegisterQuestionDialogs()
+{
+}
