@@ -8,7 +8,10 @@ BEGIN_MESSAGE_MAP(CBackupWizPage, CResizableDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CBackupWizPage::CBackupWizPage(UINT templateId, CWnd* parent) : CResizableDialog(templateId, u"NewTaskWizard", parent) { }
+CBackupWizPage::CBackupWizPage(UINT templateId, CWnd* parent, const WCHAR* sizeName)
+    : CResizableDialog(templateId, sizeName, parent)
+{
+}
 
 void CBackupWizPage::OnPrevious()
 {

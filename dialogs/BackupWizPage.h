@@ -10,7 +10,8 @@ void CancelWizardPage(CDialog& page);
 
 class CBackupWizPage : public CResizableDialog {
 public:
-    CBackupWizPage(UINT templateId, CWnd* parent);
+    // The synchronisation pages keep their size under their own name.
+    CBackupWizPage(UINT templateId, CWnd* parent, const WCHAR* sizeName = u"NewTaskWizard");
 
 protected:
     void OnOK() override { }

@@ -135,27 +135,28 @@ void RunRestoreChain(NewTaskWizardHost& host, WizardPageFactory& factory)
 
 void RunSyncChain(NewTaskWizardHost& host, WizardPageFactory& factory)
 {
+    std::unique_ptr<SyncTaskWizardPage> naming = factory.MakeSyncTaskPage();
     std::unique_ptr<SyncFoldersWizardPage> folders = factory.MakeSyncFoldersPage();
-    std::unique_ptr<WizardPage> review = factory.MakeSyncReviewPage();
     for (;;) {
-        if (Run(folders.get()) == WizardAbandon)
+        if (Run(naming.get()) == WizardAbandon)
             return;
-        INT_PTR result = Run(review.get());
+        INT_PTR result = Run(folders.get());
         if (result == WizardAbandon)
             return;
         if (result != WizardBackSync)
             break;
     }
-    SyncValues sync = folders->Sync();
+    SyncTaskValues sync = naming->SyncTask();
+    SyncFolderValues where = folders->Folders();
     BackupTask* task = theTasksList.AddTask(sync.name, TaskSynchronize);
-    SourceItem first(sync.firstFolder, SourceFolder, u"");
-    first.SrcFolderUDat = sync.firstUser;
-    first.SrcFolderUProf = sync.firstPassword;
+    SourceItem first(where.firstFolder, SourceFolder, u"");
+    first.SrcFolderUDat = where.firstUser;
+    first.SrcFolderUProf = where.firstPassword;
     task->items.push_back(first);
     task->syncClearDest = sync.clearDest;
-    task->destination.destPath = sync.secondFolder;
-    task->destination.destArea = sync.secondUser;
-    task->destination.destBurn = sync.secondPassword;
+    task->destination.destPath = where.secondFolder;
+    task->destination.destArea = where.secondUser;
+    task->destination.destBurn = where.secondPassword;
     task->destination.destType = DestFolder;
     task->syncType = sync.direction;
     task->RecurMode = RecurNone;

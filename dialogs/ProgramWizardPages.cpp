@@ -15,3 +15,11 @@ std::unique_ptr<ScheduleWizardPage> ProgramWizardPages::MakeSchedulePage() { ret
 #include "dialogs/BackupWizDlg3.h"
 
 std::unique_ptr<MethodWizardPage> ProgramWizardPages::MakeMethodPage() { return std::make_unique<CBackupWizDlg3>(); }
+
+#include "dialogs/SyncWizDlg0.h"
+
+std::unique_ptr<SyncTaskWizardPage> ProgramWizardPages::MakeSyncTaskPage() { return std::make_unique<CSyncWizDlg0>(); }
+
+#include "dialogs/SyncWizDlg1.h"
+
+std::unique_ptr<SyncFoldersWizardPage> ProgramWizardPages::MakeSyncFoldersPage() { return std::make_unique<CSyncWizDlg1>(); }

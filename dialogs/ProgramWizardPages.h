@@ -12,6 +12,6 @@ public:
     std::unique_ptr<ScheduleWizardPage> MakeSchedulePage() override;
     std::unique_ptr<RestoreLocationWizardPage> MakeRestoreLocationPage() override { return nullptr; }
     std::unique_ptr<RestoreTaskWizardPage> MakeRestoreTaskPage() override { return nullptr; }
-    std::unique_ptr<SyncFoldersWizardPage> MakeSyncFoldersPage() override { return nullptr; }
-    std::unique_ptr<WizardPage> MakeSyncReviewPage() override { return nullptr; }
+    std::unique_ptr<SyncTaskWizardPage> MakeSyncTaskPage() override;
+    std::unique_ptr<SyncFoldersWizardPage> MakeSyncFoldersPage() override;
 };

@@ -91,18 +91,25 @@ public:
     virtual const BackupTask& TaskRecord() const = 0;
 };
 
-// The synchronisation chain.
-struct SyncValues {
+// The synchronisation chain: page 1 names the task and chooses its direction, page 2 takes the two
+// folders with their network accounts ("Previous" there ends with `WizardBackSync`).
+struct SyncTaskValues {
     CString name;
     bool desktopIcon = false;
     int clearDest = 0;
-    int direction = 1;
+    int direction = 1; // syncType: 1 first to second, 2 second to first, 3 both ways
+};
+class SyncTaskWizardPage : public WizardPage {
+public:
+    virtual SyncTaskValues SyncTask() const = 0;
+};
+struct SyncFolderValues {
     CString firstFolder, firstUser, firstPassword;
     CString secondFolder, secondUser, secondPassword;
 };
 class SyncFoldersWizardPage : public WizardPage {
 public:
-    virtual SyncValues Sync() const = 0;
+    virtual SyncFolderValues Folders() const = 0;
 };
 
 // Makes the pages of one run; a page the program does not have yet comes back null, and a chain
@@ -116,6 +123,6 @@ public:
     virtual std::unique_ptr<ScheduleWizardPage> MakeSchedulePage() = 0;
     virtual std::unique_ptr<RestoreLocationWizardPage> MakeRestoreLocationPage() = 0;
     virtual std::unique_ptr<RestoreTaskWizardPage> MakeRestoreTaskPage() = 0;
+    virtual std::unique_ptr<SyncTaskWizardPage> MakeSyncTaskPage() = 0;
     virtual std::unique_ptr<SyncFoldersWizardPage> MakeSyncFoldersPage() = 0;
-    virtual std::unique_ptr<WizardPage> MakeSyncReviewPage() = 0;
 };

@@ -120,7 +120,7 @@ TEST_F(NewTaskWizardTest, PageResultSequences)
         pages.results.assign(c.results.begin(), c.results.end());
         pages.restoreTask->record.taskName = u"Restored";
         pages.restoreTask->record.taskType = TaskRestore;
-        pages.syncFolders->values.name = u"Mirror";
+        pages.syncTask->values.name = u"Mirror";
         ChooseOnChooser(c.chooser, c.chooser ? IDOK : IDCANCEL);
         Run(host, pages);
         EXPECT_EQ(pages.log, c.pages);
@@ -283,7 +283,7 @@ TEST_F(NewTaskWizardTest, TheTaskAddedSoundIsForBackupTasksOnly)
         HostDouble host;
         DoubleFactory pages;
         pages.sources->name = CString(u"Task ") + CString(static_cast<WCHAR>(u'0' + radio % 10));
-        pages.syncFolders->values.name = u"Mirror";
+        pages.syncTask->values.name = u"Mirror";
         pages.restoreTask->record.taskName = u"Restored";
         ChooseOnChooser(radio);
         Run(host, pages);
@@ -378,8 +378,8 @@ TEST_F(NewTaskWizardTest, TheSyncTaskTakesBothFoldersAndTheirAccounts)
 {
     HostDouble host;
     DoubleFactory pages;
-    SyncValues& v = pages.syncFolders->values;
-    v = {u"Mirror", false, 1, 2, u"D:\\Work", u"bob", u"pw1", u"\\\\nas\\work", u"carol", u"pw2"};
+    pages.syncTask->values = {u"Mirror", false, 1, 2};
+    pages.syncFolders->values = {u"D:\\Work", u"bob", u"pw1", u"\\\\nas\\work", u"carol", u"pw2"};
     ChooseOnChooser(IDC_TYPE_SYNC);
     Run(host, pages);
     ASSERT_EQ(theTasksList.GetTaskCount(), 1);

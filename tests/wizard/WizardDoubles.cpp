@@ -8,7 +8,7 @@ DoubleFactory::DoubleFactory()
     : sources(std::make_unique<SourcesDouble>()), destination(std::make_unique<DestinationDouble>()),
       method(std::make_unique<MethodDouble>()), schedule(std::make_unique<ScheduleDouble>()),
       restoreLocation(std::make_unique<RestoreLocationDouble>()), restoreTask(std::make_unique<RestoreTaskDouble>()),
-      syncFolders(std::make_unique<SyncFoldersDouble>()), syncReview(std::make_unique<SyncReviewDouble>())
+      syncTask(std::make_unique<SyncTaskDouble>()), syncFolders(std::make_unique<SyncFoldersDouble>())
 {
     sources->script = {"sources", &log, &results};
     destination->script = {"destination", &log, &results};
@@ -16,8 +16,8 @@ DoubleFactory::DoubleFactory()
     schedule->script = {"schedule", &log, &results};
     restoreLocation->script = {"restore 1", &log, &results};
     restoreTask->script = {"restore 2", &log, &results};
-    syncFolders->script = {"sync 1", &log, &results};
-    syncReview->script = {"sync 2", &log, &results};
+    syncTask->script = {"sync 1", &log, &results};
+    syncFolders->script = {"sync 2", &log, &results};
     sources->observed = &observed;
     method->observed = &observed;
     restoreTask->observed = &observed;

@@ -123,18 +123,20 @@ public:
     const BackupTask& TaskRecord() const override { return record; }
 };
 
+class SyncTaskDouble : public SyncTaskWizardPage {
+public:
+    ScriptedPage script;
+    SyncTaskValues values;
+    INT_PTR RunPage() override { return script.Next(); }
+    SyncTaskValues SyncTask() const override { return values; }
+};
+
 class SyncFoldersDouble : public SyncFoldersWizardPage {
 public:
     ScriptedPage script;
-    SyncValues values;
+    SyncFolderValues values;
     INT_PTR RunPage() override { return script.Next(); }
-    SyncValues Sync() const override { return values; }
-};
-
-class SyncReviewDouble : public WizardPage {
-public:
-    ScriptedPage script;
-    INT_PTR RunPage() override { return script.Next(); }
+    SyncFolderValues Folders() const override { return values; }
 };
 
 // Hands the driver its doubles (once each: the driver makes one of each per run). Pages named in
@@ -151,17 +153,17 @@ public:
     std::unique_ptr<ScheduleDouble> schedule;
     std::unique_ptr<RestoreLocationDouble> restoreLocation;
     std::unique_ptr<RestoreTaskDouble> restoreTask;
+    std::unique_ptr<SyncTaskDouble> syncTask;
     std::unique_ptr<SyncFoldersDouble> syncFolders;
-    std::unique_ptr<SyncReviewDouble> syncReview;
 
-        std::unique_ptr<SourcesWizardPage> MakeSourcesPage() override { return std::move(sources); }
+    std::unique_ptr<SourcesWizardPage> MakeSourcesPage() override { return std::move(sources); }
     std::unique_ptr<DestinationWizardPage> MakeDestinationPage() override { return std::move(destination); }
     std::unique_ptr<MethodWizardPage> MakeMethodPage() override { return std::move(method); }
     std::unique_ptr<ScheduleWizardPage> MakeSchedulePage() override { return std::move(schedule); }
     std::unique_ptr<RestoreLocationWizardPage> MakeRestoreLocationPage() override { return std::move(restoreLocation); }
     std::unique_ptr<RestoreTaskWizardPage> MakeRestoreTaskPage() override { return std::move(restoreTask); }
+    std::unique_ptr<SyncTaskWizardPage> MakeSyncTaskPage() override { return std::move(syncTask); }
     std::unique_ptr<SyncFoldersWizardPage> MakeSyncFoldersPage() override { return std::move(syncFolders); }
-    std::unique_ptr<WizardPage> MakeSyncReviewPage() override { return std::move(syncReview); }
 };
 
 // The task view's part: a tree in a window, the dropped paths, the insertions made.

@@ -1,0 +1,29 @@
+// Resource ids of the synchronisation wizard pages.
+#pragma once
+
+// Page 1: the task's name, direction and options
+#define IDD_SYNC_WIZ_0 189
+#define IDD_SYNC_WIZ_0_TAB 190
+#define IDC_SYNC_TASK_NAME 1012
+#define IDC_SYNC_CLEAR_DEST 1101
+#define IDC_SYNC_DESKTOP_ICON 1077
+#define IDC_SYNC_FIRST_TO_SECOND 1025
+#define IDC_SYNC_SECOND_TO_FIRST 1026
+#define IDC_SYNC_MIRROR_BOTH 1027
+#define IDC_SYNC_NEXT 1090
+#define IDC_SYNC_PREVIOUS 1003
+
+// Page 2: the two folders and their accounts
+#define IDD_SYNC_WIZ_1 159
+#define IDD_SYNC_WIZ_1_TAB 191
+#define IDC_SYNC_FIRST_FOLDER 1012
+#define IDC_SYNC_SECOND_FOLDER 1017
+#define IDC_SYNC_FIRST_PASSWORD 1021
+#define IDC_SYNC_SECOND_PASSWORD 1020
+#define IDC_SYNC_FIRST_USER 1016
+#define IDC_SYNC_SECOND_USER 1015
+#define IDC_SYNC_FIRST_BROWSE 1004
+#define IDC_SYNC_SECOND_BROWSE 1018
+#define IDC_SYNC_FIRST_GROUP 1105
+#define IDC_SYNC_SECOND_GROUP 1106
+
