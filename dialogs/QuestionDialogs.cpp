@@ -1,7 +1,9 @@
 #include "dialogs/QuestionDialogs.h"
 
+#include "dialogs/SyncFoldersDlg.h"
 #include "shell/WorkerQuestions.h"
 
 void RegisterQuestionDialogs()
 {
+    SetSyncReviewDialog(ShowSyncReview);
 }

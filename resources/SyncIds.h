@@ -1,4 +1,4 @@
-// Resource ids of the synchronisation wizard pages.
+// Resource ids of the synchronisation wizard pages and the synchronisation review.
 #pragma once
 
 // Page 1: the task's name, direction and options
@@ -27,3 +27,27 @@
 #define IDC_SYNC_FIRST_GROUP 1105
 #define IDC_SYNC_SECOND_GROUP 1106
 
+// The review of the changed items
+#define IDD_SYNC_FOLDERS 160
+#define IDB_SYNC_ACTIONS 161
+#define IDC_SYNC_LIST 1080
+#define IDC_SYNC_FIRST_TEXT 1100
+#define IDC_SYNC_SECOND_TEXT 1101
+#define IDC_SYNC_COPY_LEFT_TO_RIGHT 1095
+#define IDC_SYNC_COPY_RIGHT_TO_LEFT 1096
+#define IDC_SYNC_COPY_NEWER 1097
+#define IDC_SYNC_MIRROR_LEFT_TO_RIGHT 1098
+#define IDC_SYNC_MIRROR_RIGHT_TO_LEFT 1099
+#define IDC_SYNC_START 1004
+#define IDC_SYNC_HINT 1058
+// The legend: the five action pictures, then their five texts.
+#define IDC_SYNC_LEGEND_PICTURE_1 1109
+#define IDC_SYNC_LEGEND_PICTURE_2 1110
+#define IDC_SYNC_LEGEND_PICTURE_3 1111
+#define IDC_SYNC_LEGEND_PICTURE_4 1112
+#define IDC_SYNC_LEGEND_PICTURE_5 1113
+#define IDC_SYNC_LEGEND_TEXT_1 1114
+#define IDC_SYNC_LEGEND_TEXT_2 1115
+#define IDC_SYNC_LEGEND_TEXT_3 1116
+#define IDC_SYNC_LEGEND_TEXT_4 1117
+#define IDC_SYNC_LEGEND_TEXT_5 1118

@@ -459,11 +459,40 @@ def splash():
     return c
 
 
+def sync_actions():
+    """The synchronisation review's action images, 12 x 12 each on white (the mask colour):
+    copy to the first folder, copy to the second, erase from the second, erase from the first,
+    and nothing to do."""
+    c = Canvas(60, 12, WHITE)
+
+    def arrow(left, pointing_right, colour):
+        c.fill(left + 2, 5, left + 10, 7, colour)
+        for i in range(5):
+            tip = left + 10 - i if pointing_right else left + 1 + i
+            c.fill(tip, 6 - i - 1 if i else 5, tip + 1, 6 + i + 1 if i else 7, colour)
+
+    def cross(left, colour):
+        for i in range(7):
+            c.fill(left + i, 2 + i, left + 2 + i, 3 + i, colour)
+            c.fill(left + 6 - i, 2 + i, left + 8 - i, 3 + i, colour)
+
+    arrow(0, False, GREEN)
+    arrow(12, True, GREEN)
+    cross(24 + 1, RED)
+    c.fill(24 + 10, 1, 24 + 11, 11, NAVY)  # the second (right) side
+    cross(36 + 3, RED)
+    c.fill(36 + 1, 1, 36 + 2, 11, NAVY)  # the first (left) side
+    c.fill(48 + 3, 4, 48 + 9, 5, GRAY)
+    c.fill(48 + 3, 7, 48 + 9, 8, GRAY)
+    return c
+
+
 def main():
     write_bmp(strip(MAIN_TOOLBAR, (24, 24), RED, 1.5, shade=lambda c: MUTED.get(c, c)), "toolbar.bmp")
     write_bmp(strip(MAIN_TOOLBAR, (24, 24), RED, 1.5), "toolbar-hot.bmp")
     write_bmp(strip(MENU_TOOLBAR, (16, 15), SILVER, 15 / 16), "menu-images.bmp")
     write_bmp(splash(), "splash.bmp")
+    write_bmp(sync_actions(), "SyncActions.bmp")
     big = Canvas(32, 32, FUCHSIA)
     draw_drive(Pen(big, 0, 0, 2), None)
     small = Canvas(16, 16, FUCHSIA)
