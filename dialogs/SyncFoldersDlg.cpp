@@ -52,6 +52,13 @@ int StatusOfText(const CString& text)
     return -1;
 }
 
+// A path of an item, up to its terminator or the end of its field, whichever comes first.
+CString PathOf(const WCHAR (&field)[MAX_PATH])
+{
+    const WCHAR* end = std::find(field, field + MAX_PATH, u'\0');
+    return CString(field, static_cast<int>(end - field));
+}
+
 // The small system icon of a path, 0 when the shell knows nothing of it.
 int SmallIconOf(const CString& path)
 {
@@ -286,15 +293,16 @@ void CSyncFoldersDlg::FillList()
     int count = static_cast<int>(m_items->size());
     for (int i = 0; i < count; ++i) {
         const SyncItem& item = (*m_items)[static_cast<size_t>(i)];
+        CString firstPath = PathOf(item.firstPath);
         LVITEMW row{};
         row.mask = LVIF_TEXT | LVIF_PARAM;
         row.iItem = i;
-        row.pszText = const_cast<WCHAR*>(item.firstPath);
+        row.pszText = const_cast<WCHAR*>(static_cast<const WCHAR*>(firstPath));
         row.lParam = i;
         int index = m_list.InsertItem(&row);
         if (index < 0)
             continue;
-        m_list.SetItemText(index, 2, item.secondPath);
+        m_list.SetItemText(index, 2, PathOf(item.secondPath));
         m_list.SetItemText(index, 3, SyncStatusText(item.status));
         m_list.SetItemText(index, 1, SyncActionText(item.action));
     }

@@ -125,8 +125,22 @@ TEST_F(SyncReviewTest, OneRowPerItemWithItsStatusAndAction)
     std::vector<std::vector<std::u16string>> rows;
     std::u16string shownFirst, shownSecond, caption;
     std::vector<DWORD_PTR> data;
+    std::vector<std::pair<std::u16string, int>> columns;
     int rowHeight = 0;
+    // An item whose paths fill their fields to the end, with no terminator, shows them whole and no more.
+    items.push_back(Item(u"", u"", SyncUnknown));
+    std::fill(std::begin(items.back().firstPath), std::end(items.back().firstPath), u'a');
+    std::fill(std::begin(items.back().secondPath), std::end(items.back().secondPath), u'b');
     Run({[&](HWND d) {
+        for (int c = 0; c < 4; ++c) {
+            WCHAR text[64] = {};
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH;
+            column.pszText = text;
+            column.cchTextMax = 64;
+            SendMessageW(List(d), LVM_GETCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+            columns.emplace_back(text, column.cx);
+        }
         rows = TestDriver::ListViewRows(List(d));
         shownFirst = Text(d, IDC_SYNC_FIRST_TEXT);
         shownSecond = Text(d, IDC_SYNC_SECOND_TEXT);
@@ -149,12 +163,15 @@ TEST_F(SyncReviewTest, OneRowPerItemWithItsStatusAndAction)
     EXPECT_EQ(shownSecond, W(second));
     EXPECT_EQ(rowHeight, 18);
     EXPECT_EQ(data, (std::vector<DWORD_PTR>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(columns, (std::vector<std::pair<std::u16string, int>>{
+                           {u"first folder", 200}, {u"action", 50}, {u"second folder", 200}, {u"status", 100}}));
     const std::vector<std::vector<std::u16string>> expected = {
         {W(first / "new.txt"), u"", W(second / "new.txt"), u"missing in first"},
         {W(first / "photos"), u"", W(second / "photos"), u"missing in second"},
         {W(first / "a.txt"), u"1TO2", W(second / "a.txt"), u"first newer"},
         {W(first / "b.doc"), u"2TO1", W(second / "b.doc"), u"second newer"},
         {W(first / "c.txt"), u"", W(second / "c.txt"), u"unknown"},
+        {std::u16string(MAX_PATH, u'a'), u"", std::u16string(MAX_PATH, u'b'), u"unknown"},
     };
     EXPECT_EQ(rows, expected);
 }
