@@ -163,12 +163,18 @@ BOOL CSyncFilesListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPara
     return TRUE;
 }
 
-void CSyncFilesListCtrl::DrawPathCell(HDC dc, const RECT& cell, const CString& path, const CString& iconPath,
-                                      COLORREF colour)
+void CSyncFilesListCtrl::DrawPathCell(HDC dc, const RECT& cell, const CString& path, const CString& otherPath,
+                                      int status, int missingHere, int newerHere)
 {
-    ::SetTextColor(dc, colour);
+    if (cell.right - cell.left <= 5)
+        return;
+    bool missing = status == missingHere;
+    ::SetTextColor(dc, missing                                         ? m_missingColour
+                       : status == newerHere || status == SyncUnknown ? m_attentionColour
+                                                                      : m_textColour);
+    // A side that is missing shows the other side's icon.
     if (m_fileIcons)
-        ImageList_Draw(m_fileIcons, SmallIconOf(iconPath), dc, cell.left, cell.top, ILD_TRANSPARENT);
+        ImageList_Draw(m_fileIcons, SmallIconOf(missing ? otherPath : path), dc, cell.left, cell.top, ILD_TRANSPARENT);
     RECT text = cell;
     text.left += 17;
     text.right -= 3;
@@ -198,19 +204,8 @@ void CSyncFilesListCtrl::DrawItem(LPDRAWITEMSTRUCT item)
 
     RECT firstCell = cell(0);
     firstCell.right -= 1;
-    if (firstCell.right - firstCell.left > 5) {
-        COLORREF colour = statusIndex == SyncMissingInFirst                                  ? m_missingColour
-                          : statusIndex == SyncFirstNewer || statusIndex == SyncUnknown ? m_attentionColour
-                                                                                         : m_textColour;
-        DrawPathCell(dc, firstCell, first, statusIndex == SyncMissingInFirst ? second : first, colour);
-    }
-    RECT secondCell = cell(2);
-    if (secondCell.right - secondCell.left > 5) {
-        COLORREF colour = statusIndex == SyncMissingInSecond                                  ? m_missingColour
-                          : statusIndex == SyncSecondNewer || statusIndex == SyncUnknown ? m_attentionColour
-                                                                                          : m_textColour;
-        DrawPathCell(dc, secondCell, second, statusIndex == SyncMissingInSecond ? first : second, colour);
-    }
+    DrawPathCell(dc, firstCell, first, second, statusIndex, SyncMissingInFirst, SyncFirstNewer);
+    DrawPathCell(dc, cell(2), second, first, statusIndex, SyncMissingInSecond, SyncSecondNewer);
     RECT statusCell = cell(3);
     if (statusCell.right - statusCell.left > 5) {
         ::SetTextColor(dc, m_textColour);

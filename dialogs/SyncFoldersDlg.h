@@ -47,8 +47,10 @@ protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    // One path cell: its icon at the top-left, then the path, in the colour the status gives it.
-    void DrawPathCell(HDC dc, const RECT& cell, const CString& path, const CString& iconPath, COLORREF colour);
+    // One path cell, when wider than 5 pixels: its icon at the top-left, then the path, grey when
+    // this side is missing, red when it is newer or the status is unknown.
+    void DrawPathCell(HDC dc, const RECT& cell, const CString& path, const CString& otherPath, int status,
+                      int missingHere, int newerHere);
 };
 
 class CSyncFoldersDlg : public CResizableDialog {

@@ -45,6 +45,20 @@ protected:
         QueueSteps({std::move(step), [](HWND d) { PostMessageW(d, WM_COMMAND, IDCANCEL, 0); }});
         return page.DoModal();
     }
+    // A refusal shows its one box, with the information icon, and leaves the focus on the edit
+    // concerned; no message means the page ended going on.
+    static void ExpectOutcome(INT_PTR result, const char16_t* message, int focus, int expectedFocus)
+    {
+        if (!message) {
+            EXPECT_EQ(result, WizardNext);
+            EXPECT_TRUE(Boxes().empty());
+            return;
+        }
+        EXPECT_EQ(result, IDCANCEL);
+        ASSERT_EQ(Boxes(), std::vector<std::u16string>{message});
+        EXPECT_EQ(TestDriver::MessageBoxes().at(0).type, static_cast<UINT>(MB_ICONINFORMATION));
+        EXPECT_EQ(focus, expectedFocus);
+    }
     // Presses a button and lets its handling run.
     static void Press(HWND dialog, int id)
     {
@@ -145,15 +159,7 @@ TEST_F(SyncPagesTest, NextAppliesTheTaskNameRules)
             TestDriver::PumpUntilIdle();
             focus = FocusedId();
         });
-        if (c.message) {
-            EXPECT_EQ(result, IDCANCEL);
-            ASSERT_EQ(Boxes(), std::vector<std::u16string>{c.message});
-            EXPECT_EQ(TestDriver::MessageBoxes().at(0).type, static_cast<UINT>(MB_ICONINFORMATION));
-            EXPECT_EQ(focus, IDC_SYNC_TASK_NAME);
-        } else {
-            EXPECT_EQ(result, WizardNext);
-            EXPECT_TRUE(Boxes().empty());
-        }
+        ExpectOutcome(result, c.message, focus, IDC_SYNC_TASK_NAME);
         EXPECT_EQ(page.SyncTask().name, CString(c.kept));
     }
 }
@@ -244,15 +250,7 @@ TEST_F(SyncPagesTest, FinishChecksBothFolders)
             TestDriver::PumpUntilIdle();
             focus = FocusedId();
         });
-        if (c.message) {
-            EXPECT_EQ(result, IDCANCEL);
-            ASSERT_EQ(Boxes(), std::vector<std::u16string>{c.message});
-            EXPECT_EQ(TestDriver::MessageBoxes().at(0).type, static_cast<UINT>(MB_ICONINFORMATION));
-            EXPECT_EQ(focus, c.focus);
-        } else {
-            EXPECT_EQ(result, WizardNext);
-            EXPECT_TRUE(Boxes().empty());
-        }
+        ExpectOutcome(result, c.message, focus, c.focus);
     }
 }
 
