@@ -21,6 +21,7 @@
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
 
 namespace {
 
