@@ -23,3 +23,11 @@ std::unique_ptr<SyncTaskWizardPage> ProgramWizardPages::MakeSyncTaskPage() { ret
 #include "dialogs/SyncWizDlg1.h"
 
 std::unique_ptr<SyncFoldersWizardPage> ProgramWizardPages::MakeSyncFoldersPage() { return std::make_unique<CSyncWizDlg1>(); }
+
+#include "dialogs/RestoreWizDlg1.h"
+
+std::unique_ptr<RestoreLocationWizardPage> ProgramWizardPages::MakeRestoreLocationPage() { return std::make_unique<CRestoreWizDlg1>(); }
+
+#include "dialogs/RestoreWizDlg2.h"
+
+std::unique_ptr<RestoreTaskWizardPage> ProgramWizardPages::MakeRestoreTaskPage() { return std::make_unique<CRestoreWizDlg2>(); }

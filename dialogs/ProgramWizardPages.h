@@ -10,8 +10,8 @@ public:
     std::unique_ptr<DestinationWizardPage> MakeDestinationPage() override;
     std::unique_ptr<MethodWizardPage> MakeMethodPage() override;
     std::unique_ptr<ScheduleWizardPage> MakeSchedulePage() override;
-    std::unique_ptr<RestoreLocationWizardPage> MakeRestoreLocationPage() override { return nullptr; }
-    std::unique_ptr<RestoreTaskWizardPage> MakeRestoreTaskPage() override { return nullptr; }
+    std::unique_ptr<RestoreLocationWizardPage> MakeRestoreLocationPage() override;
+    std::unique_ptr<RestoreTaskWizardPage> MakeRestoreTaskPage() override;
     std::unique_ptr<SyncTaskWizardPage> MakeSyncTaskPage() override;
     std::unique_ptr<SyncFoldersWizardPage> MakeSyncFoldersPage() override;
 };
