@@ -4,6 +4,7 @@
 
 #include "RestoreWizardIds.h"
 #include "dialogs/ControlAnchors.h"
+#include "dialogs/PathText.h"
 #include "dialogs/FTPBrowseDlg.h"
 #include "engine/TaskInfoFile.h"
 #include "platform/base/ResourceModule.h"
@@ -25,13 +26,6 @@ namespace {
 
 // The status line's font lives as long as one browse.
 HFONT browseStatusFont = nullptr;
-
-CString WithBackslash(const CString& folder)
-{
-    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'\\')
-        return folder + u"\\";
-    return folder;
-}
 
 // Calls visit with the name of each file (not folder) of folder that matches "*.tsk".
 void ForEachTaskFile(const CString& folder, const std::function<void(const WCHAR*)>& visit)

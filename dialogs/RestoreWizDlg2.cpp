@@ -2,6 +2,7 @@
 
 #include "RestoreWizardIds.h"
 #include "dialogs/ControlAnchors.h"
+#include "dialogs/PathText.h"
 #include "engine/BackupTask.h"
 #include "engine/OutlookContacts.h"
 #include "engine/PathUtils.h"
@@ -16,17 +17,6 @@
 #include "platform/gdi/ImageLoading.h"
 #include "platform/user/MessageBox.h"
 #include "shell/TaskTreeItems.h"
-
-namespace {
-
-CString WithBackslash(const CString& folder)
-{
-    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'\\')
-        return folder + u"\\";
-    return folder;
-}
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(CRestoreWizDlg2, CResizableDialog)
     ON_BN_CLICKED(IDC_RWIZ_FINISH, &CRestoreWizDlg2::OnFinish)

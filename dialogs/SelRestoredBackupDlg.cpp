@@ -2,6 +2,7 @@
 
 #include "RestoreWizardIds.h"
 #include "dialogs/ControlAnchors.h"
+#include "dialogs/PathText.h"
 #include "engine/BackupTask.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/LocaleFormats.h"
@@ -19,9 +20,6 @@ CString BackupTimeText(const SYSTEMTIME& time)
     text.Format(u"%s, %s", date, clock);
     return text;
 }
-
-BEGIN_MESSAGE_MAP(CSelRestoredBackupDlg, CResizableDialog)
-END_MESSAGE_MAP()
 
 CSelRestoredBackupDlg::CSelRestoredBackupDlg(CWnd* parent)
     : CResizableDialog(IDD_SEL_RESTORED_BACKUP, u"SelRestoredBackup", parent)
@@ -59,11 +57,8 @@ BOOL CSelRestoredBackupDlg::OnInitDialog()
         for (size_t i = 0; i < m_backups->size(); ++i) {
             const PreviousBackup& backup = (*m_backups)[i];
             CString folder = backup.DestFld;
-            if (!backup.ArchName.IsEmpty()) {
-                if (folder.IsEmpty() || folder[folder.GetLength() - 1] != u'\\')
-                    folder += u"\\";
-                folder += backup.ArchName;
-            }
+            if (!backup.ArchName.IsEmpty())
+                folder = WithBackslash(folder) + backup.ArchName;
             m_list.InsertItem(0, BackupTimeText(backup.time));
             m_list.SetItemText(0, 1, folder);
             m_list.SetItemData(0, i);

@@ -28,8 +28,6 @@ protected:
     ControlAnchors& Anchors() const override;
     std::vector<int> LargeControls() const override;
     void DoDataExchange(CDataExchange* dx) override;
-
-    DECLARE_MESSAGE_MAP()
 };
 
 // The chooser as the worker's question opens it.

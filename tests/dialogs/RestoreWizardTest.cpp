@@ -13,6 +13,7 @@
 #include "dialogs/ProgramWizardPages.h"
 #include "dialogs/RestoreWizDlg1.h"
 #include "dialogs/RestoreWizDlg2.h"
+#include "dialogs/SelRestoredBackupDlg.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/TaskInfoFile.h"
@@ -21,6 +22,7 @@
 #include "platform/desktop/BrowseForFolder.h"
 #include "platform/display/TestDriver.h"
 #include "platform/framework/Wnd.h"
+#include "platform/registry/Profile.h"
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowGeometry.h"
@@ -395,6 +397,73 @@ TEST_F(RestoreStep2, DoubleClickRedirectsFoldersAndFiles)
         if (c.row == 3 || c.row == 4)
             EXPECT_EQ(title, u"Select folder where this items will be restored");
     }
+}
+
+// ---- Resizing ----
+
+// Each dialog's list follows a larger window and its buttons keep their distance to the corner;
+// the size is kept under the dialog's name, one name for both wizard steps.
+TEST_F(RestoreWizard, TheListsStretchAndTheButtonsKeepToTheCorner)
+{
+    testsupport::WriteFile(DriveC() / "Backups" / "Docs.TSK", TaskFile("Docs"));
+    std::vector<PreviousBackup> backups(1);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        int list, button;
+        const char16_t* section;
+    };
+    const Case cases[] = {
+        {"step 1", [] { CRestoreWizDlg1().DoModal(); }, IDC_RWIZ_TASKS, IDC_RWIZ_NEXT, u"Windows\\NewRestoreWizard"},
+        {"step 2",
+         [] {
+             CRestoreWizDlg2 page;
+             page.SetLocation(u"C:\\Backups\\Docs.TSK", 1);
+             page.DoModal();
+         },
+         IDC_RWIZ_ITEMS, IDC_RWIZ_FINISH, u"Windows\\NewRestoreWizard"},
+        {"chooser",
+         [&backups] {
+             CSelRestoredBackupDlg chooser;
+             chooser.m_backups = &backups;
+             chooser.DoModal();
+         },
+         IDC_SELBACKUP_LIST, IDOK, u"Windows\\SelRestoredBackup"},
+    };
+    std::vector<SIZE> opened;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT listBefore{}, listAfter{}, buttonBefore{}, buttonAfter{}, cancelBefore{}, cancelAfter{}, window{};
+        TestDriver::QueueModalStep([&](HWND dialog) {
+            listBefore = TestDriver::ScreenRect(TestDriver::ChildById(dialog, c.list));
+            buttonBefore = TestDriver::ScreenRect(TestDriver::ChildById(dialog, c.button));
+            cancelBefore = TestDriver::ScreenRect(TestDriver::ChildById(dialog, IDCANCEL));
+            window = TestDriver::ScreenRect(dialog);
+            SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + 100, window.bottom - window.top + 60,
+                         SWP_NOMOVE | SWP_NOZORDER);
+            TestDriver::PumpUntilIdle();
+            listAfter = TestDriver::ScreenRect(TestDriver::ChildById(dialog, c.list));
+            buttonAfter = TestDriver::ScreenRect(TestDriver::ChildById(dialog, c.button));
+            cancelAfter = TestDriver::ScreenRect(TestDriver::ChildById(dialog, IDCANCEL));
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        c.run();
+        opened.push_back({window.right - window.left, window.bottom - window.top});
+        EXPECT_EQ(listAfter.right - listBefore.right, 100);
+        EXPECT_EQ(listAfter.bottom - listBefore.bottom, 60);
+        EXPECT_EQ(listAfter.left, listBefore.left);
+        EXPECT_EQ(listAfter.top, listBefore.top);
+        for (auto [before, after] : {std::pair{buttonBefore, buttonAfter}, std::pair{cancelBefore, cancelAfter}}) {
+            EXPECT_EQ(after.left - before.left, 100);
+            EXPECT_EQ(after.top - before.top, 60);
+            EXPECT_EQ(after.right - after.left, before.right - before.left);
+        }
+        EXPECT_EQ(static_cast<int>(platform::GetProfileIntW(c.section, u"Width", 0)), window.right - window.left + 100);
+        EXPECT_EQ(static_cast<int>(platform::GetProfileIntW(c.section, u"Height", 0)), window.bottom - window.top + 60);
+    }
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[1].cx, opened[0].cx + 100) << "step 2 opens at the size step 1 left";
+    EXPECT_EQ(opened[1].cy, opened[0].cy + 60);
 }
 
 // ---- The wizard in the program ----
