@@ -49,6 +49,14 @@ std::string TaskFile(const std::string& name, const std::string& items = R"( ite
     return text + "/></programSettings>";
 }
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 fs::path DriveC() { return testsupport::Prefix() / "drive_c"; }
 
 class RestoreWizard : public DialogTest {
@@ -106,6 +114,14 @@ TEST_F(RestoreWizard, LocalBrowseListsTheNamedTasksAndTheBrowserCountsEveryTaskF
          {u"Task \"Mail\" in C:\\Two", u"Task \"Photos\" in C:\\Two"}},
         {"Unnamed", {{"x.tsk", TaskFile("")}, {"y.tsk", "<broken"}}, u"2 task(s) found in C:\\Unnamed", {}},
         {"Empty", {{"readme.txt", "text"}}, u"No tasks found in C:\\Empty", {}},
+        // Hostile files are counted, read safely and left out.
+        {"Hostile",
+         {{"huge.tsk", std::string(4 << 20, 'A')},
+          {"deep.tsk", "<programSettings>" + std::string(200000, '<') },
+          {"nested.tsk", Repeated("<a>", 100000)},
+          {"ok.tsk", TaskFile("Kept")}},
+         u"4 task(s) found in C:\\Hostile",
+         {u"Task \"Kept\" in C:\\Hostile"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);

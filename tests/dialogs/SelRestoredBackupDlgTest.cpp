@@ -33,16 +33,10 @@ namespace fs = std::filesystem;
 using platform::ui::TestDriver;
 using Rows = std::vector<std::vector<std::u16string>>;
 
+// A local time; the day of the week is not shown.
 SYSTEMTIME At(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
 {
-    SYSTEMTIME time{};
-    time.wYear = year;
-    time.wMonth = month;
-    time.wDay = day;
-    time.wHour = hour;
-    time.wMinute = minute;
-    time.wSecond = second;
-    return time;
+    return {year, month, 0, day, hour, minute, second, 0};
 }
 
 // Three backups in the order the history keeps them: the oldest first.
