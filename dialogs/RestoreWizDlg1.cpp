@@ -141,9 +141,10 @@ void CRestoreWizDlg1::AddFound(const CString& taskName, const CString& shownFold
     m_list.SetItemData(index, m_foundFiles.size() - 1);
 }
 
+// The location kind changes with the list only: a browse the user cancels leaves both as they
+// were, so Next never reads a listed file as if it were in the other kind of place.
 void CRestoreWizDlg1::OnBrowseLocal()
 {
-    m_locationKind = TaskInfoLocal;
     WCHAR displayName[MAX_PATH] = {};
     BROWSEINFOW info{};
     info.hwndOwner = m_hWnd;
@@ -162,6 +163,7 @@ void CRestoreWizDlg1::OnBrowseLocal()
     WCHAR picked[MAX_PATH] = {};
     if (SHGetPathFromIDListW(chosen, picked)) {
         ClearFound();
+        m_locationKind = TaskInfoLocal;
         CString folder = WithBackslash(picked);
         ForEachTaskFile(folder, [&](const WCHAR* name) {
             CString file = folder + name;
@@ -179,11 +181,11 @@ void CRestoreWizDlg1::OnBrowseLocal()
 
 void CRestoreWizDlg1::OnBrowseFtp()
 {
-    m_locationKind = TaskInfoFtp;
     CFTPBrowseDlg browser(this);
     if (browser.DoModal() != IDOK)
         return;
     ClearFound();
+    m_locationKind = TaskInfoFtp;
     // The list shows the server's address without the password; the file's address keeps it, so
     // step 2 can log in.
     CString shown = AddressWithoutPassword(browser.m_result, browser.m_user, browser.m_password);

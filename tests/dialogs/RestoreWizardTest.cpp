@@ -415,6 +415,30 @@ TEST_F(RestoreStep2, DoubleClickRedirectsFoldersAndFiles)
     }
 }
 
+// The same through the shell's folder browser: a file row redirected to a picked folder.
+TEST_F(RestoreStep2, TheFolderBrowserPicksTheNewFolder)
+{
+    fs::create_directories(DriveC() / "Target");
+    std::u16string shown, title;
+    TestDriver::QueueModalStep([&](HWND page) {
+        DoubleClickRow(page, 3);
+        shown = TestDriver::ListViewRows(Items(page)).at(3).at(1);
+        Click(page, IDC_RWIZ_FINISH);
+    });
+    TestDriver::QueueModalStep([&](HWND browser) {
+        title = TestDriver::Text(TestDriver::ChildById(browser, platform::BrowserTitleId));
+        SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(u"C:\\Target"));
+        SendMessageW(browser, WM_COMMAND, IDOK, 0);
+    });
+    CRestoreWizDlg2 page;
+    page.SetLocation(u"C:\\Backups\\Docs.TSK", 1);
+    EXPECT_EQ(page.DoModal(), 1);
+    EXPECT_EQ(title, u"Select folder where this items will be restored");
+    EXPECT_EQ(shown, u"C:\\Target\\report.txt");
+    EXPECT_EQ(std::u16string(page.TaskRecord().items.at(1).path), u"C:\\Target\\report.txt");
+    EXPECT_TRUE(Boxes().empty());
+}
+
 // ---- Resizing ----
 
 // Each dialog's list follows a larger window and its buttons keep their distance to the corner;
@@ -571,6 +595,48 @@ TEST_F(RestoreFromFtp, FindListsTheServersTasksWithoutThePassword)
     EXPECT_EQ(page.LocationKind(), 2);
     EXPECT_EQ(std::u16string(page.Location().GetString()), folder + u"x.tsk");
     EXPECT_EQ(std::u16string(page.m_folder.GetString()), folder);
+}
+
+// A browse the user cancels leaves the list and its kind of place as they were: Next still reads
+// the listed file from where it was found.
+TEST_F(RestoreFromFtp, ACancelledBrowseKeepsTheListAndItsKindOfPlace)
+{
+    testsupport::WriteFile(DriveC() / "Backups" / "a.tsk", TaskFile("Local"));
+    struct Case {
+        const char* name;
+        int first;  // the browse that fills the list
+        int second; // the browse that is cancelled
+        Lines lines;
+        int kind;
+    };
+    const std::u16string shown = u"ftp://u@" + host + u"/a/b/";
+    const Case cases[] = {
+        {"ftp, then local cancelled", IDC_RWIZ_BROWSE_FTP, IDC_RWIZ_BROWSE_LOCAL,
+         {u"Task \"Docs\" in " + shown, u"Task \"\" in " + shown}, 2},
+        {"local, then ftp cancelled", IDC_RWIZ_BROWSE_LOCAL, IDC_RWIZ_BROWSE_FTP, {u"Task \"Local\" in C:\\Backups"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Lines lines;
+        TestDriver::QueueModalStep([&](HWND page) {
+            Click(page, c.first);
+            TestDriver::PumpUntilIdle();
+            Click(page, c.second);
+            TestDriver::PumpUntilIdle();
+            lines = TaskLines(page);
+            Click(page, IDC_RWIZ_NEXT);
+        });
+        if (c.first == IDC_RWIZ_BROWSE_FTP)
+            TestDriver::QueueModalStep(FtpBrowserStep());
+        else
+            TestDriver::QueueModalStep(BrowserStep(u"C:\\Backups"));
+        TestDriver::QueueModalStep([](HWND cancelled) { SendMessageW(cancelled, WM_COMMAND, IDCANCEL, 0); });
+        CRestoreWizDlg1 page;
+        EXPECT_EQ(page.DoModal(), 1);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(page.LocationKind(), c.kind);
+    }
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST(RestoreAddress, ThePasswordIsLeftOutOfTheShownAddress)
