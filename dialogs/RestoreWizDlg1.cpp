@@ -4,8 +4,8 @@
 
 #include "RestoreWizardIds.h"
 #include "dialogs/ControlAnchors.h"
-#include "dialogs/PathText.h"
 #include "dialogs/FTPBrowseDlg.h"
+#include "dialogs/PathText.h"
 #include "engine/TaskInfoFile.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/base/WideCrt.h"
