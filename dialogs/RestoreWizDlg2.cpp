@@ -73,20 +73,27 @@ BOOL CRestoreWizDlg2::OnInitDialog()
         return TRUE;
     }
     if (m_locationKind == TaskInfoFtp)
-        TakeFtpAccount();
+        TakeBrowsedFtpAccount(*m_task, m_taskFile);
     FillList();
     return TRUE;
 }
 
-void CRestoreWizDlg2::TakeFtpAccount()
+void TakeBrowsedFtpAccount(BackupTask& task, const CString& fileAddress)
 {
-    if (m_task->destination.destType != DestFtp)
+    if (task.destination.destType != DestFtp)
         return;
-    UrlComponents address(m_taskFile);
-    m_task->destination.destArea = address.user;
-    m_task->destination.destBurn = address.password;
-    if (address.port != 0)
-        m_task->destination.FTPPort = address.port;
+    UrlComponents browsed(fileAddress);
+    CString destination = task.destination.destPath;
+    destination.Trim();
+    if (destination.Left(6).CompareNoCase(u"ftp://") != 0)
+        destination = u"ftp://" + destination;
+    UrlComponents own(destination);
+    if (browsed.host.IsEmpty() || browsed.host.CompareNoCase(own.host) != 0)
+        return;
+    task.destination.destArea = browsed.user;
+    task.destination.destBurn = browsed.password;
+    if (browsed.port != 0)
+        task.destination.FTPPort = browsed.port;
 }
 
 void CRestoreWizDlg2::FillList()

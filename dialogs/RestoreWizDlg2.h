@@ -16,6 +16,11 @@ struct NMHDR;
 // The longest path an item can be restored to: the item's path field less its terminator.
 constexpr int MaxRestorePathLength = MAX_PATH - 1;
 
+// The task file's address carries the account and port it was browsed with; the task's own server
+// record stores neither, so a task whose backup is on that same host takes them from there. A
+// file naming another host keeps its own record: the browsed account is never sent elsewhere.
+void TakeBrowsedFtpAccount(BackupTask& task, const CString& fileAddress);
+
 class CRestoreWizDlg2 : public CResizableDialog, public RestoreTaskWizardPage {
 public:
     explicit CRestoreWizDlg2(CWnd* parent = nullptr);
@@ -51,9 +56,6 @@ protected:
 
 private:
     void FillList();
-    // The file's address carries the account and port it was found with; the task's own server
-    // record stores neither, so a task on that server takes them from there.
-    void TakeFtpAccount();
 
     HIMAGELIST m_images = nullptr;
 

@@ -692,6 +692,38 @@ TEST_F(RestoreFromFtp, TheWizardMakesARestoreTaskForTheServerItWasFoundOn)
     EXPECT_EQ(theTasksList.GetTaskCount(), 1);
 }
 
+// The browsed account and port go only to a task whose backup is on the host it was browsed on; a
+// file that names another host could otherwise collect the account's password there.
+TEST(RestoreAccount, TheBrowsedAccountStaysWithItsHost)
+{
+    struct Case {
+        const char* name;
+        const char16_t* destPath;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"same host", u"ftp://127.0.0.1/a/b", true},
+        {"same host, no scheme", u"127.0.0.1/a/b", true},
+        {"same host, other case", u"FTP://Files.Example/a", true},
+        {"other host", u"ftp://elsewhere.example/a/b", false},
+        {"no host", u"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupTask task;
+        task.destination.destType = DestFtp;
+        task.destination.destPath = c.destPath;
+        task.destination.FTPPort = 21;
+        const char16_t* file = std::u16string(c.destPath).find(u"Files") != std::u16string::npos
+            ? u"ftp://u:secret@files.example:2121/a/x.tsk"
+            : u"ftp://u:secret@127.0.0.1:2121/a/b/x.tsk";
+        TakeBrowsedFtpAccount(task, file);
+        EXPECT_EQ(task.destination.destArea == u"u", c.taken);
+        EXPECT_EQ(task.destination.destBurn == u"secret", c.taken);
+        EXPECT_EQ(task.destination.FTPPort, c.taken ? 2121 : 21);
+    }
+}
+
 // A local task file makes a restore task on its own destination: no account is taken.
 TEST_F(RestoreWizard, TheWizardMakesARestoreTaskFromALocalTaskFile)
 {
