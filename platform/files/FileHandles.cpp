@@ -79,7 +79,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTR
 {
     if (creationDisposition < CREATE_NEW || creationDisposition > TRUNCATE_EXISTING)
         return Fail(ERROR_INVALID_PARAMETER);
-    auto host = platform::ResolvePath(fileName);
+    platform::ResolvedStatus known;
+    auto host = platform::ResolvePath(fileName, known);
     if (!host)
         return INVALID_HANDLE_VALUE;
     bool canRead = Wants(desiredAccess, GENERIC_READ | GENERIC_ALL | FILE_READ_DATA);
@@ -88,7 +89,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTR
         return Fail(ERROR_INVALID_PARAMETER);
 
     struct stat status;
-    bool exists = stat(host->c_str(), &status) == 0;
+    bool exists = platform::StatusOf(*host, known, status, true);
     if (exists && creationDisposition == CREATE_NEW)
         return Fail(ERROR_FILE_EXISTS);
     if (exists && S_ISDIR(status.st_mode)) {

@@ -40,19 +40,20 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    auto from = platform::ResolvePath(existingFileName);
+    platform::ResolvedStatus fromKnown, toKnown;
+    auto from = platform::ResolvePath(existingFileName, fromKnown);
     if (!from)
         return FALSE;
-    auto to = platform::ResolvePath(newFileName);
+    auto to = platform::ResolvePath(newFileName, toKnown);
     if (!to)
         return FALSE;
     struct stat source;
-    if (lstat(from->c_str(), &source) != 0) {
+    if (!platform::StatusOf(*from, fromKnown, source, false)) {
         platform::SetLastErrorFromHost(*from);
         return FALSE;
     }
     struct stat target;
-    if (lstat(to->c_str(), &target) == 0) {
+    if (platform::StatusOf(*to, toKnown, target, false)) {
         if (target.st_dev == source.st_dev && target.st_ino == source.st_ino) {
             // The target found the source itself without regard to case: a rename that only
             // changes the case of the name, which takes the new name as written.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <climits>
 #include <dirent.h>
 #include <mutex>
 #include <sys/inotify.h>
@@ -244,6 +245,9 @@ private:
             ssize_t length = read(notices, buffer, sizeof buffer);
             if (length <= 0)
                 return;
+            // A read takes every notice that fits; room left for the largest one means none was
+            // waiting, and asking again would only be told so.
+            bool drained = static_cast<std::size_t>(length) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer;
             for (char* at = buffer; at < buffer + length;) {
                 auto* event = reinterpret_cast<inotify_event*>(at);
                 at += sizeof(inotify_event) + event->len;
@@ -270,6 +274,8 @@ private:
                 else if (event->mask & (IN_DELETE | IN_MOVED_FROM))
                     folder->second.Remove(name);
             }
+            if (drained)
+                return;
         }
     }
 

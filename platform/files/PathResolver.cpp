@@ -1,5 +1,7 @@
 #include "platform/files/PathResolver.h"
 
+#include <cerrno>
+
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
 #include "platform/files/WindowsPath.h"
@@ -8,6 +10,13 @@ namespace platform {
 
 std::optional<std::filesystem::path> ResolvePath(const WCHAR* windowsPath)
 {
+    ResolvedStatus known;
+    return ResolvePath(windowsPath, known);
+}
+
+std::optional<std::filesystem::path> ResolvePath(const WCHAR* windowsPath, ResolvedStatus& known)
+{
+    known = {};
     if (!windowsPath) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return std::nullopt;
@@ -20,7 +29,20 @@ std::optional<std::filesystem::path> ResolvePath(const WCHAR* windowsPath)
     auto root = ResolveRoot(*parsed);
     if (!root)
         return std::nullopt;
-    return MatchComponents(*root, parsed->components);
+    return MatchComponents(*root, parsed->components, &known);
+}
+
+bool StatusOf(const std::filesystem::path& host, const ResolvedStatus& known, struct stat& status, bool follow)
+{
+    if (known.state == ResolvedStatus::Missing) {
+        errno = ENOENT;
+        return false;
+    }
+    if (known.state == ResolvedStatus::Present && !(follow && S_ISLNK(known.linkStatus.st_mode))) {
+        status = known.linkStatus;
+        return true;
+    }
+    return (follow ? stat(host.c_str(), &status) : lstat(host.c_str(), &status)) == 0;
 }
 
 } // namespace platform

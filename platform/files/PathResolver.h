@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sys/stat.h>
 
 #include "platform/base/WinTypes.h"
 
@@ -14,5 +15,17 @@ namespace platform {
 // Nothing for a relative path, an unknown drive, a share not in the table or a share whose
 // account must be connected first (SetLastError says which).
 std::optional<std::filesystem::path> ResolvePath(const WCHAR* windowsPath);
+
+// What finding a path learnt of its last name, so a caller need not ask the host again: its own
+// status (a link not followed), that nothing is there, or nothing known.
+struct ResolvedStatus {
+    enum State { Unknown, Missing, Present } state = Unknown;
+    struct stat linkStatus {};
+};
+std::optional<std::filesystem::path> ResolvePath(const WCHAR* windowsPath, ResolvedStatus& known);
+
+// The status of a resolved path from what resolving learnt, or read now; `follow` follows a link
+// as stat does. False with errno set when nothing is there.
+bool StatusOf(const std::filesystem::path& host, const ResolvedStatus& known, struct stat& status, bool follow);
 
 } // namespace platform

@@ -178,15 +178,16 @@ int Copy(const SHFILEOPSTRUCTW& op)
     std::vector<Pair> pairs;
     if ((op.fFlags & FOF_MULTIDESTFILES) && targets.size() == sources.size()) {
         for (std::size_t i = 0; i < sources.size(); ++i) {
-            auto from = platform::ResolvePath(sources[i].c_str());
-            auto to = platform::ResolvePath(targets[i].c_str());
+            platform::ResolvedStatus fromKnown, toKnown;
+            auto from = platform::ResolvePath(sources[i].c_str(), fromKnown);
+            auto to = platform::ResolvePath(targets[i].c_str(), toKnown);
             if (!from || !to)
                 return Fail();
             struct stat status;
-            if (lstat(from->c_str(), &status) != 0)
+            if (!platform::StatusOf(*from, fromKnown, status, false))
                 return ERROR_FILE_NOT_FOUND;
             TargetState target;
-            target.exists = stat(to->c_str(), &target.status) == 0;
+            target.exists = platform::StatusOf(*to, toKnown, target.status, true);
             target.known = true;
             // A file copied onto an existing folder goes into it.
             if (!IsFolder(*from, status) && target.exists && S_ISDIR(target.status.st_mode)) {

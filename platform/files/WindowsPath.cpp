@@ -1,6 +1,7 @@
 #include "platform/files/WindowsPath.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
 
 #include "platform/base/LastError.h"
@@ -8,6 +9,7 @@
 #include "platform/files/CaseFolding.h"
 #include "platform/files/DriveTable.h"
 #include "platform/files/FolderNameCache.h"
+#include "platform/files/PathResolver.h"
 #include "platform/files/ShareConnections.h"
 #include "platform/files/ShareTable.h"
 
@@ -147,29 +149,40 @@ std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u
     return FindNameNoCase(folder, name);
 }
 
-std::filesystem::path MatchComponents(std::filesystem::path base, const std::vector<std::u16string>& components)
+std::filesystem::path MatchComponents(std::filesystem::path base, const std::vector<std::u16string>& components,
+                                      ResolvedStatus* known)
 {
     // A path whose names all exist as given is the usual case: one look-up answers it, and one
     // more, in its folder's cached names, when only its last name is new. Only a longer miss walks
     // the path name by name.
     std::filesystem::path exact = Joined(base, components, components.size());
-    if (components.empty() || Exists(exact))
+    if (components.empty())
         return exact;
+    struct stat status;
+    if (lstat(exact.c_str(), &status) == 0) {
+        if (known)
+            *known = {ResolvedStatus::Present, status};
+        return exact;
+    }
+    bool absent = errno == ENOENT;
     if (components.size() > 1) {
         std::filesystem::path parent = exact.parent_path();
         bool opened = false;
         auto name = FindNameNoCase(parent, components.back(), &opened);
-        if (opened)
+        if (opened) {
+            if (known && !name && absent)
+                known->state = ResolvedStatus::Missing;
             return name ? parent / *name : exact;
+        }
     }
     // The longest part that exists as given matches itself name by name (each of its names exists
     // exactly), so the walk starts after it; a new file in a new folder costs a few look-ups.
-    std::size_t known = components.size() > 1 ? components.size() - 2 : 0;
-    while (known > 0 && !Exists(Joined(base, components, known)))
-        --known;
-    base = Joined(base, components, known);
+    std::size_t existing = components.size() > 1 ? components.size() - 2 : 0;
+    while (existing > 0 && !Exists(Joined(base, components, existing)))
+        --existing;
+    base = Joined(base, components, existing);
     bool matching = true;
-    for (std::size_t i = known; i < components.size(); ++i) {
+    for (std::size_t i = existing; i < components.size(); ++i) {
         std::optional<std::string> name;
         if (matching)
             name = MatchName(base, components[i]);

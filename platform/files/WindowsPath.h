@@ -32,8 +32,11 @@ std::optional<WindowsPath> ParseWindowsPath(std::u16string_view text);
 // account is not connected).
 std::optional<std::filesystem::path> ResolveRoot(const WindowsPath& path);
 // Each component matched in the host folder, exactly first, then without regard to case; from the
-// first one that does not exist on, the rest are kept as given.
-std::filesystem::path MatchComponents(std::filesystem::path base, const std::vector<std::u16string>& components);
+// first one that does not exist on, the rest are kept as given. `known` learns what the look-ups
+// found of the last name.
+struct ResolvedStatus;
+std::filesystem::path MatchComponents(std::filesystem::path base, const std::vector<std::u16string>& components,
+                                      ResolvedStatus* known = nullptr);
 // One name in a host folder: the exact name when it exists, else a case-insensitive match, else nothing.
 std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u16string_view name);
 

@@ -51,6 +51,35 @@ TEST(CopyFile, CopyKeepsLastWriteTimeAndReadOnly)
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+// A copy carries its source's permission bits, whether it makes a new file or replaces one, and
+// whatever the file-creation mask would take away from a new file.
+TEST(CopyFile, CopyCarriesThePermissionBits)
+{
+    auto d = filetests::MountDriveD();
+    for (mode_t mask : {mode_t{022}, mode_t{077}}) {
+        mode_t previous = umask(mask);
+        for (mode_t mode : {mode_t{0644}, mode_t{0640}, mode_t{0600}, mode_t{0444}, mode_t{0755}, mode_t{0666},
+                            mode_t{04755}, mode_t{02750}}) {
+            std::string what = "mode " + std::to_string(mode) + " mask " + std::to_string(mask);
+            fs::remove_all(d / "dst");
+            fs::create_directories(d / "dst");
+            testsupport::WriteFile(d / "src.txt", "bits");
+            chmod((d / "src.txt").c_str(), mode);
+            testsupport::WriteFile(d / "dst" / "old.txt", "old");
+            EXPECT_TRUE(CopyFileW(u"D:\\src.txt", u"D:\\dst\\new.txt", FALSE)) << what;
+            EXPECT_TRUE(CopyFileW(u"D:\\src.txt", u"D:\\dst\\old.txt", FALSE)) << what;
+            for (const char* name : {"new.txt", "old.txt"}) {
+                struct stat status {};
+                ASSERT_EQ(stat((d / "dst" / name).c_str(), &status), 0) << what << " " << name;
+                EXPECT_EQ(status.st_mode & 07777, mode) << what << " " << name;
+                EXPECT_EQ(testsupport::ReadFile(d / "dst" / name), "bits") << what << " " << name;
+            }
+            chmod((d / "src.txt").c_str(), 0644);
+        }
+        umask(previous);
+    }
+}
+
 TEST(CopyFile, ReplacesAWritableTarget)
 {
     auto d = filetests::MountDriveD();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <sys/stat.h>
 
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
@@ -62,6 +64,39 @@ TEST_F(PathResolution, WindowsPathsNameHostFiles)
         auto resolved = platform::ResolvePath(c.windowsPath);
         ASSERT_TRUE(resolved.has_value()) << platform::ToUtf8(c.windowsPath);
         EXPECT_EQ(resolved->lexically_normal(), c.expected.lexically_normal()) << platform::ToUtf8(c.windowsPath);
+    }
+}
+
+// What resolving learns of a path's last name stands in for asking the host again: the same
+// path, and the status the host gives, a link followed or not.
+TEST_F(PathResolution, WhatResolvingLearnsIsWhatTheHostSays)
+{
+    fs::create_symlink(data / "Folder", data / "ToFolder");
+    fs::create_symlink(data / "gone", data / "Dangling");
+    const char16_t* paths[] = {u"D:\\Folder\\Report.TXT", u"D:\\folder\\report.txt", u"D:\\Folder\\Exact",
+                               u"D:\\Folder\\new-file.txt", u"D:\\Folder\\New\\Sub", u"D:\\Nowhere\\x.txt",
+                               u"D:\\ToFolder", u"D:\\tofolder", u"D:\\Dangling", u"D:\\dangling\\x",
+                               u"D:\\Folder", u"D:\\"};
+    for (const char16_t* path : paths) {
+        std::string what = platform::ToUtf8(path);
+        platform::ResolvedStatus known;
+        auto resolved = platform::ResolvePath(path, known);
+        auto plain = platform::ResolvePath(path);
+        ASSERT_TRUE(resolved && plain) << what;
+        EXPECT_EQ(*resolved, *plain) << what;
+        for (bool follow : {false, true}) {
+            struct stat host {}, learnt {};
+            bool there = (follow ? stat(resolved->c_str(), &host) : lstat(resolved->c_str(), &host)) == 0;
+            errno = 0;
+            bool found = platform::StatusOf(*resolved, known, learnt, follow);
+            EXPECT_EQ(found, there) << what << " follow " << follow;
+            if (found && there) {
+                EXPECT_EQ(learnt.st_ino, host.st_ino) << what << " follow " << follow;
+                EXPECT_EQ(learnt.st_mode, host.st_mode) << what << " follow " << follow;
+            } else if (!found) {
+                EXPECT_NE(errno, 0) << what << " follow " << follow;
+            }
+        }
     }
 }
 
@@ -155,6 +190,13 @@ TEST_F(PathResolution, NewNamesFollowChangesToTheFolder)
          },
          u"D:\\Folder\\other.TXT", folder / "Other.txt"},
         {[] {}, u"D:\\Folder\\moved.txt", folder / "moved.txt"},
+        // More changes at once than one read of the notices takes.
+        {[&] {
+             for (int i = 0; i < 3000; ++i)
+                 testsupport::WriteFile(folder / ("a-rather-long-name-for-many-notices-" + std::to_string(i) + ".txt"), "");
+         },
+         u"D:\\Folder\\A-RATHER-LONG-NAME-FOR-MANY-NOTICES-2999.TXT",
+         folder / "a-rather-long-name-for-many-notices-2999.txt"},
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         steps[i].change();
