@@ -26,7 +26,8 @@ namespace {
 // One entry of a search. Its texts live in the search's pools, so a folder of thousands of
 // entries costs a few allocations, not several per entry.
 struct Entry {
-    std::uint32_t name = 0, length = 0; // the name and, after it, its upper-cased sort key
+    std::uint32_t name = 0, length = 0; // the name
+    std::uint32_t key = 0;              // its upper-cased sort key, 2 * length bytes
     std::uint32_t hostName = 0, hostLength = 0;
     int rank = 2; // "." first, ".." next, then the rest by key
     platform::HostFileInfo info;
@@ -37,12 +38,13 @@ class FindHandle : public platform::KernelObject {
 public:
     std::mutex mutex;
     std::u16string text;
+    std::string keys; // each key's code units high byte first, so bytewise order is code-unit order
     std::string hostText;
     std::vector<Entry> entries;
     std::size_t next = 0;
 
     std::u16string_view Name(const Entry& e) const { return std::u16string_view(text).substr(e.name, e.length); }
-    std::u16string_view Key(const Entry& e) const { return std::u16string_view(text).substr(e.name + e.length, e.length); }
+    std::string_view Key(const Entry& e) const { return std::string_view(keys).substr(e.key, 2 * std::size_t{e.length}); }
     std::string_view HostName(const Entry& e) const { return std::string_view(hostText).substr(e.hostName, e.hostLength); }
 
     // Adds the entry when its name matches the mask; the name is converted once, in place.
@@ -58,8 +60,12 @@ public:
             text.resize(entry.name);
             return false;
         }
-        for (std::size_t i = entry.name; i < entry.name + entry.length; ++i)
-            text.push_back(platform::UpperCaseOf(text[i]));
+        entry.key = static_cast<std::uint32_t>(keys.size());
+        for (std::size_t i = entry.name; i < entry.name + entry.length; ++i) {
+            WCHAR upper = platform::UpperCaseOf(text[i]);
+            keys.push_back(static_cast<char>(upper >> 8));
+            keys.push_back(static_cast<char>(upper & 0xFF));
+        }
         entry.hostName = static_cast<std::uint32_t>(hostText.size());
         entry.hostLength = static_cast<std::uint32_t>(host.size());
         hostText += host;
@@ -71,17 +77,68 @@ public:
     void Drop(const Entry& entry)
     {
         text.resize(entry.name);
+        keys.resize(entry.key);
         hostText.resize(entry.hostName);
     }
 
+    bool Before(const Entry& a, const Entry& b) const
+    {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        int order = Key(a).compare(Key(b));
+        return order != 0 ? order < 0 : HostName(a) < HostName(b);
+    }
+
+    // Sorts by Before. Names in one folder tend to share a beginning ("IMG_0001", "IMG_0002"), so
+    // each entry is ranked first by the eight key bytes after the part all keys share, as one
+    // number; only entries equal there are compared in full, and the entries move once.
     void Sort()
     {
-        std::sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
-            if (a.rank != b.rank)
-                return a.rank < b.rank;
-            int order = Key(a).compare(Key(b));
-            return order != 0 ? order < 0 : HostName(a) < HostName(b);
+        if (entries.size() < 2)
+            return;
+        std::size_t shared = std::string_view::npos;
+        std::string_view first;
+        for (const Entry& e : entries) {
+            if (e.rank < 2)
+                continue;
+            std::string_view key = Key(e);
+            if (shared == std::string_view::npos) {
+                first = key;
+                shared = key.size();
+                continue;
+            }
+            std::size_t i = 0;
+            while (i < shared && i < key.size() && key[i] == first[i])
+                ++i;
+            shared = i;
+        }
+        if (shared == std::string_view::npos)
+            shared = 0;
+        struct Order {
+            std::uint64_t prefix;
+            std::uint32_t index;
+        };
+        std::vector<Order> order(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::string_view key = Key(entries[i]);
+            std::uint64_t prefix = 0;
+            for (std::size_t j = 0; j < 8; ++j)
+                prefix = (prefix << 8) | (shared + j < key.size() ? static_cast<unsigned char>(key[shared + j]) : 0u);
+            // "." and ".." come first whatever their keys.
+            if (entries[i].rank < 2)
+                prefix = 0;
+            order[i] = {prefix, static_cast<std::uint32_t>(i)};
+        }
+        std::sort(order.begin(), order.end(), [this](const Order& a, const Order& b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            return Before(entries[a.index], entries[b.index]);
         });
+        std::vector<Entry> sorted;
+        sorted.reserve(entries.size());
+        for (const Order& o : order)
+            sorted.push_back(entries[o.index]);
+        entries.swap(sorted);
     }
 
     void Fill(const Entry& entry, WIN32_FIND_DATAW& data) const

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/base/Utf.h"
+#include "platform/files/CaseFolding.h"
 #include "platform/files/FindFiles.h"
 #include "platform/files/FolderCalls.h"
 #include "platform/files/FileOperations.h"
@@ -75,6 +79,35 @@ TEST(FindFiles, FolderListingsAreSortedByNameWithDotEntriesFirst)
     EXPECT_EQ(List(u"D:\\*"), (std::vector<std::string>{"Data"}));
     // A mask without wildcards finds that one entry, whatever its case.
     EXPECT_EQ(List(u"D:\\Data\\BETA.TXT"), (std::vector<std::string>{"beta.txt"}));
+}
+
+// Names that share long beginnings, end where others go on, differ only in case or hold letters
+// beyond ASCII still come in the order of their upper-cased UTF-16 units, names equal but for
+// case by their host bytes.
+TEST(FindFiles, ListingOrderHoldsForNamesThatShareTheirBeginning)
+{
+    auto d = filetests::MountDriveD();
+    std::vector<std::string> names = {"IMG_0001.jpg", "img_0001.JPG", "IMG_0001", "IMG_000", "IMG_0001.jpg.bak",
+                                      "IMG_00010.jpg", "IMG_0002.jpg", "IMG_\u00c4.jpg", "IMG_\u00e4b.jpg",
+                                      "IMG_\u03a9.jpg", "IMG_\u4e00.jpg", "IMG_A", "IMG_a", "IMG_", "IMG_ 1",
+                                      "IMG_~", "IMG_0001.jpG"};
+    for (int i = 0; i < 40; ++i)
+        names.push_back("IMG_" + std::to_string(1000 - i * 7) + ".jpg");
+    for (const auto& name : names)
+        testsupport::WriteFile(d / "Photos" / name, "");
+    auto key = [](const std::string& name) {
+        std::u16string upper = platform::ToUtf16(name);
+        for (auto& c : upper)
+            c = platform::UpperCaseOf(c);
+        return upper;
+    };
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
+        auto ka = key(a), kb = key(b);
+        return ka != kb ? ka < kb : a < b;
+    });
+    expected.insert(expected.begin(), {".", ".."});
+    EXPECT_EQ(List(u"D:\\Photos\\*"), expected);
 }
 
 TEST(FindFiles, EntriesCarrySizesTimesAndAttributes)
