@@ -61,10 +61,13 @@ void CZipExtractor::Extract(CZipReader& reader, const WCHAR* folder, bool ignore
     step->done = std::move(done);
     // Checks, log lines about the name and the target's folders come now, in archive order.
     step->prepared = reader.PrepareCurrentFile(folder, ignorePath, step->entry);
+    step->entry.sequence = ++handed;
     bool inflate = step->prepared && !step->entry.isFolder;
     // A small entry costs less inflated here than handed over to a worker and back.
     if (inflate && step->entry.packedSize < InlineSize) {
-        step->inflated = reader.InflateEntry(step->entry, password.c_str());
+        // Straight to its target only with nothing earlier still on its way, which could be
+        // another entry for the same target, due to land later.
+        step->inflated = reader.InflateEntry(step->entry, password.c_str(), steps.empty());
         ++extracting;
         inflate = false;
     }

@@ -55,6 +55,7 @@ private:
 
     std::deque<std::shared_ptr<Step>> steps; // this thread's, in order
     std::size_t extracting = 0;              // extraction steps among them
+    unsigned long long handed = 0;           // extraction steps so far, each temporary named by its own
 
     std::mutex mutex; // guards jobs, stopping and each step's ready flag
     std::condition_variable jobReady, stepReady;

@@ -17,6 +17,7 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Printf.h"
 #include "platform/base/Time.h"
+#include "platform/base/Utf.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/FileHandles.h"
 #include "platform/files/FileOperations.h"
@@ -108,15 +109,17 @@ bool IsSafeEntryName(const char* name)
 
 class OutputFile {
 public:
-    explicit OutputFile(const std::u16string& path)
+    explicit OutputFile(const std::u16string& path, DWORD disposition = CREATE_ALWAYS)
         : path(path),
-          handle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
+          handle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr))
     {
     }
+    // A file this did not make (one already there that refused to be made anew) is not its to delete.
     ~OutputFile()
     {
+        bool made = handle != INVALID_HANDLE_VALUE || closed;
         Close();
-        if (!kept)
+        if (made && !kept)
             DeleteFileW(path.c_str());
     }
     OutputFile(const OutputFile&) = delete;
@@ -133,15 +136,17 @@ public:
     {
         if (handle == INVALID_HANDLE_VALUE)
             return true;
-        bool closed = CloseHandle(handle) != FALSE;
+        bool ok = CloseHandle(handle) != FALSE;
         handle = INVALID_HANDLE_VALUE;
-        return closed;
+        closed = true;
+        return ok;
     }
     void Keep() { kept = true; }
 
 private:
     std::u16string path;
     HANDLE handle;
+    bool closed = false;
     bool kept = false;
 };
 
@@ -215,6 +220,13 @@ bool CopyEntry(unzFile zip, const unz_file_info64& raw, int method, std::optiona
         }
     }
     return total == raw.uncompressed_size && crc == raw.crc;
+}
+
+std::u16string TemporaryOf(const ZipExtraction& entry)
+{
+    if (entry.sequence == 0)
+        return entry.target + u".unz~";
+    return entry.target + u"." + platform::ToUtf16(std::to_string(entry.sequence)) + u".unz~";
 }
 
 // The entry's DOS date-time, taken as local time, as the file's creation and last-write time.
@@ -319,7 +331,7 @@ bool CZipReader::UnzipCurrentFile(const WCHAR* folder, bool ignorePath, const WC
             LogPrint(u"%s", entry.refusal.c_str());
         return false;
     }
-    return entry.isFolder || (InflateCurrent(entry, password) && FinishEntry(entry));
+    return entry.isFolder || (InflateCurrent(entry, password, true) && FinishEntry(entry));
 }
 
 bool CZipReader::PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExtraction& entry)
@@ -369,13 +381,14 @@ bool CZipReader::PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExt
     return part.find(u'\\') == std::u16string::npos || CreateFilePath(entry.target.c_str());
 }
 
-bool CZipReader::InflateEntry(const ZipExtraction& entry, const WCHAR* password)
+bool CZipReader::InflateEntry(ZipExtraction& entry, const WCHAR* password, bool inPlace)
 {
-    return zip && unzSetOffset64(Handle(zip), entry.position) == UNZ_OK && InflateCurrent(entry, password);
+    return zip && unzSetOffset64(Handle(zip), entry.position) == UNZ_OK && InflateCurrent(entry, password, inPlace);
 }
 
-bool CZipReader::InflateCurrent(const ZipExtraction& entry, const WCHAR* password)
+bool CZipReader::InflateCurrent(ZipExtraction& entry, const WCHAR* password, bool inPlace)
 {
+    entry.inPlace = false;
     ZipEntryInfo info;
     unz_file_info64 raw;
     if (!ReadCurrentInfo(Handle(zip), info, raw))
@@ -402,7 +415,14 @@ bool CZipReader::InflateCurrent(const ZipExtraction& entry, const WCHAR* passwor
              cipher->CheckHeader(header, check);
     }
     if (ok) {
-        OutputFile out(entry.target + u".unz~");
+        // Only a file already there needs the temporary: there is nothing to keep otherwise.
+        std::optional<OutputFile> made;
+        if (inPlace)
+            made.emplace(entry.target, CREATE_NEW);
+        entry.inPlace = made && made->IsOpen();
+        if (!entry.inPlace)
+            made.emplace(TemporaryOf(entry));
+        OutputFile& out = *made;
         ok = out.IsOpen() && CopyEntry(Handle(zip), raw, method, cipher, out);
         // The time goes on before the move, which keeps it.
         if (ok)
@@ -417,7 +437,9 @@ bool CZipReader::InflateCurrent(const ZipExtraction& entry, const WCHAR* passwor
 
 bool CZipReader::FinishEntry(const ZipExtraction& entry)
 {
-    std::u16string temporary = entry.target + u".unz~";
+    if (entry.inPlace)
+        return true;
+    std::u16string temporary = TemporaryOf(entry);
     if (!MoveFileExW(temporary.c_str(), entry.target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileW(temporary.c_str());
         return false;
@@ -434,7 +456,10 @@ std::u16string ZipEntryWideName(const ZipEntryInfo& info)
     return platform::MultiByteToWide(ansi, CP_ACP);
 }
 
-void CZipReader::DiscardEntry(const ZipExtraction& entry) { DeleteFileW((entry.target + u".unz~").c_str()); }
+void CZipReader::DiscardEntry(const ZipExtraction& entry)
+{
+    DeleteFileW(entry.inPlace ? entry.target.c_str() : TemporaryOf(entry).c_str());
+}
 
 bool CZipReader::CreateFolderPath(const WCHAR* folder)
 {

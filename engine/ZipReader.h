@@ -37,6 +37,10 @@ struct ZipExtraction {
     unsigned long long packedSize = 0;
     bool isFolder = false;  // nothing to extract
     std::u16string refusal; // the log line of an entry refused by name
+    bool inPlace = false;   // written straight to its target, which was not there before
+    // Nonzero for entries that may be on their way at the same time as others: their temporaries
+    // carry it, so two entries for one target (or names equal but for case) never share one.
+    unsigned long long sequence = 0;
 };
 
 class CZipReader {
@@ -61,9 +65,11 @@ public:
 
     // The three steps of UnzipCurrentFile, so that the middle one can run on another reader of the
     // same archive: check the current entry and make its target's folders; inflate the entry at
-    // its position into "<target>.unz~"; move that onto the target (or drop it).
+    // its position into "<target>.unz~" ("<target>.<sequence>.unz~"); move that onto the target (or drop it). With `inPlace`, an
+    // entry whose target is not there yet is written straight to it (dropped on failure), which
+    // spares the move; the steps that run ahead of their turn on other threads do not ask for it.
     bool PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExtraction& entry);
-    bool InflateEntry(const ZipExtraction& entry, const WCHAR* password);
+    bool InflateEntry(ZipExtraction& entry, const WCHAR* password, bool inPlace = false);
     static bool FinishEntry(const ZipExtraction& entry);
     static void DiscardEntry(const ZipExtraction& entry);
 
@@ -73,7 +79,7 @@ public:
 
 private:
     bool SkipToExtension(const WCHAR* extension);
-    bool InflateCurrent(const ZipExtraction& entry, const WCHAR* password);
+    bool InflateCurrent(ZipExtraction& entry, const WCHAR* password, bool inPlace);
 
     void* zip = nullptr; // minizip's unzFile
     ZipFileIo* io = nullptr;

@@ -139,4 +139,24 @@ TEST_F(ZipExtraction, CancelKeepsOnlyTheEntriesThatReported)
     }
 }
 
+// Two entries for one file, a large one that a worker inflates and a small one after it: the
+// later lands last whatever the number of workers, as one thread in archive order leaves it.
+TEST_F(ZipExtraction, TheLaterOfTwoEntriesForOneFileWins)
+{
+    ZipFileList twice;
+    testsupport::WriteFile(source / "large.bin", ziptest::RandomBytes(300000, 3));
+    testsupport::WriteFile(source / "small.txt", "the later one");
+    twice.Add(WinPath(source / "large.bin").c_str(), u"Data\\same.txt", 0);
+    twice.Add(WinPath(source / "small.txt").c_str(), u"Data\\SAME.txt", 0);
+    twice.Add(WinPath(source / "small.txt").c_str(), u"Data\\other.txt", 0);
+    ASSERT_TRUE(twice.AddFilesToZip(WinPath(archive).c_str(), 6, u""));
+    for (int workers : {1, 8}) {
+        Extracted result = Extract(workers, nullptr);
+        EXPECT_EQ(result.results, std::vector<bool>({true, true, true})) << workers;
+        ASSERT_EQ(result.files.size(), 2u) << workers;
+        EXPECT_EQ(result.files.begin()->second, "the later one") << workers;
+        EXPECT_EQ(result.files["Data/other.txt"], "the later one") << workers;
+    }
+}
+
 } // namespace

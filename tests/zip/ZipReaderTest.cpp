@@ -145,6 +145,35 @@ TEST_F(ZipReading, FailedExtractionLeavesTheExistingFileAsItWas)
     }
 }
 
+// A file that was not there before is written straight to its name; when its entry turns out
+// wrong (a wrong password, a bad CRC, damaged data) nothing of it stays, under any name.
+TEST_F(ZipReading, FailedExtractionOfANewFileLeavesNothing)
+{
+    fs::path archive = MakeArchive({{ziptest::TextBytes(100000, 5), u"Data\\a.txt"}}, u"right");
+    MakeHostileArchives();
+    struct Case {
+        fs::path archive;
+        const char16_t* password;
+    } cases[] = {{archive, u"wrong"},
+                 {archive, u"Right"},
+                 {hostile / "badcrc.zip", nullptr},
+                 {hostile / "baddata.zip", nullptr},
+                 {hostile / "oversize.zip", nullptr}};
+    for (const auto& c : cases) {
+        fs::path target = output / "fresh";
+        fs::remove_all(target);
+        fs::create_directories(target / "Data");
+        CZipReader reader(WinPath(c.archive).c_str());
+        ASSERT_TRUE(reader.GotoFirstFile()) << c.archive;
+        EXPECT_FALSE(reader.UnzipCurrentFile(WinPath(target).c_str(), false, c.password)) << c.archive;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::recursive_directory_iterator(target))
+            if (!entry.is_directory())
+                left.push_back(fs::relative(entry.path(), target).string());
+        EXPECT_TRUE(left.empty()) << c.archive << ": " << (left.empty() ? "" : left.front());
+    }
+}
+
 TEST_F(ZipReading, NamesThatLeaveTheFolderAreRefused)
 {
     MakeHostileArchives();
