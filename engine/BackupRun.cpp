@@ -1,7 +1,10 @@
 #include "engine/BackupRun.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
@@ -124,20 +127,31 @@ public:
     // False when the file is not found (or is a folder).
     bool Find(const CString& path, FileStamp& out)
     {
-        int slash = path.ReverseFind(u'\\');
-        if (slash < 0)
+        std::u16string_view text(path.GetString(), static_cast<std::size_t>(path.GetLength()));
+        std::size_t slash = text.rfind(u'\\');
+        if (slash == std::u16string_view::npos)
             return ReadOne(path, out);
-        std::u16string folder(path.Left(slash).GetString());
+        std::u16string_view folder = text.substr(0, slash);
         if (folder != current)
-            Load(folder);
-        std::u16string name(path.Mid(slash + 1).GetString());
-        auto found = entries.find(name);
-        // A name that differs in letter case only is still the same entry to Windows.
-        if (found == entries.end())
-            found = entries.find(Folded(name));
-        if (found != entries.end()) {
-            out = found->second.stamp;
-            return found->second.isFile;
+            Load(std::u16string(folder));
+        std::u16string_view name = text.substr(slash + 1);
+        const Entry* found = nullptr;
+        if (auto exact = byName.find(name); exact != byName.end()) {
+            found = &listing[exact->second].second;
+        } else {
+            // A name that differs in letter case only is still the same entry to Windows.
+            if (!foldedMade) {
+                // Entries come sorted with names equal but for case together, the one Windows picks first.
+                for (std::size_t i = 0; i < listing.size(); ++i)
+                    byFolded.emplace(Folded(listing[i].first), i);
+                foldedMade = true;
+            }
+            if (auto folded = byFolded.find(Folded(name)); folded != byFolded.end())
+                found = &listing[folded->second].second;
+        }
+        if (found) {
+            out = found->stamp;
+            return found->isFile;
         }
         // Windows drops trailing dots and spaces from a name; an unreadable folder can still hold
         // the file. Both are asked about on their own.
@@ -152,32 +166,36 @@ private:
         bool isFile = false;
     };
 
-    // The upper-cased name, marked so it never equals a real name.
     static std::u16string Folded(std::u16string_view name)
     {
-        std::u16string key(1, u'\\');
-        for (WCHAR c : name)
-            key += platform::UpperCaseOf(c);
+        std::u16string key(name);
+        for (WCHAR& c : key)
+            c = platform::UpperCaseOf(c);
         return key;
     }
 
-    void Load(const std::u16string& folder)
+    void Load(std::u16string folder)
     {
-        current = folder;
-        entries.clear();
+        current = std::move(folder);
+        listing.clear();
+        byName.clear();
+        byFolded.clear();
+        foldedMade = false;
         WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((folder + u"\\*.*").c_str(), &data);
+        HANDLE find = FindFirstFileW((current + u"\\*.*").c_str(), &data);
         listed = find != INVALID_HANDLE_VALUE;
         if (!listed)
             return;
-        // Entries come sorted with names equal but for case together, the one Windows picks first.
         do {
             Entry entry{{data.nFileSizeLow, data.nFileSizeHigh, data.ftLastWriteTime},
                         !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)};
-            entries.emplace(data.cFileName, entry);
-            entries.emplace(Folded(data.cFileName), entry);
+            listing.emplace_back(data.cFileName, entry);
         } while (FindNextFileW(find, &data));
         FindClose(find);
+        // The names are looked up where the listing keeps them; it does not change until the next folder.
+        byName.reserve(listing.size());
+        for (std::size_t i = 0; i < listing.size(); ++i)
+            byName.emplace(listing[i].first, i);
     }
 
     static bool ReadOne(const WCHAR* path, FileStamp& out)
@@ -191,7 +209,11 @@ private:
 
     std::u16string current;
     bool listed = false;
-    std::unordered_map<std::u16string, Entry> entries;
+    std::vector<std::pair<std::u16string, Entry>> listing;
+    std::unordered_map<std::u16string_view, std::size_t> byName;
+    // Upper-cased names, made on the first name not found as written.
+    std::unordered_map<std::u16string, std::size_t> byFolded;
+    bool foldedMade = false;
 };
 
 // The local folder a copy-mode item writes into, created.
