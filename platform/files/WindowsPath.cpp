@@ -132,11 +132,24 @@ bool Exists(const std::filesystem::path& path)
     return lstat(path.c_str(), &info) == 0;
 }
 
-std::filesystem::path Joined(std::filesystem::path base, const std::vector<std::u16string>& components, std::size_t count)
+// The path is built as text and taken apart once: appending to a path one name at a time takes
+// the whole path apart again for every name.
+std::filesystem::path Joined(const std::filesystem::path& base, const std::vector<std::u16string>& components,
+                             std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        base /= ToUtf8(components[i]);
-    return base;
+    std::string text = base.native();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!text.empty() && text.back() != '/')
+            text += '/';
+        bool ascii = true;
+        for (WCHAR c : components[i])
+            ascii = ascii && c < 0x80;
+        if (ascii)
+            text.append(components[i].begin(), components[i].end());
+        else
+            text += ToUtf8(components[i]);
+    }
+    return std::filesystem::path(std::move(text));
 }
 
 } // namespace
