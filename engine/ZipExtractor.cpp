@@ -63,8 +63,9 @@ void CZipExtractor::Extract(CZipReader& reader, const WCHAR* folder, bool ignore
     step->prepared = reader.PrepareCurrentFile(folder, ignorePath, step->entry);
     step->entry.sequence = ++handed;
     bool inflate = step->prepared && !step->entry.isFolder;
-    // A small entry costs less inflated here than handed over to a worker and back.
-    if (inflate && step->entry.packedSize < InlineSize) {
+    // A small entry costs less inflated here than handed over to a worker and back; the work is
+    // in the bytes written, so an entry that packs small but inflates large goes to a worker.
+    if (inflate && step->entry.packedSize < InlineSize && step->entry.size < InlineSize) {
         // Straight to its target only with nothing earlier still on its way, which could be
         // another entry for the same target, due to land later.
         step->inflated = reader.InflateEntry(step->entry, password.c_str(), steps.empty());

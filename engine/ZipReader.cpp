@@ -377,6 +377,7 @@ bool CZipReader::PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExt
     entry.position = unzGetOffset64(Handle(zip));
     entry.dosDateTime = static_cast<DWORD>(raw.dosDate);
     entry.packedSize = raw.compressed_size;
+    entry.size = raw.uncompressed_size;
     // A target straight in the folder made above needs no more folders.
     return part.find(u'\\') == std::u16string::npos || CreateFilePath(entry.target.c_str());
 }

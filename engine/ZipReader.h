@@ -35,6 +35,7 @@ struct ZipExtraction {
     unsigned long long position = 0; // the entry's place in the archive's directory
     DWORD dosDateTime = 0;
     unsigned long long packedSize = 0;
+    unsigned long long size = 0; // inflated
     bool isFolder = false;  // nothing to extract
     std::u16string refusal; // the log line of an entry refused by name
     bool inPlace = false;   // written straight to its target, which was not there before
@@ -65,9 +66,10 @@ public:
 
     // The three steps of UnzipCurrentFile, so that the middle one can run on another reader of the
     // same archive: check the current entry and make its target's folders; inflate the entry at
-    // its position into "<target>.unz~" ("<target>.<sequence>.unz~"); move that onto the target (or drop it). With `inPlace`, an
-    // entry whose target is not there yet is written straight to it (dropped on failure), which
-    // spares the move; the steps that run ahead of their turn on other threads do not ask for it.
+    // its position into "<target>.unz~" ("<target>.<sequence>.unz~"); move that onto the target
+    // (or drop it). With `inPlace`, an entry whose target is not there yet is written straight to
+    // it (dropped on failure), which spares the move; steps that run ahead of their turn on other
+    // threads do not ask for it.
     bool PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExtraction& entry);
     bool InflateEntry(ZipExtraction& entry, const WCHAR* password, bool inPlace = false);
     static bool FinishEntry(const ZipExtraction& entry);
