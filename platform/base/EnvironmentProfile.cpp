@@ -210,7 +210,7 @@ EnvironmentProfile CurrentEnvironment()
     std::lock_guard guard(profileLock);
     if (overrideProfile)
         return *overrideProfile;
-    std::string prefix = platform::PrefixRoot().string();
+    std::string prefix = platform::PrefixPath().string();
     if (!cachedProfile || cachedPrefix != prefix) {
         cachedProfile = LoadFromPrefix(prefix);
         cachedPrefix = prefix;

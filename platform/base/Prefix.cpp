@@ -5,17 +5,19 @@
 
 namespace platform {
 
+std::filesystem::path PrefixPath()
+{
+    if (const char* p = std::getenv("BRIMVALE_PREFIX"); p && *p)
+        return p;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::filesystem::path(x) / "brimvale-backup";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && *home ? home : "/tmp") / ".local/share/brimvale-backup";
+}
+
 std::filesystem::path PrefixRoot()
 {
-    std::filesystem::path root;
-    if (const char* p = std::getenv("BRIMVALE_PREFIX"); p && *p) {
-        root = p;
-    } else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) {
-        root = std::filesystem::path(x) / "brimvale-backup";
-    } else {
-        const char* home = std::getenv("HOME");
-        root = std::filesystem::path(home && *home ? home : "/tmp") / ".local/share/brimvale-backup";
-    }
+    std::filesystem::path root = PrefixPath();
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     return root;

@@ -10,5 +10,9 @@ namespace platform {
 // The prefix folder, created when missing. Read from the environment at every call,
 // so a test that sets a new prefix needs no reset.
 std::filesystem::path PrefixRoot();
+// The same folder's path without making it, for callers that only read what may be there: they
+// run for every system colour or date asked, and a folder check each time would cost a file
+// system call.
+std::filesystem::path PrefixPath();
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/LastError.h"
@@ -91,5 +93,23 @@ TEST(Environment, ThePrefixFileAndTestsOverrideTheDefaults)
     GetVersionExW(&info);
     EXPECT_EQ(info.dwMajorVersion, 6u);
     EXPECT_TRUE(platform::ui::CurrentEnvironment().themesActive);
+    platform::ui::ResetEnvironment();
+}
+
+// Colours, metrics and dates are asked all the time: reading the profile only looks at the prefix,
+// it makes no folder there.
+TEST(Environment, ReadingTheProfileMakesNoFolderInThePrefix)
+{
+    std::filesystem::path later = testsupport::Prefix() / "later";
+    std::string kept = std::getenv("BRIMVALE_PREFIX");
+    setenv("BRIMVALE_PREFIX", later.c_str(), 1);
+    platform::ui::ResetEnvironment();
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(212, 208, 200));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_FALSE(std::filesystem::exists(later));
+    testsupport::WriteFile(later / "environment.ini", "Color15=236,233,216\n");
+    platform::ui::ResetEnvironment();
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(236, 233, 216));
+    setenv("BRIMVALE_PREFIX", kept.c_str(), 1);
     platform::ui::ResetEnvironment();
 }
