@@ -1,11 +1,13 @@
 #include "dialogs/QuestionDialogs.h"
 
+#include "dialogs/RestoreDlg.h"
 #include "dialogs/SyncFoldersDlg.h"
 #include "dialogs/SelRestoredBackupDlg.h"
 #include "shell/WorkerQuestions.h"
 
 void RegisterQuestionDialogs()
 {
+    SetRestoreFilesDialog(RunRestoreDialog);
     SetSyncReviewDialog(ShowSyncReview);
     SetSelectBackupDialog(ChooseRestoredBackup);
 }
