@@ -7,10 +7,7 @@
 
 #include "RestoreReviewIds.h"
 #include "dialogs/QuestionDialogs.h"
-#include "engine/BackupTask.h"
-#include "engine/BackupTasksList.h"
 #include "engine/RunGlobals.h"
-#include "engine/SourceItem.h"
 #include "platform/base/Utf.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
@@ -41,11 +38,7 @@ protected:
         testsupport::WriteFile(source / "a.txt", "alpha");
         fs::create_directories(source / "sub");
         testsupport::WriteFile(source / "sub" / "b.txt", "beta");
-        BackupTask* task = theTasksList.AddTask(u"Docs", TaskBackup);
-        task->destination.destPath = testsupport::WinPath(dest).c_str();
-        task->destination.destType = DestFolder;
-        task->backupMode = BackupModeCopy;
-        task->items.emplace_back(testsupport::WinPath(source).c_str(), SourceFolder, u"F");
+        AddFolderBackup(u"Docs", source, dest);
         OpenView();
         SelectTask(0);
         view->SendMessage(WM_COMMAND, ID_TASK_START, 0);

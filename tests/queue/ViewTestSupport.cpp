@@ -7,6 +7,7 @@
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/RunGlobals.h"
+#include "engine/SourceItem.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/display/TestDriver.h"
 #include "platform/framework/CmdUI.h"
@@ -157,6 +158,16 @@ int ViewTest::AddTask(const std::u16string& name, int type)
 {
     theTasksList.AddTask(name.c_str(), type);
     return theTasksList.GetSlotCount() - 1;
+}
+
+void ViewTest::AddFolderBackup(const std::u16string& name, const std::filesystem::path& source,
+                               const std::filesystem::path& dest)
+{
+    BackupTask* task = theTasksList.AddTask(name.c_str(), TaskBackup);
+    task->destination.destPath = testsupport::WinPath(dest).c_str();
+    task->destination.destType = DestFolder;
+    task->backupMode = BackupModeCopy;
+    task->items.emplace_back(testsupport::WinPath(source).c_str(), SourceFolder, u"F");
 }
 
 void ViewTest::OpenView()

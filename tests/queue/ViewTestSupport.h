@@ -24,6 +24,9 @@ protected:
 
     // Adds a task to the list that the view will load (call before OpenView).
     static int AddTask(const std::u16string& name, int type = 1);
+    // Adds a backup task that copies the folder source as it is into dest's folder "F".
+    static void AddFolderBackup(const std::u16string& name, const std::filesystem::path& source,
+                                const std::filesystem::path& dest);
     // Saves the tasks file, then builds the frame and its view.
     void OpenView();
     // Removes the groups file an earlier view saved, so the next view shows its tasks flat.

@@ -213,11 +213,7 @@ TEST_F(RealEngine, AFolderBackupStartedFromTheViewCopiesTheFolder)
     testsupport::WriteFile(source / "a.txt", "alpha");
     fs::create_directories(source / "sub");
     testsupport::WriteFile(source / "sub" / "b.txt", "beta");
-    BackupTask* task = theTasksList.AddTask(u"Docs", TaskBackup);
-    task->destination.destPath = testsupport::WinPath(dest).c_str();
-    task->destination.destType = DestFolder;
-    task->backupMode = BackupModeCopy;
-    task->items.emplace_back(testsupport::WinPath(source).c_str(), SourceFolder, u"F");
+    AddFolderBackup(u"Docs", source, dest);
     OpenView();
     SelectTask(0);
     view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
