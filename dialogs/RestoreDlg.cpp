@@ -34,7 +34,8 @@ public:
     CString Of(std::int64_t seconds)
     {
         std::tm local{};
-        if (_localtime64_s(&local, &seconds) != 0)
+        // Years past the calendar's last would wrap in a SYSTEMTIME into a wrong date.
+        if (_localtime64_s(&local, &seconds) != 0 || local.tm_year > 30827 - 1900)
             return {};
         SYSTEMTIME time{};
         time.wYear = static_cast<WORD>(local.tm_year + 1900);

@@ -227,6 +227,8 @@ TEST_F(RestoreReview, EachRowShowsBothFilesTheirTimesAndHowTheyCompare)
         // A time the calendar cannot show leaves its cell empty.
         {Entry(u"C:\\d\\odd.txt", u"E:\\b\\odd.txt", -5, Ten),
          {u"x", u"C:\\d\\odd.txt", u"E:\\b\\odd.txt", u"", TenText, u"older"}, green},
+        {Entry(u"C:\\d\\far.txt", u"E:\\b\\far.txt", Ten, 2147000000000), // the year 70000
+         {u"x", u"C:\\d\\far.txt", u"E:\\b\\far.txt", TenText, u"", u"older"}, green},
     };
     std::vector<RestoreFileEntry> entries;
     for (const Case& c : cases)
@@ -243,7 +245,7 @@ TEST_F(RestoreReview, EachRowShowsBothFilesTheirTimesAndHowTheyCompare)
         EXPECT_EQ(InksIn(row, 1), cases[i].ink);
         EXPECT_EQ(InksIn(row, 2), cases[i].ink);
     }
-    EXPECT_EQ(Count(), u"9 items checked");
+    EXPECT_EQ(Count(), u"10 items checked");
     // The window and its list, as the user sees them, with a selected row.
     Select(2);
     SaveSnapshot(hwnd, "restore-review-statuses");
