@@ -11,17 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "BrimvaleResources.h"
 #include "RestoreReviewIds.h"
 #include "bench/BenchSupport.h"
+#include "bench/DialogBench.h"
 #include "dialogs/RestoreDlg.h"
 #include "engine/RestoreItems.h"
-#include "platform/base/ResourceModule.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
-#include "platform/registry/Profile.h"
 #include "platform/user/User.h"
-#include "platform/user/WindowDC.h"
 
 namespace {
 
@@ -91,13 +88,7 @@ void Round(std::vector<RestoreFileEntry>& entries, Figures& best)
 int main(int argc, char** argv)
 {
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    auto work = std::filesystem::temp_directory_path() / ("bench-restore-review-" + std::to_string(getpid()));
-    std::filesystem::create_directories(work / "prefix");
-    setenv("BRIMVALE_PREFIX", (work / "prefix").c_str(), 1);
-    platform::SetRegistryKey(u"Quorvel");
-    platform::SetProgramResourceModule(BrimvaleResources());
-    platform::ui::InstallDrawing();
-    platform::EnsureControlClasses();
+    auto work = benchsupport::StartDialogBench("bench-restore-review");
 
     std::vector<RestoreFileEntry> entries = MakeEntries();
     Figures best;

@@ -10,18 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "BrimvaleResources.h"
 #include "SyncIds.h"
 #include "bench/BenchSupport.h"
+#include "bench/DialogBench.h"
 #include "dialogs/SyncFoldersDlg.h"
 #include "engine/RunGlobals.h"
 #include "platform/base/Printf.h"
-#include "platform/base/ResourceModule.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
-#include "platform/registry/Profile.h"
 #include "platform/user/User.h"
-#include "platform/user/WindowDC.h"
 
 namespace {
 
@@ -79,13 +76,7 @@ bool Round(std::vector<SyncItem>& items, Times& best)
 int main(int argc, char** argv)
 {
     int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    auto work = std::filesystem::temp_directory_path() / ("bench-sync-review-" + std::to_string(getpid()));
-    std::filesystem::create_directories(work / "prefix");
-    setenv("BRIMVALE_PREFIX", (work / "prefix").c_str(), 1);
-    platform::SetRegistryKey(u"Quorvel");
-    platform::SetProgramResourceModule(BrimvaleResources());
-    platform::ui::InstallDrawing();
-    platform::EnsureControlClasses();
+    auto work = benchsupport::StartDialogBench("bench-sync-review");
 
     std::vector<SyncItem> items = MakeItems();
     Times best;
