@@ -12,12 +12,43 @@ namespace {
 
 const int ModeRadios[] = {IDC_SCHED_MANUAL, IDC_SCHED_DAILY, IDC_SCHED_WEEKLY, IDC_SCHED_MONTHLY};
 
-// The monthly trigger takes days 1 to 31.
-bool ValidDayOfMonth(int day) { return day >= 1 && day <= 31; }
-
 } // namespace
 
 WORD WeekdayBit(int flag) { return flag == 6 ? 0x01 : static_cast<WORD>(1u << (flag + 1)); }
+
+ScheduleFault CheckSchedule(int mode, WORD datePattern, int dayNumber)
+{
+    if (mode == RecurWeekly && datePattern == 0)
+        return ScheduleNoWeekday;
+    // The monthly trigger has no day 0 and none past 31.
+    if (mode == RecurMonthly && (dayNumber < 1 || dayNumber > 31))
+        return ScheduleBadDay;
+    return ScheduleFine;
+}
+
+void CBackupWizDlg2::LoadSchedule(int mode, WORD datePattern, int dayNumber, const SYSTEMTIME& start)
+{
+    RecurMode = mode;
+    if (mode == RecurManual)
+        return;
+    RecurDatePattern = datePattern;
+    RecurDayNmb = dayNumber;
+    m_dayOfMonth = dayNumber;
+    m_startTime = start;
+    m_timeSet = true;
+    // Each box from its own weekday's bit.
+    if (mode == RecurWeekly)
+        for (int i = 0; i < 7; ++i)
+            m_weekdays[i] = (datePattern & WeekdayBit(i)) ? 1 : 0;
+}
+
+bool CBackupWizDlg2::ReadControls()
+{
+    if (!UpdateData(TRUE))
+        return false;
+    Recompute();
+    return true;
+}
 
 BEGIN_MESSAGE_MAP(CBackupWizDlg2, CBackupWizPage)
     ON_BN_CLICKED(IDC_SCHED_MANUAL, &CBackupWizDlg2::OnManual)
@@ -137,20 +168,21 @@ void CBackupWizDlg2::OnFinish()
         return;
     }
     m_timePicker.GetTime(&m_startTime);
-    if (RecurMode == RecurWeekly && RecurDatePattern == 0) {
+    if (RecurMode == RecurMonthly)
+        RecurDayNmb = m_dayOfMonth;
+    switch (CheckSchedule(RecurMode, RecurDatePattern, RecurDayNmb)) {
+    case ScheduleNoWeekday:
         MessageBox(u"You must select at lease one day", u"Warning", MB_OK);
         return;
+    case ScheduleBadDay:
+        MessageBox(u"Day number is not valid", u"Warning", MB_OK);
+        GetDlgItem(IDC_SCHED_DAY)->SetFocus();
+        return;
+    case ScheduleFine:
+        break;
     }
-    if (RecurMode == RecurMonthly) {
-        RecurDayNmb = m_dayOfMonth;
-        // The monthly trigger has no day 0 and none past 31.
-        if (!ValidDayOfMonth(RecurDayNmb)) {
-            MessageBox(u"Day number is not valid", u"Warning", MB_OK);
-            GetDlgItem(IDC_SCHED_DAY)->SetFocus();
-            return;
-        }
+    if (RecurMode == RecurMonthly)
         RecurDatePattern = AllMonthsMask;
-    }
     CPasswordInpDlg account(this);
     if (account.DoModal() != IDOK)
         return;

@@ -5,18 +5,21 @@
 
 #include "dialogs/BackupWizPage.h"
 #include "dialogs/WizardPages.h"
+#include "engine/BackupTask.h"
 #include "platform/framework/TabAndTimeWrappers.h"
 
-// Schedule modes (`RecurMode`).
-constexpr int RecurManual = 0;
-constexpr int RecurDaily = 1;
-constexpr int RecurWeekly = 2;
-constexpr int RecurMonthly = 3;
+// Schedule modes are the task's (`RecurMode`); the page calls "none" manual.
+constexpr int RecurManual = RecurNone;
 // Every month, in the monthly trigger's mask.
 constexpr WORD AllMonthsMask = 0x0FFF;
 
 // The weekly trigger's bit of a weekday flag, flags running Monday (0) to Sunday (6).
 WORD WeekdayBit(int flag);
+
+// What keeps a schedule from being registered: a weekly one without a weekday, a monthly one on
+// a day outside 1..31.
+enum ScheduleFault { ScheduleFine, ScheduleNoWeekday, ScheduleBadDay };
+ScheduleFault CheckSchedule(int mode, WORD datePattern, int dayNumber);
 
 class CBackupWizDlg2 : public CBackupWizPage, public ScheduleWizardPage {
 public:
@@ -27,6 +30,11 @@ public:
     ScheduleValues Schedule() const override;
 
     BOOL OnInitDialog() override;
+    // A stored task's schedule before the page opens: a manual one keeps the page's proposals,
+    // else the start, the day and the weekday boxes come from the task.
+    void LoadSchedule(int mode, WORD datePattern, int dayNumber, const SYSTEMTIME& start);
+    // The controls into the values, the date pattern and start time recomputed from them.
+    bool ReadControls();
 
     SYSTEMTIME m_startTime = {};
     // Set by the task properties when the picker is to show the task's stored start.

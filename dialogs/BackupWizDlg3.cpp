@@ -154,30 +154,43 @@ void CBackupWizDlg3::OnDatePattern()
     UpdateData(FALSE);
 }
 
-void CBackupWizDlg3::OnNext()
+void CBackupWizDlg3::NormaliseFilters()
 {
-    if (!UpdateData(TRUE))
-        return;
     m_include.Trim();
     m_exclude.Trim();
     if (m_include == IncludePresets[0])
         m_include.Empty();
     if (m_exclude == ExcludePresets[0])
         m_exclude.Empty();
-    UpdateData(FALSE);
+}
+
+const WCHAR* CBackupWizDlg3::CheckValues(int* focusId) const
+{
     if (BackupMode != MethodCopy && m_password != m_passwordAgain) {
-        MessageBox(u"Password strings are not identical, please type them again", u"Warning", MB_OK);
-        GetDlgItem(IDC_METHOD_PASSWORD)->SetFocus();
-        return;
+        *focusId = IDC_METHOD_PASSWORD;
+        return u"Password strings are not identical, please type them again";
     }
     if (!CheckParentheses(m_include)) {
-        MessageBox(u"Include files filter seem to be not correct", u"Warning", MB_OK);
-        GetDlgItem(IDC_METHOD_INCLUDE)->SetFocus();
-        return;
+        *focusId = IDC_METHOD_INCLUDE;
+        return u"Include files filter seem to be not correct";
     }
     if (!CheckParentheses(m_exclude)) {
-        MessageBox(u"Exclude files filter seem to be not correct", u"Warning", MB_OK);
-        GetDlgItem(IDC_METHOD_EXCLUDE)->SetFocus();
+        *focusId = IDC_METHOD_EXCLUDE;
+        return u"Exclude files filter seem to be not correct";
+    }
+    return nullptr;
+}
+
+void CBackupWizDlg3::OnNext()
+{
+    if (!UpdateData(TRUE))
+        return;
+    NormaliseFilters();
+    UpdateData(FALSE);
+    int focus = 0;
+    if (const WCHAR* problem = CheckValues(&focus)) {
+        MessageBox(problem, u"Warning", MB_OK);
+        GetDlgItem(focus)->SetFocus();
         return;
     }
     EndDialog(WizardNext);

@@ -26,6 +26,10 @@ public:
     MethodValues Method() const override;
 
     BOOL OnInitDialog() override;
+    // The filters trimmed, a "no filter" preset as empty.
+    void NormaliseFilters();
+    // Null when the passwords and filters may be used; else the message, with the control to focus.
+    const WCHAR* CheckValues(int* focusId) const;
 
     int m_compression = 9;
     CString m_include;

@@ -665,20 +665,29 @@ void CBackupWizMainDlg::OnRemove()
     m_list.DeleteItem(row);
 }
 
+const WCHAR* CBackupWizMainDlg::CheckValues(int* focusId)
+{
+    if (const WCHAR* problem = TaskNameProblem(m_taskName, m_editedTask)) {
+        *focusId = IDC_TASK_NAME;
+        return problem;
+    }
+    if (!m_items || m_items->empty()) {
+        *focusId = IDC_SOURCE_LIST;
+        return u"You must add at least one item";
+    }
+    return nullptr;
+}
+
 void CBackupWizMainDlg::OnNext()
 {
     if (!UpdateData(TRUE))
         return;
-    if (const WCHAR* problem = TaskNameProblem(m_taskName, m_editedTask)) {
-        UpdateData(FALSE);
-        MessageBox(problem, AfxGetAppName(), MB_OK);
-        GetDlgItem(IDC_TASK_NAME)->SetFocus();
-        return;
-    }
+    int focus = 0;
+    const WCHAR* problem = CheckValues(&focus);
     UpdateData(FALSE);
-    if (!m_items || m_items->empty()) {
-        MessageBox(u"You must add at least one item", AfxGetAppName(), MB_OK);
-        m_list.SetFocus();
+    if (problem) {
+        MessageBox(problem, AfxGetAppName(), MB_OK);
+        GetDlgItem(focus)->SetFocus();
         return;
     }
     EndDialog(WizardNext);

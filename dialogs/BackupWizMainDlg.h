@@ -49,6 +49,9 @@ public:
     bool DesktopIcon() const override { return m_desktopIcon != 0; }
 
     BOOL OnInitDialog() override;
+    // Null when the name and the items may be used (the name trimmed in place); else the message,
+    // with the control to focus.
+    const WCHAR* CheckValues(int* focusId);
 
     CString m_taskName;
     int m_desktopIcon = 0;

@@ -3,6 +3,8 @@
 #include "dialogs/SMTPPropertiesDlg.h"
 #include "dialogs/SelectDefFolderDlg.h"
 #include "dialogs/SoundThemesDlg.h"
+#include "dialogs/TaskPropertiesDlg.h"
+#include "engine/BackupTasksList.h"
 #include "shell/SettingsCommands.h"
 
 namespace {
@@ -21,4 +23,5 @@ void RegisterSettingsDialogs()
     SetSettingsDialog(SettingsDialog::Sounds, &OpenDialog<CSoundThemesDlg>);
     SetSettingsDialog(SettingsDialog::Smtp, &OpenDialog<CSMTPPropertiesDlg>);
     SetSettingsDialog(SettingsDialog::DefaultFolder, &OpenDialog<CSelectDefFolderDlg>);
+    SetTaskSettingsEditor(&EditTaskProperties);
 }

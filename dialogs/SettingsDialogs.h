@@ -1,4 +1,5 @@
 #pragma once
-// Registers the program-settings dialogs with the commands of the view and the frame.
+// Registers the program-settings dialogs with the commands of the view and the frame, and the
+// task settings dialog as the task list's editor (the view's "Modify task/group settings...").
 
 void RegisterSettingsDialogs();

@@ -142,6 +142,8 @@ protected:
 };
 // The one worker thread (run, restore or estimate); null when none exists. User-interface thread only.
 extern HANDLE WorkerThreadHandle;
+// The slot of the task a worker runs or restores now; -1 when none does.
+int RunningTaskIndex();
 
 // The worker procedures: run or restore ActiveTaskSlot's task, store the result, post ID_TASK_FINISHED.
 DWORD RunTaskThread(LPVOID slot);

@@ -74,6 +74,8 @@ BackupTask* LiveTask(int index)
 
 } // namespace
 
+int RunningTaskIndex() { return WorkerThreadHandle ? ActiveTaskSlot.index.load() : -1; }
+
 void SetWorkerThreads(LPTHREAD_START_ROUTINE run, LPTHREAD_START_ROUTINE restore, LPTHREAD_START_ROUTINE estimate)
 {
     runThread = run ? run : RunTaskThread;

@@ -195,8 +195,7 @@ void CQuorvelView::OnGetInfoTip(NMHDR* header, LRESULT* result)
 {
     auto* tip = reinterpret_cast<NMTVGETINFOTIPW*>(header);
     // The running task's history is being written by its worker.
-    int running = WorkerThreadHandle ? ActiveTaskSlot.index.load() : -1;
-    GetItemInfoTip(GetTreeCtrl().GetItemData(tip->hItem), running, m_infoTip);
+    GetItemInfoTip(GetTreeCtrl().GetItemData(tip->hItem), RunningTaskIndex(), m_infoTip);
     tip->pszText = m_infoTip;
     *result = 0;
 }
