@@ -76,21 +76,9 @@ void RunBackupChain(NewTaskWizardHost& host, WizardPageFactory& factory, const s
     }
 
     BackupTask* task = theTasksList.AddTask(sources->TaskName(), TaskBackup);
-    DestinationValues where = destination->Destination();
-    task->destination.destType = where.destType;
-    task->destination.destPath = where.destPath;
-    task->destination.FTPPort = PortFromText(where.port);
-    task->destination.destArea = where.user;
-    task->destination.destBurn = where.password;
-    task->destination.useXPBurn = where.burn;
+    StoreDestination(destination->Destination(), *task);
     task->items = items;
-    MethodValues how = method->Method();
-    task->InclFilter = how.include;
-    task->ExclFilter = how.exclude;
-    task->backupMode = how.method;
-    task->archiveName = how.archiveName;
-    task->archiveCmpVal = how.compression;
-    task->archBurn = how.password;
+    StoreMethod(method->Method(), *task);
     ScheduleValues when = schedule->Schedule();
     if (!when.mail.IsEmpty())
         task->MailAddress = when.mail;
@@ -232,6 +220,26 @@ int PortFromText(const CString& text)
     if (value > 0x7FFFFFFF)
         value = 0x7FFFFFFF;
     return static_cast<int>(negative ? -value : value);
+}
+
+void StoreDestination(const DestinationValues& where, BackupTask& task)
+{
+    task.destination.destType = where.destType;
+    task.destination.destPath = where.destPath;
+    task.destination.FTPPort = PortFromText(where.port);
+    task.destination.destArea = where.user;
+    task.destination.destBurn = where.password;
+    task.destination.useXPBurn = where.burn;
+}
+
+void StoreMethod(const MethodValues& how, BackupTask& task)
+{
+    task.InclFilter = how.include;
+    task.ExclFilter = how.exclude;
+    task.backupMode = how.method;
+    task.archiveName = how.archiveName;
+    task.archiveCmpVal = how.compression;
+    task.archBurn = how.password;
 }
 
 void RunNewTaskWizard(NewTaskWizardHost& host, WizardPageFactory& pages)

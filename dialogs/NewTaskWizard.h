@@ -1,7 +1,8 @@
 #pragma once
 // The new-task command's driver: the task-type chooser, then the backup, restore or
 // synchronisation chain of pages; it alone turns the pages' values into a task of the list, logs
-// it, schedules it, puts its shortcut on the desktop and its item into the task tree.
+// it, schedules it, puts its shortcut on the desktop and its item into the task tree. The task
+// settings dialog stores pages 2 and 3 through the same functions.
 
 #include <vector>
 
@@ -12,6 +13,8 @@ class BackupTask;
 class CTreeCtrl;
 class SourceItem;
 class WizardPageFactory;
+struct DestinationValues;
+struct MethodValues;
 struct TreeItemHandle;
 using HTREEITEM = TreeItemHandle*;
 
@@ -37,3 +40,6 @@ CString CleanedTaskName(const CString& name);
 HTREEITEM NewTaskParentItem(CTreeCtrl& tree);
 // The port text as a decimal number; 0 when it has none.
 int PortFromText(const CString& text);
+// Page 2's and page 3's values into the task, as the wizard and the task settings store them.
+void StoreDestination(const DestinationValues& where, BackupTask& task);
+void StoreMethod(const MethodValues& how, BackupTask& task);

@@ -268,12 +268,7 @@ bool CTaskPropertiesDlg::SaveBackup()
     m_destinationPage.m_values = where;
     m_destinationPage.UpdateData(FALSE);
     task.taskName = m_sourcesPage.m_taskName;
-    task.destination.destPath = where.destPath;
-    task.destination.destType = where.destType;
-    task.destination.FTPPort = PortFromText(where.port);
-    task.destination.destArea = where.user;
-    task.destination.destBurn = where.password;
-    task.destination.useXPBurn = where.burn;
+    StoreDestination(where, task);
     task.MailAddress = schedule.m_mail;
     task.RecurMode = schedule.RecurMode;
     // A renamed task's job is found under its old name; it would start "/<old>" for ever.
@@ -290,13 +285,7 @@ bool CTaskPropertiesDlg::SaveBackup()
     } else {
         task.DeleteTaskJob();
     }
-    MethodValues how = m_methodPage.Method();
-    task.InclFilter = how.include;
-    task.ExclFilter = how.exclude;
-    task.backupMode = how.method;
-    task.archiveName = how.archiveName;
-    task.archiveCmpVal = how.compression;
-    task.archBurn = how.password;
+    StoreMethod(m_methodPage.Method(), task);
     if (m_sourcesPage.DesktopIcon())
         task.CreateDesktopShortcut();
     else

@@ -224,6 +224,9 @@ TEST_F(TaskProperties, BackupAndRestoreTasksGetTheFourPagesAsTabsInsideThePageAr
                 ClickTab(d, tab);
                 EXPECT_EQ(d.m_tabs.GetCurSel(), tab);
                 shown.push_back(ShownPage(d));
+                if (tab == 3)
+                    EXPECT_TRUE(IsWindowVisible(GetDlgItem(d.m_schedulePage.m_hWnd, IDC_SCHED_ACCOUNT)))
+                        << "the job account can be changed on the tab";
             }
         })});
         EXPECT_EQ(titles, (std::vector<std::u16string>{u"Source data", u"Destination", u"Compressing and filters", u"Scheduling"}));
