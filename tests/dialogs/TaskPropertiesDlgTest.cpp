@@ -132,7 +132,9 @@ protected:
         TestDriver::SetMessageBoxHandler([](const platform::ui::MessageBoxRecord&) { return IDOK; });
         dialog = std::make_unique<CTaskPropertiesDlg>();
         dialog->m_task = task;
-        steps.push_back([](HWND modal) { PostMessageW(modal, WM_COMMAND, IDCANCEL, 0); });
+        // Enough for the dialog and a box or dialog it has open.
+        for (int i = 0; i < 3; ++i)
+            steps.push_back([](HWND modal) { PostMessageW(modal, WM_COMMAND, IDCANCEL, 0); });
         QueueSteps(steps);
         return dialog->DoModal();
     }
@@ -494,6 +496,22 @@ TEST_F(TaskProperties, SaveRegistersOrDeletesTheJobAndARenameTakesTheOldJobAway)
         for (const std::u16string& job : platform::ListJobs())
             platform::DeleteJob(job);
     }
+}
+
+TEST_F(TaskProperties, AJobTheSchedulerRefusesDoesNotStopTheSave)
+{
+    BackupTask* task = AddDocs();
+    // Too long for a job file's name.
+    std::u16string longName(250, u'a');
+    EXPECT_EQ(Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
+        Type(d.m_sourcesPage, IDC_TASK_NAME, longName.c_str());
+        Press(d.m_schedulePage, IDC_SCHED_DAILY);
+        Press(d, IDC_TASK_SAVE);
+    })}), IDOK);
+    EXPECT_EQ(task->taskName.Text(), longName);
+    EXPECT_EQ(task->RecurMode, RecurDaily);
+    EXPECT_TRUE(platform::ListJobs().empty());
+    EXPECT_FALSE(log.Contains(u"  Activation task has been added to Task Scheduler"));
 }
 
 TEST_F(TaskProperties, TheDesktopBoxCreatesOrDeletesTheShortcut)
