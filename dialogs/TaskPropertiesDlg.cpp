@@ -1,10 +1,12 @@
 #include "dialogs/TaskPropertiesDlg.h"
 
+#include "SyncIds.h"
 #include "TaskPropertiesIds.h"
 #include "WizardIds.h"
 #include "dialogs/ControlAnchors.h"
 #include "dialogs/NewTaskWizard.h"
 #include "dialogs/PasswordInpDlg.h"
+#include "dialogs/TaskNameRules.h"
 #include "engine/BackupTasksList.h"
 #include "platform/controls/Controls.h"
 #include "platform/framework/DataExchange.h"
@@ -31,6 +33,13 @@ constexpr int SourcesTab = 0;
 constexpr int DestinationTab = 1;
 constexpr int MethodTab = 2;
 constexpr int ScheduleTab = 3;
+
+const TabEntry SyncTabs[] = {
+    {u"Sync direction", IDD_SYNC_WIZ_0_TAB},
+    {u"Folders", IDD_SYNC_WIZ_1_TAB},
+};
+constexpr int SyncTaskTab = 0;
+constexpr int SyncFoldersTab = 1;
 
 } // namespace
 
@@ -63,8 +72,10 @@ void CTaskPropertiesDlg::DoDataExchange(CDataExchange* dx)
     DDX_Control(dx, IDC_TASK_TABS, m_tabs);
 }
 
-std::vector<CDialog*> CTaskPropertiesDlg::Pages()
+std::vector<CResizableDialog*> CTaskPropertiesDlg::Pages()
 {
+    if (IsSync())
+        return {&m_syncTaskPage, &m_syncFoldersPage};
     return {&m_sourcesPage, &m_destinationPage, &m_methodPage, &m_schedulePage};
 }
 
@@ -87,16 +98,15 @@ BOOL CTaskPropertiesDlg::OnInitDialog()
 {
     CResizableDialog::OnInitDialog();
     m_workingCopy.CopyFrom(m_task);
-    m_sourcesPage.m_bStandalone = false;
-    m_destinationPage.m_bStandalone = false;
-    m_methodPage.m_bStandalone = false;
-    m_schedulePage.m_bStandalone = false;
-    for (int i = 0; i < static_cast<int>(std::size(BackupTabs)); ++i)
-        m_tabs.InsertItem(i, BackupTabs[i].title);
+    const TabEntry* tabs = IsSync() ? SyncTabs : BackupTabs;
+    std::vector<CResizableDialog*> pages = Pages();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        pages[i]->m_bStandalone = false;
+        m_tabs.InsertItem(static_cast<int>(i), tabs[i].title);
+    }
     LoadPages();
-    std::vector<CDialog*> pages = Pages();
     for (size_t i = 0; i < pages.size(); ++i)
-        pages[i]->Create(BackupTabs[i].templateId, &m_tabs);
+        pages[i]->Create(tabs[i].templateId, &m_tabs);
     MovePages();
     ShowTab(0);
     return TRUE;
@@ -105,6 +115,22 @@ BOOL CTaskPropertiesDlg::OnInitDialog()
 void CTaskPropertiesDlg::LoadPages()
 {
     const BackupTask& task = m_workingCopy;
+    if (IsSync()) {
+        m_syncTaskPage.m_taskName = task.taskName;
+        m_syncTaskPage.m_syncType = task.syncType;
+        m_syncTaskPage.m_clearDest = task.syncClearDest;
+        m_syncTaskPage.m_desktopIcon = task.DeskShortcut.IsEmpty() ? 0 : 1;
+        m_syncTaskPage.m_editedTask = m_task;
+        if (!task.items.empty()) {
+            m_syncFoldersPage.m_firstFolder = task.items[0].path;
+            m_syncFoldersPage.m_firstUser = task.items[0].SrcFolderUDat;
+            m_syncFoldersPage.m_firstPassword = task.items[0].SrcFolderUProf;
+        }
+        m_syncFoldersPage.m_secondFolder = task.destination.destPath;
+        m_syncFoldersPage.m_secondUser = task.destination.destArea;
+        m_syncFoldersPage.m_secondPassword = task.destination.destBurn;
+        return;
+    }
     m_sourcesPage.m_taskName = task.taskName;
     m_sourcesPage.m_desktopIcon = task.DeskShortcut.IsEmpty() ? 0 : 1;
     m_sourcesPage.m_editedTask = m_task;
@@ -142,7 +168,7 @@ void CTaskPropertiesDlg::MovePages()
 {
     CRect area = PageArea();
     int selected = m_tabs.GetCurSel();
-    std::vector<CDialog*> pages = Pages();
+    std::vector<CResizableDialog*> pages = Pages();
     for (size_t i = 0; i < pages.size(); ++i)
         if (pages[i]->m_hWnd)
             pages[i]->MoveWindow(&area, static_cast<int>(i) == selected);
@@ -151,7 +177,7 @@ void CTaskPropertiesDlg::MovePages()
 void CTaskPropertiesDlg::ShowTab(int tab)
 {
     m_tabs.SetCurSel(tab);
-    std::vector<CDialog*> pages = Pages();
+    std::vector<CResizableDialog*> pages = Pages();
     for (size_t i = 0; i < pages.size(); ++i)
         if (pages[i]->m_hWnd)
             pages[i]->ShowWindow(static_cast<int>(i) == tab ? SW_SHOW : SW_HIDE);
@@ -170,6 +196,7 @@ void CTaskPropertiesDlg::OnPaint()
         return;
     m_firstPaint = 0;
     if (m_tabs.GetCurSel() == 0)
+        // The name edit has the same id on both first pages.
         if (CWnd* name = Pages().front()->GetDlgItem(IDC_TASK_NAME))
             name->SetFocus();
 }
@@ -184,7 +211,7 @@ void CTaskPropertiesDlg::OnSize(UINT type, int cx, int cy)
 void CTaskPropertiesDlg::OnDestroy()
 {
     CResizableDialog::OnDestroy();
-    for (CDialog* page : Pages())
+    for (CResizableDialog* page : Pages())
         if (page->m_hWnd)
             page->DestroyWindow();
 }
@@ -207,8 +234,60 @@ void CTaskPropertiesDlg::OnSave()
             MB_ICONINFORMATION);
         return;
     }
-    if (SaveBackup())
+    if (IsSync() ? SaveSync() : SaveBackup())
         EndDialog(IDOK);
+}
+
+void CTaskPropertiesDlg::PlaceShortcut(bool wanted)
+{
+    if (wanted)
+        m_workingCopy.CreateDesktopShortcut();
+    else
+        m_workingCopy.DeleteShortcut();
+}
+
+bool CTaskPropertiesDlg::SaveSync()
+{
+    if (!m_syncTaskPage.UpdateData(TRUE)) {
+        ShowTab(SyncTaskTab);
+        return false;
+    }
+    if (!m_syncFoldersPage.UpdateData(TRUE)) {
+        ShowTab(SyncFoldersTab);
+        return false;
+    }
+    CSyncWizDlg1& folders = m_syncFoldersPage;
+    if (const WCHAR* problem = TaskNameProblem(m_syncTaskPage.m_taskName, m_task)) {
+        m_syncTaskPage.UpdateData(FALSE);
+        return Refuse(problem, SyncTaskTab, &m_syncTaskPage, IDC_SYNC_TASK_NAME);
+    }
+    m_syncTaskPage.UpdateData(FALSE);
+    if (folders.m_firstFolder.IsEmpty() || folders.m_secondFolder.IsEmpty())
+        return Refuse(u"Source and destination folders cannot be empty", SyncFoldersTab, &folders,
+            folders.m_firstFolder.IsEmpty() ? IDC_SYNC_FIRST_FOLDER : IDC_SYNC_SECOND_FOLDER);
+    // Emptying the receiving side first would erase the other side as well.
+    if (SyncFoldersOverlap(folders.m_firstFolder, folders.m_secondFolder))
+        return Refuse(SyncFoldersOverlapMessage, SyncFoldersTab, &folders, IDC_SYNC_SECOND_FOLDER);
+
+    CWaitCursor wait;
+    BackupTask& task = m_workingCopy;
+    task.taskName = m_syncTaskPage.m_taskName;
+    task.syncType = m_syncTaskPage.m_syncType;
+    task.syncClearDest = m_syncTaskPage.m_clearDest;
+    SourceItem first(folders.m_firstFolder, SourceFolder, u"");
+    if (task.items.empty()) {
+        task.items.push_back(first);
+    } else {
+        std::copy(std::begin(first.path), std::end(first.path), task.items[0].path);
+    }
+    task.items[0].SrcFolderUDat = folders.m_firstUser;
+    task.items[0].SrcFolderUProf = folders.m_firstPassword;
+    task.destination.destPath = folders.m_secondFolder;
+    task.destination.destArea = folders.m_secondUser;
+    task.destination.destBurn = folders.m_secondPassword;
+    PlaceShortcut(m_syncTaskPage.m_desktopIcon != 0);
+    m_task->CopyFrom(&task);
+    return true;
 }
 
 bool CTaskPropertiesDlg::SaveBackup()
@@ -286,10 +365,7 @@ bool CTaskPropertiesDlg::SaveBackup()
         task.DeleteTaskJob();
     }
     StoreMethod(m_methodPage.Method(), task);
-    if (m_sourcesPage.DesktopIcon())
-        task.CreateDesktopShortcut();
-    else
-        task.DeleteShortcut();
+    PlaceShortcut(m_sourcesPage.DesktopIcon());
     m_task->CopyFrom(&task);
     return true;
 }

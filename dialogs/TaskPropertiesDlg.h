@@ -9,6 +9,8 @@
 #include "dialogs/BackupWizDlg3.h"
 #include "dialogs/BackupWizMainDlg.h"
 #include "dialogs/ResizableDialog.h"
+#include "dialogs/SyncWizDlg0.h"
+#include "dialogs/SyncWizDlg1.h"
 #include "engine/BackupTask.h"
 #include "platform/framework/TabAndTimeWrappers.h"
 
@@ -26,11 +28,13 @@ public:
     CBackupWizDlg1 m_destinationPage;
     CBackupWizDlg2 m_schedulePage;
     CBackupWizDlg3 m_methodPage;
+    CSyncWizDlg0 m_syncTaskPage;
+    CSyncWizDlg1 m_syncFoldersPage;
     int m_firstPaint = 1;
 
     // The pages of the task's type in tab order, and the tab control's area they cover (in the
     // tab control's client coordinates).
-    std::vector<CDialog*> Pages();
+    std::vector<CResizableDialog*> Pages();
     CRect PageArea() const;
     // Selects the tab and shows its page alone.
     void ShowTab(int tab);
@@ -53,6 +57,9 @@ private:
     // The message ("Warning"), then the tab brought to the front and the control focused; false.
     bool Refuse(const WCHAR* message, int tab, CWnd* page, int focusId);
     bool SaveBackup();
+    bool SaveSync();
+    // The working copy's desktop shortcut made (under the current name) or removed.
+    void PlaceShortcut(bool wanted);
 
     DECLARE_MESSAGE_MAP()
 };

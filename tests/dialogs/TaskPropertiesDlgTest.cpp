@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "SyncIds.h"
 #include "TaskPropertiesIds.h"
 #include "WizardIds.h"
 #include "dialogs/SettingsDialogs.h"
@@ -124,6 +125,24 @@ protected:
             TestDriver::PumpUntilIdle();
         };
     }
+    // "Mirror": C:\Work\ (with an account) and E:\Copy\ (with another), copied second to first,
+    // the first folder emptied before, a desktop icon.
+    BackupTask* AddMirror()
+    {
+        BackupTask* task = theTasksList.AddTask(u"Mirror", TaskSynchronize);
+        SourceItem first(u"C:\\Work\\", SourceFolder, u"");
+        first.SrcFolderUDat = u"ann";
+        first.SrcFolderUProf = u"ann-pw";
+        task->items = {first};
+        task->destination.destPath = u"E:\\Copy\\";
+        task->destination.destArea = u"bob";
+        task->destination.destBurn = u"bob-pw";
+        task->syncType = SyncSecondToFirst;
+        task->syncClearDest = 1;
+        task->DeskShortcut = u"C:\\Documents and Settings\\User\\Desktop\\Backup - Mirror.lnk";
+        return task;
+    }
+
     // Runs the dialog on the task through the steps; a dialog still open after them is cancelled.
     INT_PTR Run(BackupTask* task, std::vector<Step> steps)
     {
@@ -166,7 +185,7 @@ protected:
     static int ShownPage(CTaskPropertiesDlg& d)
     {
         int shown = -1;
-        std::vector<CDialog*> pages = d.Pages();
+        std::vector<CResizableDialog*> pages = d.Pages();
         for (size_t i = 0; i < pages.size(); ++i)
             if (IsWindowVisible(pages[i]->m_hWnd)) {
                 if (shown != -1)
@@ -180,13 +199,25 @@ protected:
     shell::LogCapture log;
 };
 
-TEST_F(TaskProperties, BackupAndRestoreTasksGetTheFourPagesAsTabsInsideThePageArea)
+TEST_F(TaskProperties, EachTypeGetsItsPagesAsTabsInsideThePageArea)
 {
-    for (int type : {TaskBackup, TaskRestore}) {
-        SCOPED_TRACE(type);
+    struct Case {
+        int type;
+        std::vector<std::u16string> titles;
+        std::vector<int> clicks;
+        std::vector<int> shown; // first, then after each click
+    };
+    const std::vector<std::u16string> backupTitles = {u"Source data", u"Destination", u"Compressing and filters", u"Scheduling"};
+    const Case cases[] = {
+        {TaskBackup, backupTitles, {2, 3, 1, 0}, {0, 2, 3, 1, 0}},
+        {TaskRestore, backupTitles, {2, 3, 1, 0}, {0, 2, 3, 1, 0}},
+        {TaskSynchronize, {u"Sync direction", u"Folders"}, {1, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
         theTasksList.Clear();
-        BackupTask* task = AddDocs();
-        task->taskType = type;
+        BackupTask* task = c.type == TaskSynchronize ? AddMirror() : AddDocs();
+        task->taskType = c.type;
         std::vector<std::u16string> titles;
         int focus = 0;
         std::vector<int> shown;
@@ -206,7 +237,7 @@ TEST_F(TaskProperties, BackupAndRestoreTasksGetTheFourPagesAsTabsInsideThePageAr
             CRect tabClient;
             d.m_tabs.GetClientRect(&tabClient);
             EXPECT_TRUE(area.left > 0 && area.top > 0 && area.right < tabClient.right && area.bottom < tabClient.bottom);
-            for (CDialog* page : d.Pages()) {
+            for (CResizableDialog* page : d.Pages()) {
                 EXPECT_EQ(::GetParent(page->m_hWnd), d.m_tabs.m_hWnd);
                 CRect placed;
                 page->GetWindowRect(&placed);
@@ -222,18 +253,18 @@ TEST_F(TaskProperties, BackupAndRestoreTasksGetTheFourPagesAsTabsInsideThePageAr
                 }
             }
             shown.push_back(ShownPage(d));
-            for (int tab : {2, 3, 1, 0}) {
+            for (int tab : c.clicks) {
                 ClickTab(d, tab);
                 EXPECT_EQ(d.m_tabs.GetCurSel(), tab);
                 shown.push_back(ShownPage(d));
-                if (tab == 3)
+                if (c.type != TaskSynchronize && tab == 3)
                     EXPECT_TRUE(IsWindowVisible(GetDlgItem(d.m_schedulePage.m_hWnd, IDC_SCHED_ACCOUNT)))
                         << "the job account can be changed on the tab";
             }
         })});
-        EXPECT_EQ(titles, (std::vector<std::u16string>{u"Source data", u"Destination", u"Compressing and filters", u"Scheduling"}));
+        EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(focus, IDC_TASK_NAME) << "the first paint puts the focus on the name";
-        EXPECT_EQ(shown, (std::vector<int>{0, 2, 3, 1, 0}));
+        EXPECT_EQ(shown, c.shown);
     }
 }
 
@@ -279,7 +310,7 @@ TEST_F(TaskProperties, EveryPageShowsTheTasksValues)
     SYSTEMTIME start{};
     std::u16string rarName;
     Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
-        std::vector<CDialog*> pages = d.Pages();
+        std::vector<CResizableDialog*> pages = d.Pages();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             if (c.text.empty())
@@ -638,6 +669,144 @@ TEST_F(TaskProperties, ResizingStretchesTheTabsAndMovesThePagesAndTheSizeIsKept)
     EXPECT_EQ(static_cast<int>(platform::GetProfileIntW(u"Windows\\TaskPropertiesDlg", u"Width", -1)), window.Width());
 }
 
+TEST_F(TaskProperties, TheSyncPagesShowTheTasksFoldersAndOptions)
+{
+    BackupTask* task = AddMirror();
+    std::vector<std::u16string> texts;
+    std::vector<bool> checks;
+    Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
+        CWnd& naming = d.m_syncTaskPage;
+        CWnd& folders = d.m_syncFoldersPage;
+        texts = {TextOf(naming, IDC_SYNC_TASK_NAME), TextOf(naming, IDC_SYNC_CLEAR_DEST), TextOf(folders, IDC_SYNC_FIRST_FOLDER),
+            TextOf(folders, IDC_SYNC_FIRST_USER), TextOf(folders, IDC_SYNC_FIRST_PASSWORD), TextOf(folders, IDC_SYNC_SECOND_FOLDER),
+            TextOf(folders, IDC_SYNC_SECOND_USER), TextOf(folders, IDC_SYNC_SECOND_PASSWORD)};
+        checks = {Checked(naming, IDC_SYNC_FIRST_TO_SECOND), Checked(naming, IDC_SYNC_SECOND_TO_FIRST),
+            Checked(naming, IDC_SYNC_MIRROR_BOTH), Checked(naming, IDC_SYNC_CLEAR_DEST), Checked(naming, IDC_SYNC_DESKTOP_ICON)};
+    })});
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Mirror", u"Empty first folder before processing", u"C:\\Work\\", u"ann",
+                         u"ann-pw", u"E:\\Copy\\", u"bob", u"bob-pw"}));
+    EXPECT_EQ(checks, (std::vector<bool>{false, true, false, true, true}));
+
+    // Without a source item the first folder starts empty.
+    task->items.clear();
+    std::u16string first = u"unset";
+    Run(task, {OnDialog([&](CTaskPropertiesDlg& d) { first = TextOf(d.m_syncFoldersPage, IDC_SYNC_FIRST_FOLDER); })});
+    EXPECT_EQ(first, u"");
+}
+
+TEST_F(TaskProperties, SyncSaveRefusesABadNameAndMissingOrOverlappingFolders)
+{
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        const char16_t* first;
+        const char16_t* second;
+        std::u16string message;
+        int tab;
+        int focus;
+    };
+    const std::u16string overlap = u"The first and second folders must be different and must not contain each other";
+    const Case cases[] = {
+        {"empty name", u" ", u"C:\\Work", u"E:\\Copy", u"Task name cannot be empty", 0, IDC_SYNC_TASK_NAME},
+        {"another task's name", u"DOCS", u"C:\\Work", u"E:\\Copy", u"A task with this name already exists", 0, IDC_SYNC_TASK_NAME},
+        {"no first folder", u"Mirror", u"", u"E:\\Copy", u"Source and destination folders cannot be empty", 1, IDC_SYNC_FIRST_FOLDER},
+        {"no second folder", u"Mirror", u"C:\\Work", u"", u"Source and destination folders cannot be empty", 1, IDC_SYNC_SECOND_FOLDER},
+        {"no folders", u"Mirror", u"", u"", u"Source and destination folders cannot be empty", 1, IDC_SYNC_FIRST_FOLDER},
+        {"the same folder", u"Mirror", u"C:\\Work", u"c:\\WORK\\", overlap, 1, IDC_SYNC_SECOND_FOLDER},
+        {"second inside first", u"Mirror", u"C:\\Work\\", u"C:\\Work\\Copy", overlap, 1, IDC_SYNC_SECOND_FOLDER},
+        {"first inside second", u"Mirror", u"E:\\Copy\\Work", u"E:\\Copy", overlap, 1, IDC_SYNC_SECOND_FOLDER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theTasksList.Clear();
+        AddDocs();
+        BackupTask* task = AddMirror();
+        std::u16string before = Fields(*task);
+        int tab = -1, shown = -1, focus = 0;
+        INT_PTR result = Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
+            ClickTab(d, c.tab == 0 ? 1 : 0);
+            Type(d.m_syncTaskPage, IDC_SYNC_TASK_NAME, c.name);
+            Type(d.m_syncFoldersPage, IDC_SYNC_FIRST_FOLDER, c.first);
+            Type(d.m_syncFoldersPage, IDC_SYNC_SECOND_FOLDER, c.second);
+            Press(d, IDC_TASK_SAVE);
+            TestDriver::PumpUntilIdle();
+            tab = d.m_tabs.GetCurSel();
+            shown = ShownPage(d);
+            focus = FocusedControl();
+        })});
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Warning: " + c.message});
+        EXPECT_EQ(TestDriver::MessageBoxes().at(0).type, static_cast<UINT>(MB_ICONINFORMATION));
+        EXPECT_EQ(tab, c.tab);
+        EXPECT_EQ(shown, c.tab);
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(Fields(*task), before);
+    }
+}
+
+TEST_F(TaskProperties, SyncSaveUpdatesSourceItemZeroOrAppendsOne)
+{
+    struct Case {
+        const char* what;
+        std::vector<SourceItem> items;
+        size_t count;            // after the save
+        std::u16string kept;     // item 0's folder name in the backup, which the save keeps
+    };
+    std::vector<SourceItem> two = {SourceItem(u"C:\\Old\\", SourceFolder, u"Old"), SourceItem(u"C:\\Other\\", SourceFolder, u"")};
+    const Case cases[] = {
+        {"no item", {}, 1, u""},
+        {"two items", two, 2, u"Old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theTasksList.Clear();
+        BackupTask* task = AddMirror();
+        task->items = c.items;
+        task->DeskShortcut.Empty();
+        ASSERT_EQ(Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
+            Type(d.m_syncTaskPage, IDC_SYNC_TASK_NAME, u" Mirror two ");
+            Press(d.m_syncTaskPage, IDC_SYNC_MIRROR_BOTH);
+            Type(d.m_syncFoldersPage, IDC_SYNC_FIRST_FOLDER, u"D:\\Photos\\");
+            Type(d.m_syncFoldersPage, IDC_SYNC_FIRST_USER, u"carl");
+            Type(d.m_syncFoldersPage, IDC_SYNC_FIRST_PASSWORD, u"carl-pw");
+            Type(d.m_syncFoldersPage, IDC_SYNC_SECOND_FOLDER, u"\\\\server\\photos\\");
+            Type(d.m_syncFoldersPage, IDC_SYNC_SECOND_USER, u"dora");
+            Type(d.m_syncFoldersPage, IDC_SYNC_SECOND_PASSWORD, u"dora-pw");
+            Press(d, IDC_TASK_SAVE);
+        })}), IDOK);
+        EXPECT_EQ(task->taskName.Text(), u"Mirror two");
+        EXPECT_EQ(task->syncType, SyncCompare);
+        EXPECT_EQ(task->syncClearDest, 1) << "the hidden box keeps its value";
+        ASSERT_EQ(task->items.size(), c.count);
+        EXPECT_EQ(std::u16string(task->items[0].path), u"D:\\Photos\\");
+        EXPECT_EQ(task->items[0].kind, SourceFolder);
+        EXPECT_EQ(task->items[0].DstFolderName.Text(), c.kept);
+        EXPECT_EQ(task->items[0].SrcFolderUDat.Text(), u"carl");
+        EXPECT_EQ(task->items[0].SrcFolderUProf.Text(), u"carl-pw");
+        if (c.count > 1)
+            EXPECT_EQ(std::u16string(task->items[1].path), u"C:\\Other\\");
+        EXPECT_EQ(task->destination.destPath.Text(), u"\\\\server\\photos\\");
+        EXPECT_EQ(task->destination.destArea.Text(), u"dora");
+        EXPECT_EQ(task->destination.destBurn.Text(), u"dora-pw");
+        EXPECT_TRUE(task->DeskShortcut.IsEmpty());
+    }
+}
+
+TEST_F(TaskProperties, EscapeOnASyncPageClosesWithoutSaving)
+{
+    BackupTask* task = AddMirror();
+    std::u16string before = Fields(*task);
+    EXPECT_EQ(Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
+        ClickTab(d, 1);
+        Type(d.m_syncFoldersPage, IDC_SYNC_SECOND_FOLDER, u"F:\\Else");
+        ::SetFocus(GetDlgItem(d.m_syncFoldersPage.m_hWnd, IDC_SYNC_SECOND_FOLDER));
+        TestDriver::PressKey(VK_RETURN);
+        EXPECT_TRUE(IsWindowVisible(d.m_hWnd)) << "Enter does nothing";
+        TestDriver::PressKey(VK_ESCAPE);
+    })}), IDCANCEL);
+    EXPECT_EQ(Fields(*task), before);
+}
+
 TEST_F(TaskProperties, SnapshotsOfEachTab)
 {
     BackupTask* task = AddDocs();
@@ -646,6 +815,14 @@ TEST_F(TaskProperties, SnapshotsOfEachTab)
         for (int tab = 0; tab < 4; ++tab) {
             ClickTab(d, tab);
             SaveSnapshot(d.m_hWnd, std::string("task-properties-backup-") + names[tab]);
+        }
+    })});
+    BackupTask* mirror = AddMirror();
+    const char* syncNames[] = {"direction", "folders"};
+    Run(mirror, {OnDialog([&](CTaskPropertiesDlg& d) {
+        for (int tab = 0; tab < 2; ++tab) {
+            ClickTab(d, tab);
+            SaveSnapshot(d.m_hWnd, std::string("task-properties-sync-") + syncNames[tab]);
         }
     })});
 }
