@@ -20,6 +20,12 @@ bool SyncFoldersOverlap(const CString& first, const CString& second)
     return FoldersOverlap(a.Trim(), b.Trim());
 }
 
+bool SyncFirstFolderTooLong(const CString& first)
+{
+    CString folder = first;
+    return folder.Trim().GetLength() > MAX_PATH - 1;
+}
+
 CSyncWizDlg1::CSyncWizDlg1(CWnd* parent)
     : CBackupWizPage(IDD_SYNC_WIZ_1, parent, u"NewSyncWizard"), m_browseFolder(BrowseForFolder)
 {
@@ -92,6 +98,8 @@ void CSyncWizDlg1::OnFinish()
         return Refuse(u"You must set the first folder location", IDC_SYNC_FIRST_FOLDER);
     if (m_secondFolder.IsEmpty())
         return Refuse(u"You must set the second folder location", IDC_SYNC_SECOND_FOLDER);
+    if (SyncFirstFolderTooLong(m_firstFolder))
+        return Refuse(SyncFolderTooLongMessage, IDC_SYNC_FIRST_FOLDER);
     // Emptying the receiving side first would erase the other side as well.
     if (SyncFoldersOverlap(m_firstFolder, m_secondFolder))
         return Refuse(SyncFoldersOverlapMessage, IDC_SYNC_SECOND_FOLDER);

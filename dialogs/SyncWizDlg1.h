@@ -16,6 +16,11 @@ inline constexpr const WCHAR* SyncFoldersOverlapMessage =
 // (letter case and trailing "\" ignored), blanks around the text ignored too.
 bool SyncFoldersOverlap(const CString& first, const CString& second);
 
+// The first folder becomes the path of the task's source item, which holds 259 units: a longer
+// one is refused, never cut, for a cut path names another folder.
+inline constexpr const WCHAR* SyncFolderTooLongMessage = u"The selected path is too long";
+bool SyncFirstFolderTooLong(const CString& first);
+
 class CSyncWizDlg1 : public CBackupWizPage, public SyncFoldersWizardPage {
 public:
     explicit CSyncWizDlg1(CWnd* parent = nullptr);

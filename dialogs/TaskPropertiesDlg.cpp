@@ -265,6 +265,8 @@ bool CTaskPropertiesDlg::SaveSync()
     if (folders.m_firstFolder.IsEmpty() || folders.m_secondFolder.IsEmpty())
         return Refuse(u"Source and destination folders cannot be empty", SyncFoldersTab, &folders,
             folders.m_firstFolder.IsEmpty() ? IDC_SYNC_FIRST_FOLDER : IDC_SYNC_SECOND_FOLDER);
+    if (SyncFirstFolderTooLong(folders.m_firstFolder))
+        return Refuse(SyncFolderTooLongMessage, SyncFoldersTab, &folders, IDC_SYNC_FIRST_FOLDER);
     // Emptying the receiving side first would erase the other side as well.
     if (SyncFoldersOverlap(folders.m_firstFolder, folders.m_secondFolder))
         return Refuse(SyncFoldersOverlapMessage, SyncFoldersTab, &folders, IDC_SYNC_SECOND_FOLDER);

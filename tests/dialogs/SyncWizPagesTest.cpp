@@ -225,6 +225,9 @@ TEST_F(SyncPagesTest, FinishChecksBothFolders)
         const char16_t* message; // null: finished
         int focus;
     };
+    // The first folder is stored in a 260-unit path field: 259 units fit, 260 would be cut.
+    const std::u16string longest = u"D:\\" + std::u16string(256, u'w');
+    const std::u16string longFolder = longest + u"x";
     const Case cases[] = {
         {u"", u"", u"Warning: You must set the first and second folders location", IDC_SYNC_FIRST_FOLDER},
         {u"", u"E:\\Copy", u"Warning: You must set the first folder location", IDC_SYNC_FIRST_FOLDER},
@@ -236,6 +239,8 @@ TEST_F(SyncPagesTest, FinishChecksBothFolders)
          u"Warning: The first and second folders must be different and must not contain each other",
          IDC_SYNC_SECOND_FOLDER},
         {u"D:\\Work", u"E:\\Copy", nullptr, 0},
+        {longFolder.c_str(), u"E:\\Copy", u"Warning: The selected path is too long", IDC_SYNC_FIRST_FOLDER},
+        {longest.c_str(), u"E:\\Copy", nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.first) + " | " + Narrow(c.second));

@@ -706,6 +706,7 @@ TEST_F(TaskProperties, SyncSaveRefusesABadNameAndMissingOrOverlappingFolders)
         int focus;
     };
     const std::u16string overlap = u"The first and second folders must be different and must not contain each other";
+    const std::u16string tooLong = u"C:\\" + std::u16string(257, u'w');
     const Case cases[] = {
         {"empty name", u" ", u"C:\\Work", u"E:\\Copy", u"Task name cannot be empty", 0, IDC_SYNC_TASK_NAME},
         {"another task's name", u"DOCS", u"C:\\Work", u"E:\\Copy", u"A task with this name already exists", 0, IDC_SYNC_TASK_NAME},
@@ -715,6 +716,8 @@ TEST_F(TaskProperties, SyncSaveRefusesABadNameAndMissingOrOverlappingFolders)
         {"the same folder", u"Mirror", u"C:\\Work", u"c:\\WORK\\", overlap, 1, IDC_SYNC_SECOND_FOLDER},
         {"second inside first", u"Mirror", u"C:\\Work\\", u"C:\\Work\\Copy", overlap, 1, IDC_SYNC_SECOND_FOLDER},
         {"first inside second", u"Mirror", u"E:\\Copy\\Work", u"E:\\Copy", overlap, 1, IDC_SYNC_SECOND_FOLDER},
+        {"first folder too long", u"Mirror", tooLong.c_str(), u"E:\\Copy", u"The selected path is too long", 1,
+         IDC_SYNC_FIRST_FOLDER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
