@@ -200,6 +200,31 @@ TEST_F(Application, WithoutADisplayItRunsItsTaskSavesAndEndsWithTheTasksStatus)
     EXPECT_EQ(testsupport::SavedDocsHistory(), 1u) << "the history entry was saved";
 }
 
+// Nobody is there to review a synchronisation's changes: the question is answered as Cancel, so
+// neither folder is touched.
+TEST_F(Application, WithoutADisplayASynchronisationThatAsksChangesNothing)
+{
+    theTasksList.Clear();
+    BackupTask* task = theTasksList.AddTask(u"Mirror", TaskSynchronize);
+    task->items.emplace_back(testsupport::WinPath(source).c_str(), SourceFolder, u"");
+    task->destination.destPath = testsupport::WinPath(destination).c_str();
+    task->destination.destType = DestFolder;
+    task->syncType = 3;
+    ASSERT_TRUE(theTasksList.SaveTasksList());
+    theTasksList.Clear();
+
+    platform::SetProcessArguments({"brimvale-backup", "/Mirror"});
+    CQuorvelApp app;
+    app.m_bUnattended = true;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(app.InitInstance());
+    app.Run();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(app.m_nExitCode, 0) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(destination)) << said;
+    EXPECT_EQ(testsupport::ReadFile(source / "a.txt"), "alpha");
+}
+
 TEST_F(Application, WithoutADisplayOrATaskItSaysWhyAndEnds)
 {
     platform::SetProcessArguments({"brimvale-backup"});
