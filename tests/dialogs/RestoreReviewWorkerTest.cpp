@@ -35,15 +35,7 @@ protected:
         RegisterQuestionDialogs();
         source = testsupport::ScratchFolder("source");
         fs::path dest = testsupport::ScratchFolder("dest");
-        testsupport::WriteFile(source / "a.txt", "alpha");
-        fs::create_directories(source / "sub");
-        testsupport::WriteFile(source / "sub" / "b.txt", "beta");
-        AddFolderBackup(u"Docs", source, dest);
-        OpenView();
-        SelectTask(0);
-        view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
-        ASSERT_TRUE(Settle(60000));
-        ASSERT_TRUE(log.Contains(u"  Task completed")) << platform::ToUtf8(log.Text());
+        ASSERT_TRUE(BackUpTwoFilesFromView(source, dest)) << platform::ToUtf8(log.Text());
         fs::remove(source / "a.txt");
         fs::remove(source / "sub" / "b.txt");
     }

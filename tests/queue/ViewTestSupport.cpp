@@ -170,6 +170,18 @@ void ViewTest::AddFolderBackup(const std::u16string& name, const std::filesystem
     task->items.emplace_back(testsupport::WinPath(source).c_str(), SourceFolder, u"F");
 }
 
+bool ViewTest::BackUpTwoFilesFromView(const std::filesystem::path& source, const std::filesystem::path& dest)
+{
+    testsupport::WriteFile(source / "a.txt", "alpha");
+    std::filesystem::create_directories(source / "sub");
+    testsupport::WriteFile(source / "sub" / "b.txt", "beta");
+    AddFolderBackup(u"Docs", source, dest);
+    OpenView();
+    SelectTask(0);
+    view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
+    return Settle(60000) && log.Contains(u"  Task completed");
+}
+
 void ViewTest::OpenView()
 {
     ASSERT_TRUE(theTasksList.SaveTasksList());

@@ -27,6 +27,9 @@ protected:
     // Adds a backup task that copies the folder source as it is into dest's folder "F".
     static void AddFolderBackup(const std::u16string& name, const std::filesystem::path& source,
                                 const std::filesystem::path& dest);
+    // Writes a.txt and sub/b.txt into source, opens the view on one folder backup "Docs" of it into
+    // dest's folder "F", starts it with the real engine and waits; true when the run completed.
+    bool BackUpTwoFilesFromView(const std::filesystem::path& source, const std::filesystem::path& dest);
     // Saves the tasks file, then builds the frame and its view.
     void OpenView();
     // Removes the groups file an earlier view saved, so the next view shows its tasks flat.

@@ -210,15 +210,7 @@ TEST_F(RealEngine, AFolderBackupStartedFromTheViewCopiesTheFolder)
 {
     fs::path source = testsupport::ScratchFolder("source");
     fs::path dest = testsupport::ScratchFolder("dest");
-    testsupport::WriteFile(source / "a.txt", "alpha");
-    fs::create_directories(source / "sub");
-    testsupport::WriteFile(source / "sub" / "b.txt", "beta");
-    AddFolderBackup(u"Docs", source, dest);
-    OpenView();
-    SelectTask(0);
-    view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
-    ASSERT_TRUE(Settle(60000));
-    EXPECT_TRUE(log.Contains(u"  Task completed")) << platform::ToUtf8(log.Text());
+    ASSERT_TRUE(BackUpTwoFilesFromView(source, dest)) << platform::ToUtf8(log.Text());
     EXPECT_EQ(testsupport::ReadFile(dest / "F" / "a.txt"), "alpha");
     EXPECT_EQ(testsupport::ReadFile(dest / "F" / "sub" / "b.txt"), "beta");
     EXPECT_EQ(Played(), "1 C:\\done.wav\n");

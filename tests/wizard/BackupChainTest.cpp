@@ -27,21 +27,8 @@ namespace {
 
 using platform::ui::TestDriver;
 
-class BackupChainTest : public wizardtest::WizardTest {
+class BackupChainTest : public wizardtest::ChainTest {
 protected:
-    void SetUp() override
-    {
-        WizardTest::SetUp();
-        theTasksList.Clear();
-        setenv("BRIMVALE_SOUND_LOG", (testsupport::ScratchFolder("sounds") / "played.txt").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        unsetenv("BRIMVALE_SOUND_LOG");
-        theTasksList.Clear();
-        WizardTest::TearDown();
-    }
-    static void Step(std::function<void(HWND)> step) { TestDriver::QueueModalStep(std::move(step)); }
     static void Click(HWND dialog, int id) { wizardtest::ClickItem(dialog, id); }
     static void SetText(HWND dialog, int id, const WCHAR* text) { wizardtest::SetItemText(dialog, id, text); }
     static std::u16string Text(HWND dialog, int id) { return wizardtest::ItemText(dialog, id); }

@@ -29,22 +29,7 @@ using wizardtest::ClickItem;
 using wizardtest::ItemText;
 using wizardtest::SetItemText;
 
-class SyncChainTest : public wizardtest::WizardTest {
-protected:
-    void SetUp() override
-    {
-        WizardTest::SetUp();
-        theTasksList.Clear();
-        setenv("BRIMVALE_SOUND_LOG", (testsupport::ScratchFolder("sounds") / "played.txt").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        unsetenv("BRIMVALE_SOUND_LOG");
-        theTasksList.Clear();
-        WizardTest::TearDown();
-    }
-    static void Step(std::function<void(HWND)> step) { TestDriver::QueueModalStep(std::move(step)); }
-};
+class SyncChainTest : public wizardtest::ChainTest {};
 
 TEST_F(SyncChainTest, PreviousAndBackKeepEveryValueAndFinishMakesTheTask)
 {

@@ -1,7 +1,10 @@
 #include "tests/wizard/WizardTestSupport.h"
 
+#include <cstdlib>
+
 #include "BrimvaleResources.h"
 #include "ResizeTestResources.h"
+#include "engine/BackupTasksList.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/framework/ControlWrappers.h"
 #include "platform/display/TestDriver.h"
@@ -12,6 +15,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/support/SnapshotReference.h"
+#include "tests/support/TestSupport.h"
 
 namespace wizardtest {
 
@@ -39,6 +43,22 @@ void WizardTest::TearDown()
     CWnd::DeleteTempMap();
     TestDriver::Reset();
 }
+
+void ChainTest::SetUp()
+{
+    WizardTest::SetUp();
+    theTasksList.Clear();
+    setenv("BRIMVALE_SOUND_LOG", (testsupport::ScratchFolder("sounds") / "played.txt").c_str(), 1);
+}
+
+void ChainTest::TearDown()
+{
+    unsetenv("BRIMVALE_SOUND_LOG");
+    theTasksList.Clear();
+    WizardTest::TearDown();
+}
+
+void ChainTest::Step(std::function<void(HWND)> step) { TestDriver::QueueModalStep(std::move(step)); }
 
 void WizardTest::UseResizeTestResources() { platform::SetProgramResourceModule(ResizeTestResources()); }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/base/WinTypes.h"
@@ -16,6 +17,15 @@ protected:
     void TearDown() override;
     // The resizable test dialog's resources in place of the program's.
     static void UseResizeTestResources();
+};
+
+// A whole run of the wizard's driver over its real pages: an empty task list, sounds written to
+// a file of the test's own, and each modal page's step queued in the order the pages open.
+class ChainTest : public WizardTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static void Step(std::function<void(HWND)> step);
 };
 
 // Saves the window as <build>/snapshots/wizard/<name>.png, compared with its reference when kept.
