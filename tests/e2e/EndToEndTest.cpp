@@ -16,6 +16,8 @@
 
 #include "tests/e2e/ProgramRun.h"
 #include "platform/base/Utf.h"
+#include "engine/BackupTask.h"
+#include "engine/BackupTasksList.h"
 #include "tests/support/DocsTask.h"
 #include "tests/support/TestSupport.h"
 
@@ -149,6 +151,38 @@ TEST_F(WithDisplay, AFirstInstanceRunsItsTaskOnceAKeyClosesTheSplash)
     EXPECT_FALSE(std::filesystem::exists(run.CopyOf("a.txt"))) << "nothing starts before the splash closes";
     CloseSplash(window);
     EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(run.CopyOf("b.txt")); })) << run.Output(first);
+}
+
+// A synchronisation that asks: its review opens in the running program while the worker waits,
+// and the actions chosen there are carried out on the real folders.
+TEST_F(WithDisplay, ASynchronisationsReviewOpensAndItsChoiceIsCarriedOut)
+{
+    theTasksList.Clear();
+    BackupTask* task = theTasksList.AddTask(u"Mirror", TaskSynchronize);
+    task->items.emplace_back(testsupport::WinPath(run.source()).c_str(), SourceFolder, u"");
+    task->destination.destPath = testsupport::WinPath(run.destination()).c_str();
+    task->destination.destType = DestFolder;
+    task->syncType = 3;
+    ASSERT_TRUE(theTasksList.SaveTasksList());
+    theTasksList.Clear();
+
+    unsigned long window = StartFirst({"/Mirror"});
+    ASSERT_NE(window, 0u);
+    CloseSplash(window);
+    auto reviews = run.FindWindows("^Folders synchronization: list of changed items$");
+    ASSERT_EQ(reviews.size(), 1u) << run.Output(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.Snapshot("sync-review-in-program");
+    EXPECT_FALSE(std::filesystem::exists(run.destination() / "a.txt")) << "nothing is done before the review ends";
+
+    // The first button ("Copy left to right") has the focus; six tabs on is "Start synchronize".
+    run.Xdotool("key space");
+    run.Xdotool("key Tab Tab Tab Tab Tab Tab");
+    run.Xdotool("key space");
+    EXPECT_TRUE(WaitUntil([&] { return testsupport::ReadFile(run.destination() / "b.txt") == "beta"; }))
+        << run.Output(first);
+    EXPECT_EQ(testsupport::ReadFile(run.destination() / "a.txt"), "alpha");
+    EXPECT_EQ(CloseWhenIdle(run, window, first), 0) << run.Output(first);
 }
 
 TEST_F(WithDisplay, HiddenToTheTrayItUnmapsAndASecondStartMapsItAgain)
