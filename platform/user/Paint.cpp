@@ -202,10 +202,11 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags)
                     RECT childPart = w->rect;
                     if (rect && !IntersectRect(&childPart, rect, &w->rect))
                         continue;
+                    // A parent that paints over its children covers their frames as well, so a
+                    // child's frame is drawn again with its client area.
                     ForTree(child, true, [&](Window& each) {
                         Invalidate(each, nullptr, (flags & RDW_ERASE) != 0);
-                        if (flags & RDW_FRAME)
-                            each.frameInvalid = true;
+                        each.frameInvalid = true;
                     });
                 }
         }

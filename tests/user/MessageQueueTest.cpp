@@ -515,3 +515,31 @@ TEST(MessageOrder, KeyboardOnlyReadsSkipMouseInputWithoutLosingIt)
     EXPECT_EQ(msg.message, WM_MOUSEMOVE);
     DestroyWindow(hwnd);
 }
+
+// A parent that paints over its children covers their frames too: invalidating it redraws a
+// child's frame (its border and scroll bars) with its client area. A parent that clips its
+// children leaves them alone.
+TEST(Painting, AParentsInvalidationRedrawsItsChildrensFrames)
+{
+    for (DWORD clip : {DWORD(0), DWORD(WS_CLIPCHILDREN)}) {
+        SCOPED_TRACE(clip ? "clips its children" : "paints over its children");
+        HWND parent = Make(WS_POPUP | WS_VISIBLE | clip, nullptr, {0, 0, 200, 100}, u"", nullptr);
+        int frames = 0, paints = 0;
+        HWND child = Make(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, parent, {10, 10, 110, 60}, u"",
+            [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (m == WM_NCPAINT)
+                    ++frames;
+                if (m == WM_PAINT)
+                    ++paints;
+                return std::nullopt;
+            });
+        TestDriver::PumpUntilIdle();
+        int framesBefore = frames, paintsBefore = paints;
+        InvalidateRect(parent, nullptr, TRUE);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(paints - paintsBefore, clip ? 0 : 1);
+        EXPECT_EQ(frames - framesBefore, clip ? 0 : 1);
+        DestroyWindow(child);
+        DestroyWindow(parent);
+    }
+}
