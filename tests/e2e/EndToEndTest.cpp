@@ -185,6 +185,34 @@ TEST_F(WithDisplay, ASynchronisationsReviewOpensAndItsChoiceIsCarriedOut)
     EXPECT_EQ(CloseWhenIdle(run, window, first), 0) << run.Output(first);
 }
 
+// The toolbar's Modify on a task opens its settings in the running program; a new name saved
+// there is the task's name in the tasks file the program saves on exit.
+TEST_F(WithDisplay, ModifyOpensTheTaskSettingsAndASavedNameStays)
+{
+    unsigned long window = StartFirst();
+    ASSERT_NE(window, 0u);
+    CloseSplash(window);
+    const std::string frame = std::to_string(window);
+    run.Xdotool("mousemove --window " + frame + " 60 108 click 1"); // the task's item in the tree
+    run.Xdotool("mousemove --window " + frame + " 477 65 click 1"); // the toolbar's Modify
+    auto dialogs = run.FindWindows("^Task settings$");
+    ASSERT_EQ(dialogs.size(), 1u) << run.Output(first);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.Snapshot("task-settings-in-program");
+
+    // The name edit has the focus once the dialog has painted.
+    run.Xdotool("key End shift+Home");
+    run.Xdotool("type Papers");
+    run.Xdotool("mousemove --window " + std::to_string(dialogs[0]) + " 649 348 click 1"); // Save
+    EXPECT_TRUE(WaitUntil([&] { return run.FindWindows("^Task settings$", 200).empty(); })) << "Save closed it";
+    EXPECT_EQ(CloseWhenIdle(run, window, first), 0) << run.Output(first);
+    theTasksList.Clear();
+    theTasksList.LoadTasksList();
+    EXPECT_GE(theTasksList.FindTaskIndexByName(u"Papers"), 0) << run.Output(first);
+    EXPECT_LT(theTasksList.FindTaskIndexByName(u"Docs"), 0);
+    theTasksList.Clear();
+}
+
 TEST_F(WithDisplay, HiddenToTheTrayItUnmapsAndASecondStartMapsItAgain)
 {
     run.WriteProfileInt(u"Main", u"MinToTray", 1);
