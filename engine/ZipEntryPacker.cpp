@@ -6,6 +6,7 @@
 #include "engine/ZipFileList.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Utf.h"
+#include "platform/files/FileAttributes.h"
 #include "platform/files/FileHandles.h"
 #include "platform/files/FileOperations.h"
 
@@ -22,6 +23,10 @@ namespace {
 constexpr std::size_t InMemoryLimit = 1 << 20;
 constexpr std::size_t MemoryBudget = 24 << 20;
 constexpr std::size_t EntriesPerWorker = 32;
+// An entry this large keeps a core busy longer than the window's other entries together take, so
+// it is started as soon as a worker is free, wherever it lies; its bytes go to a spill file. At
+// most half the workers pack such entries ahead, so the writer's turn is never starved.
+constexpr unsigned long long LargeEntrySize = 4 << 20;
 // The archive library's deflate output buffer: stored bytes leave deflate in pieces of this size,
 // and level 0's stored blocks follow them.
 constexpr std::size_t DeflateOutputSize = 64 * 1024;
@@ -194,11 +199,13 @@ PackingPool::PackingPool(const ZipFileList& list, const std::vector<int>& fileRo
                          const std::string& password, std::u16string spillBase)
     : list(list), fileRows(fileRows), level(level), password(password), spillBase(std::move(spillBase)),
       window(EntriesPerWorker * static_cast<std::size_t>(workers)), entries(static_cast<std::size_t>(list.GetCount())),
-      ready(static_cast<std::size_t>(list.GetCount()), false)
+      ready(static_cast<std::size_t>(list.GetCount()), false), started(static_cast<std::size_t>(list.GetCount()), false),
+      early(static_cast<std::size_t>(list.GetCount()), false), earlyLimit(static_cast<std::size_t>(std::max(1, workers / 2)))
 {
     int count = std::min<int>(workers, static_cast<int>(fileRows.size()));
     for (int i = 0; i < count; ++i)
         threads.emplace_back([this] { Work(); });
+    scout = std::thread([this] { Scout(); });
 }
 
 PackingPool::~PackingPool()
@@ -208,6 +215,8 @@ PackingPool::~PackingPool()
         stopping = true;
     }
     room.notify_all();
+    if (scout.joinable())
+        scout.join();
     for (auto& thread : threads)
         thread.join();
     entries.clear();
@@ -227,19 +236,62 @@ void PackingPool::Release(int row)
         std::lock_guard<std::mutex> lock(mutex);
         finished = std::move(entries[static_cast<std::size_t>(row)]);
         ++released;
+        if (early[static_cast<std::size_t>(row)])
+            --earlyHeld;
     }
-    room.notify_one();
+    room.notify_all();
+}
+
+void PackingPool::Scout()
+{
+    for (std::size_t i = 0; i < fileRows.size() && !stopping; ++i) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        // A file that cannot be looked up now is packed in its turn, and fails there if it must.
+        if (!GetFileAttributesExW(list.sources[static_cast<std::size_t>(fileRows[i])], GetFileExInfoStandard, &data))
+            continue;
+        unsigned long long size = static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+        if (size < LargeEntrySize)
+            continue;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (started[static_cast<std::size_t>(fileRows[i])])
+                continue;
+            large.emplace_back(size, fileRows[i]);
+        }
+        room.notify_one();
+    }
+}
+
+int PackingPool::TakeRow()
+{
+    while (earlyHeld < earlyLimit && !large.empty()) {
+        auto largest = std::max_element(large.begin(), large.end());
+        std::size_t row = static_cast<std::size_t>(largest->second);
+        large.erase(largest);
+        if (started[row])
+            continue;
+        started[row] = true;
+        early[row] = true;
+        ++earlyHeld;
+        return static_cast<int>(row);
+    }
+    while (nextToPack < fileRows.size() && started[static_cast<std::size_t>(fileRows[nextToPack])])
+        ++nextToPack;
+    if (nextToPack >= fileRows.size() || nextToPack >= released + window)
+        return -1;
+    int row = fileRows[nextToPack++];
+    started[static_cast<std::size_t>(row)] = true;
+    return row;
 }
 
 void PackingPool::Work()
 {
     for (;;) {
-        int row;
+        int row = -1;
         std::unique_lock<std::mutex> lock(mutex);
-        room.wait(lock, [&] { return stopping || (nextToPack < fileRows.size() && nextToPack < released + window); });
+        room.wait(lock, [&] { return stopping || (row = TakeRow()) >= 0; });
         if (stopping)
             return;
-        row = fileRows[nextToPack++];
         auto entry = std::make_unique<PackedEntry>();
         entry->spillPath = spillBase + platform::ToUtf16(std::to_string(row));
         entry->held = &held;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -53,7 +54,8 @@ struct PackedEntry {
 };
 
 // Packs the file rows of a list on a few worker threads, at most `window` entries ahead of the
-// writer, which takes them in order.
+// writer, which takes them in order. A large entry further on is started early, so the writer
+// does not wait for one that takes a core alone for longer than the rest of the window.
 class PackingPool {
 public:
     PackingPool(const ZipFileList& list, const std::vector<int>& fileRows, int workers, int level,
@@ -70,6 +72,10 @@ public:
 private:
     void Work();
     void Pack(int row, PackedEntry& entry);
+    // Finds the large entries among the rows, for the workers to start early.
+    void Scout();
+    // The row a worker takes next, or -1 while there is none it may take; under the mutex.
+    int TakeRow();
 
     const ZipFileList& list;
     const std::vector<int>& fileRows;
@@ -84,9 +90,15 @@ private:
     std::size_t released = 0;
     std::vector<std::unique_ptr<PackedEntry>> entries; // by row
     std::vector<bool> ready;                           // by row
+    std::vector<bool> started;                         // by row
+    std::vector<bool> early;                           // by row: taken past the writer's turn as large
+    std::vector<std::pair<unsigned long long, int>> large; // size and row of large entries not yet taken
+    std::size_t earlyHeld = 0;                         // early entries not yet released
+    std::size_t earlyLimit;
     std::atomic<bool> stopping{false};
     std::atomic<std::size_t> held{0};
     std::vector<std::thread> threads;
+    std::thread scout;
 };
 
 // How many cores pack entries: zipwriter::Workers when set, else one per core, at most 8.

@@ -194,4 +194,30 @@ TEST_F(ZipParallelWriter, StopAtAnyRowKeepsTheOldArchive)
     }
 }
 
+// A large entry far past the entries packed ahead is started early and waits, spilled, for its
+// turn: the archive, log and progress stay those of the one-core writer, and a Stop before or
+// after its turn leaves the old archive and no spill file.
+TEST_F(ZipParallelWriter, LargeEntryFarAheadIsPackedEarlyWithTheSameOutcome)
+{
+    for (int i = 0; i < 150; ++i)
+        File("many/file" + std::to_string(i) + ".txt", ziptest::TextBytes(static_cast<std::size_t>(50 + i * 13), 100 + i));
+    File("many/large.txt", ziptest::TextBytes(6 << 20, 300));
+    File("many/large.bin", ziptest::RandomBytes(5 << 20, 301));
+    File("many/last.txt", ziptest::TextBytes(1000, 302));
+    const int largeRow = list.GetCount() - 3;
+    struct Case {
+        const char16_t* password;
+        int stopAt;
+    } cases[] = {{u"", -1}, {u"secret", -1}, {u"", 20}, {u"", largeRow - 1}, {u"", largeRow + 1}};
+    for (const auto& c : cases) {
+        std::string what = std::string(*c.password ? "with password" : "plain") + ", stop after row " +
+                           std::to_string(c.stopAt);
+        Outcome serial = Run(1, 6, c.password, c.stopAt);
+        EXPECT_EQ(serial.result, c.stopAt < 0) << what;
+        EXPECT_EQ(serial.outputFolder, std::vector<std::string>{"backup.zip"}) << what;
+        for (int workers : {2, 3})
+            ExpectSame(serial, Run(workers, 6, c.password, c.stopAt), what + ", " + std::to_string(workers) + " workers");
+    }
+}
+
 } // namespace
