@@ -15,7 +15,9 @@
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
 #include "platform/base/Printf.h"
+#include "platform/base/Utf.h"
 #include "platform/files/Files.h"
+#include "platform/files/HostFileInfo.h"
 #include "platform/user/Messages.h"
 #include "platform/user/UserTypes.h"
 #include "shell/LogSink.h"
@@ -72,12 +74,32 @@ void AddFile(Listing& listing, const std::u16string& path, double size)
 }
 
 // Hands each file (with its size from the search) and each subfolder of the folder (with whether
-// it is a link) over in the order of its search. `folder` ends in a backslash; the path handed
-// over is `folder` with the name appended, good until the call returns.
+// it is a link) over, in the order of its search when `ordered` (the filters' listing keeps that
+// order; a count and a sum need none, and an unsorted listing costs less). `folder` ends in a
+// backslash; the path handed over is `folder` with the name appended, good until the call returns.
 template <class OnFile, class OnFolder>
-void SearchFolder(std::u16string& folder, OnFile onFile, OnFolder onFolder)
+void SearchFolder(std::u16string& folder, bool ordered, OnFile onFile, OnFolder onFolder)
 {
     const std::size_t baseLength = folder.size();
+    auto hand = [&](bool isFolder, bool isLink, double size) {
+        if (isFolder)
+            onFolder(folder, isLink);
+        else
+            onFile(folder, size);
+        folder.resize(baseLength);
+    };
+    if (!ordered) {
+        // `folder` grows and shrinks under the calls: the search keeps its own copy of the path.
+        const std::u16string base = folder;
+        platform::ForEachFolderEntry(base, [&](std::string_view name, const platform::HostFileInfo& info) {
+            if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                folder.append(name.begin(), name.end());
+            else
+                folder += platform::ToUtf16(name);
+            hand((info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, info.isLink, static_cast<double>(info.size));
+        });
+        return;
+    }
     folder += u"*.*";
     WIN32_FIND_DATAW data;
     HANDLE find = FindFirstFileW(folder.c_str(), &data);
@@ -88,13 +110,9 @@ void SearchFolder(std::u16string& folder, OnFile onFile, OnFolder onFolder)
         std::u16string_view name(data.cFileName);
         if (name == u"." || name == u"..")
             continue;
-        bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         folder += name;
-        if (isFolder)
-            onFolder(folder, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
-        else
-            onFile(folder, SizeOf(data));
-        folder.resize(baseLength);
+        hand((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+             (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0, SizeOf(data));
     } while (FindNextFileW(find, &data));
     FindClose(find);
 }
@@ -112,7 +130,7 @@ void ListFilesWithSizes(std::u16string& folder, Listing& listing, FolderWalk& wa
 {
     EndWithBackslash(folder);
     SearchFolder(
-        folder, [&](const std::u16string& path, double size) { AddFile(listing, path, size); },
+        folder, listing.withPaths, [&](const std::u16string& path, double size) { AddFile(listing, path, size); },
         [&](std::u16string& path, bool isLink) {
             if (walk.Enter(path, isLink)) {
                 ListFilesWithSizes(path, listing, walk);
@@ -141,7 +159,7 @@ void SplitFolder(const std::u16string& folder, bool withPaths, const FolderWalk&
         return piece;
     };
     SearchFolder(
-        base, [&](const std::u16string& path, double size) { AddFile(add(u"").files, path, size); },
+        base, withPaths, [&](const std::u16string& path, double size) { AddFile(add(u"").files, path, size); },
         [&](const std::u16string& path, bool isLink) {
             FolderWalk inside = walk;
             if (inside.Enter(path, isLink))

@@ -176,6 +176,22 @@ int OpenFolder(const std::filesystem::path& folder)
     return -1;
 }
 
+// The host folder of a Windows folder path, resolved once and opened; -1 with the last error set.
+int OpenWindowsFolder(std::u16string_view folderText, std::filesystem::path& folder, bool& isRoot)
+{
+    auto parsed = platform::ParseWindowsPath(folderText);
+    if (!parsed) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return -1;
+    }
+    auto root = platform::ResolveRoot(*parsed);
+    if (!root)
+        return -1;
+    folder = platform::MatchComponents(*root, parsed->components);
+    isRoot = parsed->IsRoot();
+    return OpenFolder(folder);
+}
+
 // Every entry of the open folder whose name matches the mask, with its status read relative to
 // the folder, so no entry walks the folder's path again. Takes the descriptor over.
 bool ReadFolder(int fd, bool isRoot, std::u16string_view mask, bool foldersOnly, FindHandle& handle)
@@ -234,17 +250,9 @@ HANDLE StartSearch(LPCWSTR fileName, LPWIN32_FIND_DATAW findData, bool foldersOn
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
-    auto parsed = platform::ParseWindowsPath(folderText);
-    if (!parsed) {
-        SetLastError(ERROR_PATH_NOT_FOUND);
-        return INVALID_HANDLE_VALUE;
-    }
-    auto root = platform::ResolveRoot(*parsed);
-    if (!root)
-        return INVALID_HANDLE_VALUE;
-    // The folder is resolved once for the whole search.
-    std::filesystem::path folder = platform::MatchComponents(*root, parsed->components);
-    int fd = OpenFolder(folder);
+    std::filesystem::path folder;
+    bool isRoot = false;
+    int fd = OpenWindowsFolder(folderText, folder, isRoot);
     if (fd < 0)
         return INVALID_HANDLE_VALUE;
 
@@ -259,7 +267,7 @@ HANDLE StartSearch(LPCWSTR fileName, LPWIN32_FIND_DATAW findData, bool foldersOn
             }
         }
         close(fd);
-    } else if (!ReadFolder(fd, parsed->IsRoot(), mask, foldersOnly, *handle)) {
+    } else if (!ReadFolder(fd, isRoot, mask, foldersOnly, *handle)) {
         handle->Release();
         platform::SetLastErrorFromHost(folder);
         return INVALID_HANDLE_VALUE;
@@ -318,4 +326,33 @@ BOOL FindClose(HANDLE findFile)
     }
     handle->Release();
     return TRUE;
+}
+
+bool platform::ForEachFolderEntry(std::u16string_view folderText,
+                                  const std::function<void(std::string_view, const HostFileInfo&)>& onEntry)
+{
+    std::filesystem::path folder;
+    bool isRoot = false;
+    int fd = OpenWindowsFolder(folderText, folder, isRoot);
+    if (fd < 0)
+        return false;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        platform::SetLastErrorFromHost(folder);
+        return false;
+    }
+    while (dirent* found = readdir(dir)) {
+        std::string_view name = found->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat status;
+        // An entry gone since the folder was read is left out, as a search leaves it out.
+        if (fstatat(fd, found->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        onEntry(name, platform::HostFileInfoAt(fd, found->d_name, status));
+    }
+    closedir(dir);
+    SetLastError(ERROR_SUCCESS);
+    return true;
 }

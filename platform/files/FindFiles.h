@@ -2,6 +2,9 @@
 // Folder searches: FindFirstFileW, FindNextFileW, FindClose. Entries come sorted by name ("." and
 // ".." first in a folder that is not a root); a symbolic link is reported as a reparse point.
 
+#include <functional>
+#include <string_view>
+
 #include "platform/base/WinTypes.h"
 
 struct WIN32_FIND_DATAW {
@@ -34,3 +37,13 @@ enum FINDEX_SEARCH_OPS { FindExSearchNameMatch = 0, FindExSearchLimitToDirectori
 // the entry itself), and the caller still checks each entry's attributes.
 HANDLE FindFirstFileExW(LPCWSTR fileName, FINDEX_INFO_LEVELS infoLevel, LPVOID findData, FINDEX_SEARCH_OPS searchOp,
                         LPVOID searchFilter, DWORD additionalFlags);
+
+namespace platform {
+struct HostFileInfo;
+// Every entry of a folder but "." and "..", unsorted, with what a search reports of it: for callers
+// that only sum or walk a tree, so they pay for no order and no copies. The name is the host's
+// (ToUtf16 gives the one a search reports). `folder` is a Windows folder path ending in a
+// separator; false with the last error set when it cannot be read.
+bool ForEachFolderEntry(std::u16string_view folder,
+                        const std::function<void(std::string_view name, const HostFileInfo& info)>& onEntry);
+} // namespace platform

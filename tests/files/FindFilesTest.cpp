@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/base/LastError.h"
@@ -9,6 +10,7 @@
 #include "platform/files/CaseFolding.h"
 #include "platform/files/FindFiles.h"
 #include "platform/files/FolderCalls.h"
+#include "platform/files/HostFileInfo.h"
 #include "platform/files/FileOperations.h"
 #include "platform/files/WildcardMask.h"
 #include "tests/files/FileTestSupport.h"
@@ -188,6 +190,48 @@ TEST(FindFiles, FoldersOnlySearchKeepsEveryFolder)
     EXPECT_EQ(FindFirstFileExW(u"D:\\tree\\*.*", FindExInfoStandard, &data, FindExSearchNameMatch, &data, 0),
               INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// The unsorted walk of a folder reports what a search does of each entry, "." and ".." aside,
+// whatever the name's case, script or kind; a folder that is not there fails as a search fails.
+TEST(FindFiles, UnsortedWalkReportsWhatTheSearchReports)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "Tree" / "plain.txt", std::string(70000, 'x'));
+    testsupport::WriteFile(d / "Tree" / ".hidden", "h");
+    testsupport::WriteFile(d / "Tree" / "Über größe.doc", "u");
+    testsupport::WriteFile(d / "Tree" / "Sub" / "inner.txt", "i");
+    std::filesystem::create_directory_symlink(d / "Tree" / "Sub", d / "Tree" / "linkdir");
+    std::filesystem::create_symlink(d / "Tree" / "plain.txt", d / "Tree" / "linkfile");
+    std::filesystem::create_symlink(d / "Tree" / "gone", d / "Tree" / "dangling");
+    std::filesystem::permissions(d / "Tree" / ".hidden", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+
+    using Seen = std::tuple<std::string, DWORD, std::uint64_t, std::int64_t>;
+    std::vector<Seen> searched, walked;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(u"D:\tree\*.*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+        std::string name = Narrow(data.cFileName);
+        if (name != "." && name != "..")
+            searched.emplace_back(name, data.dwFileAttributes,
+                                  std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow, filetests::Ticks(data.ftLastWriteTime));
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    EXPECT_TRUE(platform::ForEachFolderEntry(u"D:\tree\", [&](std::string_view name, const platform::HostFileInfo& info) {
+        walked.emplace_back(Narrow(platform::ToUtf16(name)), info.attributes, info.size,
+                            filetests::Ticks(info.lastWriteTime));
+    }));
+    std::sort(searched.begin(), searched.end());
+    std::sort(walked.begin(), walked.end());
+    EXPECT_EQ(searched.size(), 7u);
+    EXPECT_EQ(walked, searched);
+
+    EXPECT_FALSE(platform::ForEachFolderEntry(u"D:\nothing\", [](std::string_view, const platform::HostFileInfo&) {
+        ADD_FAILURE() << "an entry of a folder that is not there";
+    }));
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
 } // namespace
