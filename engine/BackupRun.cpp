@@ -1,5 +1,6 @@
 #include "engine/BackupRun.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,9 +22,11 @@
 #include "engine/ZipFileList.h"
 #include "platform/base/Printf.h"
 #include "platform/base/Time.h"
+#include "platform/base/Utf.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/CaseFolding.h"
 #include "platform/files/Files.h"
+#include "platform/files/HostFileInfo.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
 
@@ -54,21 +57,23 @@ CString WithBackslash(const WCHAR* path)
 // root and rest joined by exactly one separator.
 CString JoinPath(const WCHAR* root, const WCHAR* rest, WCHAR separator)
 {
-    CString head(root ? root : u"");
-    CString tail(rest ? rest : u"");
-    while (!tail.IsEmpty() && (tail[0] == u'\\' || tail[0] == u'/'))
-        tail = tail.Mid(1);
-    if (tail.IsEmpty())
-        return head;
-    if (!head.IsEmpty() && head[head.GetLength() - 1] != u'\\' && head[head.GetLength() - 1] != u'/')
-        head += separator;
-    return head + tail;
+    std::u16string_view head(root ? root : u""), tail(rest ? rest : u"");
+    while (!tail.empty() && (tail.front() == u'\\' || tail.front() == u'/'))
+        tail.remove_prefix(1);
+    std::u16string joined;
+    joined.reserve(head.size() + 1 + tail.size());
+    joined = head;
+    if (!tail.empty() && !head.empty() && head.back() != u'\\' && head.back() != u'/')
+        joined += separator;
+    joined += tail;
+    return CString(std::move(joined));
 }
 
-// The entry's path without the first rootLength characters (its place below the item's folder).
-CString BelowRoot(const CString& path, int rootLength)
+// The entry's path without the first rootLength characters (its place below the item's folder),
+// good while the path lives.
+const WCHAR* BelowRoot(const CString& path, int rootLength)
 {
-    return rootLength < path.GetLength() ? path.Mid(rootLength) : CString();
+    return rootLength < path.GetLength() ? path.GetString() + rootLength : u"";
 }
 
 bool IsBlank(const DirEntry& entry) { return entry.name.IsEmpty(); }
@@ -137,17 +142,21 @@ public:
         std::u16string_view name = text.substr(slash + 1);
         const Entry* found = nullptr;
         if (auto exact = byName.find(name); exact != byName.end()) {
-            found = &listing[exact->second].second;
+            found = &listing[exact->second];
         } else {
             // A name that differs in letter case only is still the same entry to Windows.
             if (!foldedMade) {
-                // Entries come sorted with names equal but for case together, the one Windows picks first.
-                for (std::size_t i = 0; i < listing.size(); ++i)
-                    byFolded.emplace(Folded(listing[i].first), i);
+                // Of names equal but for case, Windows picks the one a search lists first: the
+                // lowest in code-unit order.
+                for (std::size_t i = 0; i < listing.size(); ++i) {
+                    auto [at, added] = byFolded.emplace(Folded(NameOf(listing[i])), i);
+                    if (!added && NameOf(listing[i]) < NameOf(listing[at->second]))
+                        at->second = i;
+                }
                 foldedMade = true;
             }
             if (auto folded = byFolded.find(Folded(name)); folded != byFolded.end())
-                found = &listing[folded->second].second;
+                found = &listing[folded->second];
         }
         if (found) {
             out = found->stamp;
@@ -164,7 +173,13 @@ private:
     struct Entry {
         FileStamp stamp;
         bool isFile = false;
+        std::size_t name = 0, length = 0; // in `names`
     };
+
+    std::u16string_view NameOf(const Entry& entry) const
+    {
+        return std::u16string_view(names).substr(entry.name, entry.length);
+    }
 
     static std::u16string Folded(std::u16string_view name)
     {
@@ -174,28 +189,29 @@ private:
         return key;
     }
 
+    // Lookups need no order, so the folder is read unsorted; its names share one string.
     void Load(std::u16string folder)
     {
         current = std::move(folder);
+        names.clear();
         listing.clear();
         byName.clear();
         byFolded.clear();
         foldedMade = false;
-        WIN32_FIND_DATAW data;
-        HANDLE find = FindFirstFileW((current + u"\\*.*").c_str(), &data);
-        listed = find != INVALID_HANDLE_VALUE;
-        if (!listed)
-            return;
-        do {
-            Entry entry{{data.nFileSizeLow, data.nFileSizeHigh, data.ftLastWriteTime},
-                        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)};
-            listing.emplace_back(data.cFileName, entry);
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-        // The names are looked up where the listing keeps them; it does not change until the next folder.
+        listed = platform::ForEachFolderEntry(current + u'\\', [&](std::string_view host, const platform::HostFileInfo& info) {
+            Entry entry{{static_cast<DWORD>(info.size & 0xFFFFFFFF), static_cast<DWORD>(info.size >> 32), info.lastWriteTime},
+                        !(info.attributes & FILE_ATTRIBUTE_DIRECTORY), names.size(), 0};
+            if (std::all_of(host.begin(), host.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                names.append(host.begin(), host.end());
+            else
+                names += platform::ToUtf16(host);
+            entry.length = names.size() - entry.name;
+            listing.push_back(entry);
+        });
+        // The names are looked up where `names` keeps them; it does not change until the next folder.
         byName.reserve(listing.size());
         for (std::size_t i = 0; i < listing.size(); ++i)
-            byName.emplace(listing[i].first, i);
+            byName.emplace(NameOf(listing[i]), i);
     }
 
     static bool ReadOne(const WCHAR* path, FileStamp& out)
@@ -209,7 +225,8 @@ private:
 
     std::u16string current;
     bool listed = false;
-    std::vector<std::pair<std::u16string, Entry>> listing;
+    std::u16string names;
+    std::vector<Entry> listing;
     std::unordered_map<std::u16string_view, std::size_t> byName;
     // Upper-cased names, made on the first name not found as written.
     std::unordered_map<std::u16string, std::size_t> byFolded;

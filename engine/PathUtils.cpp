@@ -306,34 +306,40 @@ void RemoveFolderTree(const WCHAR* folder)
 
 namespace {
 
-void ListFolderWalking(const std::u16string& base, std::vector<DirEntry>& out, int flags, bool recurse,
-                       bool withPrefix, FolderWalk& walk)
+// `base` ends in a backslash; names are appended to it in place and taken off again.
+void ListFolderWalking(std::u16string& base, std::vector<DirEntry>& out, int flags, bool recurse, bool withPrefix,
+                       FolderWalk& walk)
 {
+    const std::size_t baseLength = base.size();
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((base + u"*.*").c_str(), &data);
+    base += u"*.*";
+    HANDLE find = FindFirstFileW(base.c_str(), &data);
+    base.resize(baseLength);
     if (find == INVALID_HANDLE_VALUE)
         return;
     do {
         if (IsDots(data.cFileName))
             continue;
-        std::u16string name = withPrefix ? base + data.cFileName : std::u16string(data.cFileName);
+        base += data.cFileName;
+        auto name = [&] { return withPrefix ? CString(base) : CString(base.c_str() + baseLength); };
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            std::u16string full = base + data.cFileName;
-            if (recurse && walk.Enter(full, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
-                ListFolderWalking(full + u'\\', out, flags, recurse, withPrefix, walk);
+            if (recurse && walk.Enter(base, (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)) {
+                base += u'\\';
+                ListFolderWalking(base, out, flags, recurse, withPrefix, walk);
+                base.pop_back();
                 walk.Leave();
             }
             if (flags & LIST_FOLDERS)
-                out.push_back({CString(name.c_str()),
-                               FolderHasEntries(full.c_str()) ? DirEntry::FolderWithEntries : DirEntry::EmptyFolder});
+                out.push_back({name(), FolderHasEntries(base.c_str()) ? DirEntry::FolderWithEntries : DirEntry::EmptyFolder});
         } else if (flags & LIST_FILES) {
-            DirEntry entry{CString(name.c_str()), DirEntry::File};
+            DirEntry entry{name(), DirEntry::File};
             entry.listed = true;
             entry.sizeLow = data.nFileSizeLow;
             entry.sizeHigh = data.nFileSizeHigh;
             entry.writeTime = data.ftLastWriteTime;
             out.push_back(std::move(entry));
         }
+        base.resize(baseLength);
     } while (FindNextFileW(find, &data));
     FindClose(find);
 }
