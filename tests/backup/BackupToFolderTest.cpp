@@ -380,6 +380,37 @@ TEST(CopyFileListProgress, LongListsKeepTheTrayArithmeticInRange)
     EXPECT_EQ(shown.trayIcon, 10);
 }
 
+// A target whose name differs from the source's in letter case only is the same file to Windows;
+// of two such names in the target folder, the one a search lists first is the one compared.
+TEST(CopyFileListStamps, NamesEqualButForCaseAreComparedAsWindowsPicksThem)
+{
+    struct Case {
+        const char* what;
+        std::int64_t upperTime, lowerTime; // of "REPORT.txt" and "report.txt"
+        bool copied;
+    } cases[] = {
+        {"the first listed matches", 1700000000, 1700000999, false},
+        {"only the later listed matches", 1700000999, 1700000000, true},
+    };
+    for (const auto& c : cases) {
+        RunStateGuard state;
+        fs::path source = testsupport::ScratchFolder("source"), dest = testsupport::ScratchFolder("dest");
+        MakeFile(source / "Report.TXT", "source");
+        MakeFile(source / "same.txt", "source");
+        MakeFile(dest / "REPORT.txt", "upper!", c.upperTime);
+        MakeFile(dest / "report.txt", "lower!", c.lowerTime);
+        MakeFile(dest / "same.txt", "target", 1700000000);
+        std::vector<DirEntry> list;
+        ListFolder(WinPath(source).c_str(), list, LIST_FILES, true, true);
+        ASSERT_TRUE(CopyFileList(WinPath(source).c_str(), list, WinPath(dest).c_str())) << c.what;
+        bool copied = testsupport::ReadFile(dest / "REPORT.txt") == "source" ||
+                      testsupport::ReadFile(dest / "report.txt") == "source";
+        EXPECT_EQ(copied, c.copied) << c.what;
+        EXPECT_EQ(testsupport::ReadFile(dest / "same.txt"), "target") << c.what;
+        EXPECT_FALSE(fs::exists(dest / "Report.TXT")) << c.what;
+    }
+}
+
 TEST(CopyFileListFailures, OnlyItsOwnFailureStopsIt)
 {
     RunStateGuard state;

@@ -210,7 +210,7 @@ TEST(FindFiles, UnsortedWalkReportsWhatTheSearchReports)
     using Seen = std::tuple<std::string, DWORD, std::uint64_t, std::int64_t>;
     std::vector<Seen> searched, walked;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(u"D:\tree\*.*", &data);
+    HANDLE find = FindFirstFileW(u"D:\\tree\\*.*", &data);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     do {
         std::string name = Narrow(data.cFileName);
@@ -219,7 +219,7 @@ TEST(FindFiles, UnsortedWalkReportsWhatTheSearchReports)
                                   std::uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow, filetests::Ticks(data.ftLastWriteTime));
     } while (FindNextFileW(find, &data));
     FindClose(find);
-    EXPECT_TRUE(platform::ForEachFolderEntry(u"D:\tree\", [&](std::string_view name, const platform::HostFileInfo& info) {
+    EXPECT_TRUE(platform::ForEachFolderEntry(u"D:\\tree\\", [&](std::string_view name, const platform::HostFileInfo& info) {
         walked.emplace_back(Narrow(platform::ToUtf16(name)), info.attributes, info.size,
                             filetests::Ticks(info.lastWriteTime));
     }));
@@ -228,7 +228,7 @@ TEST(FindFiles, UnsortedWalkReportsWhatTheSearchReports)
     EXPECT_EQ(searched.size(), 7u);
     EXPECT_EQ(walked, searched);
 
-    EXPECT_FALSE(platform::ForEachFolderEntry(u"D:\nothing\", [](std::string_view, const platform::HostFileInfo&) {
+    EXPECT_FALSE(platform::ForEachFolderEntry(u"D:\\nothing\\", [](std::string_view, const platform::HostFileInfo&) {
         ADD_FAILURE() << "an entry of a folder that is not there";
     }));
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
