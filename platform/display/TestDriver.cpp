@@ -311,14 +311,7 @@ void TreeLevel(HWND tree, HTREEITEM first, int depth, std::vector<TestDriver::Tr
 {
     for (HTREEITEM item = first; item;
          item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-        WCHAR text[1024] = {};
-        TVITEMW info{};
-        info.mask = TVIF_TEXT;
-        info.hItem = item;
-        info.pszText = text;
-        info.cchTextMax = 1024;
-        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
-        items.push_back({depth, text});
+        items.push_back({depth, TestDriver::TreeItemText(tree, item)});
         auto child = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
         TreeLevel(tree, child, depth + 1, items);
     }
@@ -373,6 +366,18 @@ std::vector<std::vector<std::u16string>> TestDriver::ListViewRows(HWND listView)
         rows.push_back(std::move(cells));
     }
     return rows;
+}
+
+std::u16string TestDriver::TreeItemText(HWND tree, HTREEITEM item)
+{
+    WCHAR text[1024] = {};
+    TVITEMW info{};
+    info.mask = TVIF_TEXT;
+    info.hItem = item;
+    info.pszText = text;
+    info.cchTextMax = 1024;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
+    return text;
 }
 
 std::vector<TestDriver::TreeItemView> TestDriver::TreeItems(HWND tree)

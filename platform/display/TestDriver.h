@@ -10,6 +10,8 @@
 #include "platform/user/AnswerScript.h"
 #include "platform/user/MessageBox.h"
 
+struct TreeItemHandle;
+
 namespace platform::ui {
 
 class TestDriver {
@@ -80,6 +82,7 @@ public:
         std::u16string text;
     };
     static std::vector<TreeItemView> TreeItems(HWND tree);
+    static std::u16string TreeItemText(HWND tree, TreeItemHandle* item); // an HTREEITEM
     // Drops files (Windows paths) at a screen point, as the desktop does; false when no window
     // there accepts files.
     static bool DropFiles(POINT screen, const std::vector<std::u16string>& paths);

@@ -347,14 +347,7 @@ protected:
     {
         auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
         for (; item; item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)))) {
-            WCHAR buffer[260] = {};
-            TVITEMW tv{};
-            tv.mask = TVIF_TEXT;
-            tv.hItem = item;
-            tv.pszText = buffer;
-            tv.cchTextMax = 260;
-            SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-            if (text == buffer)
+            if (TestDriver::TreeItemText(tree, item) == text)
                 return item;
         }
         return nullptr;
