@@ -1,6 +1,7 @@
 #include "platform/files/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -68,7 +69,12 @@ bool ReplaceFileAtomically(const std::filesystem::path& hostPath, std::string_vi
     int fd = ::open(temporary.c_str(), (readBack ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    // The sync keeps a file that is being replaced whole through a crash: without it the rename
+    // could reach the disk before the new bytes. A new file has nothing older to keep, so its
+    // writer does not wait for the disk (after a backup, that wait is for everything it copied).
+    struct stat existing;
+    bool replacing = ::lstat(hostPath.c_str(), &existing) == 0;
+    bool written = WriteAll(fd, bytes) && ((!replacing && !readBack) || ::fsync(fd) == 0);
     int error = errno;
     if (written && readBack && !HoldsExactly(fd, bytes)) {
         written = false;

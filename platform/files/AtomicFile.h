@@ -1,6 +1,7 @@
 #pragma once
 // Replacing a whole host file so that a crash or a full disk never leaves it half written: the
-// bytes go to "<file>.tmp" first, are synced, and the temporary is renamed over the file.
+// bytes go to "<file>.tmp" first, are synced when they replace a file, and the temporary is renamed
+// over the file.
 
 #include <sys/types.h>
 
