@@ -26,6 +26,7 @@
 #include "platform/base/WideCrt.h"
 #include "platform/files/CaseFolding.h"
 #include "platform/files/Files.h"
+#include "platform/files/FolderNameCache.h"
 #include "platform/files/HostFileInfo.h"
 #include "shell/LogSink.h"
 #include "shell/Progress.h"
@@ -449,7 +450,10 @@ bool CopyFileList(const WCHAR* sourceRoot, const std::vector<DirEntry>& list, co
     int rootLength = static_cast<int>(wcslen(sourceRoot));
     ProgressSetRange(0, static_cast<int>(list.size()));
     bool copied = true;
+    // The targets' folders are read once, as their stamps are: nothing but this copy writes into
+    // them while it runs.
     FolderStamps sourceStamps, targetStamps;
+    platform::NameBatch batch;
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (IsBlank(list[i]))
             continue;

@@ -1,6 +1,7 @@
 #include "platform/files/FolderNameCache.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <climits>
 #include <dirent.h>
@@ -44,7 +45,7 @@ std::u16string FoldedHostName(std::string_view host)
 
 // Change notices are complete only for file systems whose changes all pass through this kernel;
 // a network file system's folders are read each time.
-bool NoticesAreComplete(const std::filesystem::path& folder)
+bool NoticesAreComplete(const std::string& folder)
 {
     struct statfs info;
     if (statfs(folder.c_str(), &info) != 0)
@@ -62,7 +63,7 @@ bool NoticesAreComplete(const std::filesystem::path& folder)
     }
 }
 
-std::optional<std::string> ScanFolder(const std::filesystem::path& folder, std::u16string_view name, bool* opened)
+std::optional<std::string> ScanFolder(const std::string& folder, std::u16string_view name, bool* opened)
 {
     DIR* dir = opendir(folder.c_str());
     if (opened)
@@ -92,7 +93,7 @@ public:
             close(notices);
     }
 
-    std::optional<std::string> Find(const std::filesystem::path& folder, std::u16string_view name, bool* opened)
+    std::optional<std::string> Find(const std::string& folder, std::u16string_view name, bool* opened)
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (notices < 0 && !failed) {
@@ -103,13 +104,13 @@ public:
         if (failed || stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
             return ScanFolder(folder, name, opened);
         ApplyNotices();
-        Folder* cached = Lookup(folder.native(), status);
+        Folder* cached = Lookup(folder, status);
         if (!cached) {
             if (!Load(folder, status))
                 return ScanFolder(folder, name, opened);
             // What changed while the folder was read.
             ApplyNotices();
-            auto loaded = folders.find(folder.native());
+            auto loaded = folders.find(folder);
             if (loaded == folders.end())
                 return ScanFolder(folder, name, opened);
             cached = &loaded->second;
@@ -121,6 +122,13 @@ public:
         if (found == cached->names.end() || found->second.empty())
             return std::nullopt;
         return *std::min_element(found->second.begin(), found->second.end());
+    }
+
+    bool HeldWithout(const std::string& folder, std::u16string_view name)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto held = folders.find(folder);
+        return held != folders.end() && !held->second.names.contains(Folded(name));
     }
 
 private:
@@ -169,7 +177,7 @@ private:
         return nullptr;
     }
 
-    Folder* Load(const std::filesystem::path& folder, const struct stat& status)
+    Folder* Load(const std::string& folder, const struct stat& status)
     {
         if (!NoticesAreComplete(folder))
             return nullptr;
@@ -204,8 +212,8 @@ private:
                 entry.Add(std::string(name));
         }
         closedir(dir);
-        auto [at, _] = folders.insert_or_assign(folder.native(), std::move(entry));
-        byWatch[watch] = folder.native();
+        auto [at, _] = folders.insert_or_assign(folder, std::move(entry));
+        byWatch[watch] = folder;
         return &at->second;
     }
 
@@ -293,11 +301,121 @@ NameCache& Cache()
     return cache;
 }
 
+// The names of the folders one batch has asked about, as read once and added to by its copies.
+class Batch {
+public:
+    BatchAnswer Ask(const std::string& folder, std::u16string_view name)
+    {
+        Names* names = Read(folder);
+        if (!names)
+            return {};
+        auto found = names->find(Folded(name));
+        if (found == names->end())
+            return {BatchAnswer::Missing, {}, {}};
+        std::string asked = ToUtf8(name);
+        BatchAnswer answer{BatchAnswer::Present, {}, {}};
+        if (std::find(found->second.begin(), found->second.end(), asked) != found->second.end())
+            answer.exact = std::move(asked);
+        else
+            answer.least = *std::min_element(found->second.begin(), found->second.end());
+        return answer;
+    }
+
+    void Made(const std::string& folder, const std::string& name)
+    {
+        auto held = folders.find(folder);
+        if (held == folders.end() || !held->second)
+            return;
+        auto& same = (*held->second)[FoldedHostName(name)];
+        if (std::find(same.begin(), same.end(), name) == same.end()) {
+            same.push_back(name);
+            ++total;
+        }
+    }
+
+    void Forget(const std::string& folder)
+    {
+        for (auto at = folders.begin(); at != folders.end();) {
+            const std::string& held = at->first;
+            bool above = folder.compare(0, held.size(), held) == 0 &&
+                         (folder.size() == held.size() || folder[held.size()] == '/' || held == "/");
+            at = above ? folders.erase(at) : std::next(at);
+        }
+    }
+
+private:
+    using Names = std::unordered_map<std::u16string, std::vector<std::string>>;
+
+    Names* Read(const std::string& folder)
+    {
+        auto held = folders.find(folder);
+        if (held != folders.end())
+            return held->second ? &*held->second : nullptr;
+        // A folder that cannot be read, or one past what a batch holds, is answered by the host.
+        std::optional<Names> names;
+        DIR* dir = total < MaxNames ? opendir(folder.c_str()) : nullptr;
+        if (dir) {
+            names.emplace();
+            while (dirent* entry = readdir(dir)) {
+                std::string_view name = entry->d_name;
+                if (name != "." && name != "..") {
+                    (*names)[FoldedHostName(name)].emplace_back(name);
+                    ++total;
+                }
+            }
+            closedir(dir);
+        }
+        auto [at, _] = folders.emplace(folder, std::move(names));
+        return at->second ? &*at->second : nullptr;
+    }
+
+    std::unordered_map<std::string, std::optional<Names>> folders;
+    std::size_t total = 0;
+};
+
+thread_local Batch* openBatch = nullptr;
+
 } // namespace
 
-std::optional<std::string> FindNameNoCase(const std::filesystem::path& folder, std::u16string_view name, bool* opened)
+NameBatch::NameBatch() : owner(openBatch == nullptr)
+{
+    if (owner)
+        openBatch = new Batch;
+}
+
+NameBatch::~NameBatch()
+{
+    if (owner) {
+        delete openBatch;
+        openBatch = nullptr;
+    }
+}
+
+BatchAnswer AskBatch(const std::string& folder, std::u16string_view name)
+{
+    return openBatch ? openBatch->Ask(folder, name) : BatchAnswer{};
+}
+
+void NoteNameMade(const std::string& folder, const std::string& name)
+{
+    if (openBatch)
+        openBatch->Made(folder, name);
+}
+
+void ForgetBatchFolders(const std::string& folder)
+{
+    if (openBatch)
+        openBatch->Forget(folder);
+}
+
+std::optional<std::string> FindNameNoCase(const std::string& folder, std::u16string_view name, bool* opened)
 {
     return Cache().Find(folder, name, opened);
+}
+
+bool HeldWithoutName(const std::string& folder, std::u16string_view name)
+{
+    return Cache().HeldWithout(folder, name);
 }
 
 } // namespace platform

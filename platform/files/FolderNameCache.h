@@ -3,7 +3,6 @@
 // file it is about to create, so the names of a folder read once are kept and kept current by the
 // kernel's change notices (inotify) instead of being read again for every name.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,41 @@ namespace platform {
 
 // The name in the folder that equals `name` without regard to case (the least of several), or
 // nothing. `opened` tells whether the folder could be read at all.
-std::optional<std::string> FindNameNoCase(const std::filesystem::path& folder, std::u16string_view name,
-                                          bool* opened = nullptr);
+std::optional<std::string> FindNameNoCase(const std::string& folder, std::u16string_view name, bool* opened = nullptr);
+
+// Whether the folder's names are held and, as last heard, none of them equals `name` without
+// regard to case. Asks the host nothing, so a yes is only a hint for FindNameNoCase to confirm:
+// a name that is probably new is then looked for without asking the host for the file first.
+bool HeldWithoutName(const std::string& folder, std::u16string_view name);
+
+// A list of copies into folders that nothing else writes into meanwhile (a backup's target).
+// While a batch is open on a thread, each folder that thread asks about is read once: what it held
+// then, with the names the batch's own copies have made there since, answers every later question
+// about a name in it, so making a new name asks the host nothing first. Batches do not nest: an
+// inner one leaves the outer one in charge.
+class NameBatch {
+public:
+    NameBatch();
+    ~NameBatch();
+    NameBatch(const NameBatch&) = delete;
+    NameBatch& operator=(const NameBatch&) = delete;
+
+private:
+    bool owner;
+};
+
+// What the thread's open batch knows of a name in a folder: nothing (no batch, or the folder could
+// not be read), that no name there equals it without regard to case, or the names that do.
+struct BatchAnswer {
+    enum State { Unknown, Missing, Present } state = Unknown;
+    std::string exact; // the name as asked, when it is there as asked
+    std::string least; // else the one Windows would pick: the lowest of those equal but for case
+};
+BatchAnswer AskBatch(const std::string& folder, std::u16string_view name);
+// The thread's open batch learns of a name its copy has just made.
+void NoteNameMade(const std::string& folder, const std::string& name);
+// The thread's open batch reads this folder and the folders above it again when next asked
+// (after folders were made, say).
+void ForgetBatchFolders(const std::string& folder);
 
 } // namespace platform

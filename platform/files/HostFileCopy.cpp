@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/LastError.h"
+#include "platform/files/FolderNameCache.h"
 #include "platform/files/HostFileInfo.h"
 
 namespace platform {
@@ -100,17 +101,26 @@ bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, 
     }
     // An existing target is replaced only once the new copy is complete: the copy goes to a
     // temporary file beside it first, so a failed copy (a full disk, a read error) keeps the old file.
-    std::filesystem::path written = to;
+    std::filesystem::path temporary;
     if (target) {
         static std::atomic<unsigned> counter{0};
-        written = to.parent_path() / ("." + to.filename().string() + "." + std::to_string(getpid()) + "." +
-                                      std::to_string(counter++) + ".cp~");
+        temporary = to.parent_path() / ("." + to.filename().string() + "." + std::to_string(getpid()) + "." +
+                                        std::to_string(counter++) + ".cp~");
     }
-    int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists || target ? O_EXCL : 0);
-    int out = open(written.c_str(), flags, 0600);
+    const std::filesystem::path& written = target ? temporary : to;
+    int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    // Made with the source's permission bits where the file-creation mask leaves them; they are
+    // set again below only when it did not (or for the set-id and sticky bits, which it never gives).
+    mode_t bits = source.st_mode & 07777;
+    int out = open(written.c_str(), flags, bits & 0777);
     if (out < 0) {
         int error = errno;
         close(in);
+        // A target that was not there a moment ago but is now is replaced like any other, through
+        // a temporary, and never written over in place.
+        struct stat now;
+        if (error == EEXIST && !target && !failIfExists && lstat(to.c_str(), &now) == 0)
+            return CopyHostFile(from, source, to, &now, false);
         SetLastError(error == EEXIST && !target ? ERROR_FILE_EXISTS : WindowsErrorOf(error, to));
         return false;
     }
@@ -119,7 +129,9 @@ bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, 
     if (copied) {
         // The unchanged-file test compares last-write times, so the copy carries the source's.
         timespec times[2] = {source.st_atim, source.st_mtim};
-        copied = fchmod(out, source.st_mode & 07777) == 0 && futimens(out, times) == 0;
+        struct stat made;
+        bool bitsRight = (bits & ~0777) == 0 && fstat(out, &made) == 0 && (made.st_mode & 07777) == bits;
+        copied = (bitsRight || fchmod(out, bits) == 0) && futimens(out, times) == 0;
         error = errno;
     }
     close(in);
@@ -127,7 +139,7 @@ bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, 
         copied = false;
         error = errno;
     }
-    if (copied && written != to && rename(written.c_str(), to.c_str()) != 0) {
+    if (copied && target && rename(written.c_str(), to.c_str()) != 0) {
         copied = false;
         error = errno;
     }
@@ -135,6 +147,12 @@ bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, 
         unlink(written.c_str());
         SetLastError(WindowsErrorOf(error, to));
         return false;
+    }
+    if (!target) {
+        const std::string& path = to.native();
+        std::size_t slash = path.rfind('/');
+        if (slash != std::string::npos)
+            NoteNameMade(slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1));
     }
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/Utf.h"
+#include "platform/files/FolderNameCache.h"
 #include "platform/files/HostFileCopy.h"
 #include "platform/files/HostFileInfo.h"
 #include "platform/files/PathResolver.h"
@@ -57,6 +58,7 @@ bool MakeFolders(const fs::path& folder)
         return true;
     std::error_code ec;
     fs::create_directories(folder, ec);
+    platform::ForgetBatchFolders(folder.native());
     if (!IsFolder(folder)) {
         SetLastError(ec ? platform::WindowsErrorOf(ec.value(), folder) : ERROR_ALREADY_EXISTS);
         return false;
@@ -127,6 +129,7 @@ bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to
         if (Exists(to))
             fs::remove(to, ec);
         fs::copy_symlink(from, to, ec);
+        platform::ForgetBatchFolders(to.parent_path().native());
         if (ec) {
             SetLastError(platform::WindowsErrorOf(ec.value(), to));
             return false;
@@ -194,7 +197,7 @@ int Copy(const SHFILEOPSTRUCTW& op)
                 *to /= from->filename();
                 target = {};
             }
-            pairs.push_back({*from, *to, status, target});
+            pairs.push_back({std::move(*from), std::move(*to), status, target});
         }
     } else {
         auto folder = platform::ResolvePath(targets[0].c_str());

@@ -134,8 +134,8 @@ bool Exists(const std::filesystem::path& path)
 
 // The path is built as text and taken apart once: appending to a path one name at a time takes
 // the whole path apart again for every name.
-std::filesystem::path Joined(const std::filesystem::path& base, const std::vector<std::u16string>& components,
-                             std::size_t count)
+std::string JoinedText(const std::filesystem::path& base, const std::vector<std::u16string>& components,
+                       std::size_t count)
 {
     std::string text = base.native();
     for (std::size_t i = 0; i < count; ++i) {
@@ -149,7 +149,20 @@ std::filesystem::path Joined(const std::filesystem::path& base, const std::vecto
         else
             text += ToUtf8(components[i]);
     }
-    return std::filesystem::path(std::move(text));
+    return text;
+}
+
+std::filesystem::path Joined(const std::filesystem::path& base, const std::vector<std::u16string>& components,
+                             std::size_t count)
+{
+    return std::filesystem::path(JoinedText(base, components, count));
+}
+
+// The folder part of a joined path of two names or more.
+std::string FolderOf(const std::string& text)
+{
+    std::size_t slash = text.rfind('/');
+    return slash == 0 ? std::string("/") : text.substr(0, slash);
 }
 
 } // namespace
@@ -168,9 +181,32 @@ std::filesystem::path MatchComponents(std::filesystem::path base, const std::vec
     // A path whose names all exist as given is the usual case: one look-up answers it, and one
     // more, in its folder's cached names, when only its last name is new. Only a longer miss walks
     // the path name by name.
-    std::filesystem::path exact = Joined(base, components, components.size());
+    std::string exact = JoinedText(base, components, components.size());
     if (components.empty())
         return exact;
+    std::string parent = components.size() > 1 ? FolderOf(exact) : std::string();
+    // A copy into a folder asks about one new name after another: the names a batch read there,
+    // or the ones the change notices keep, answer for each without the host being asked for a file
+    // that is not there.
+    if (!parent.empty()) {
+        BatchAnswer batch = AskBatch(parent, components.back());
+        if (batch.state == BatchAnswer::Missing) {
+            if (known)
+                known->state = ResolvedStatus::Missing;
+            return exact;
+        }
+        if (batch.state == BatchAnswer::Present && batch.exact.empty())
+            return parent + '/' + batch.least;
+    }
+    if (!parent.empty() && HeldWithoutName(parent, components.back())) {
+        bool opened = false;
+        auto name = FindNameNoCase(parent, components.back(), &opened);
+        if (opened && !name) {
+            if (known)
+                known->state = ResolvedStatus::Missing;
+            return exact;
+        }
+    }
     struct stat status;
     if (lstat(exact.c_str(), &status) == 0) {
         if (known)
@@ -178,14 +214,13 @@ std::filesystem::path MatchComponents(std::filesystem::path base, const std::vec
         return exact;
     }
     bool absent = errno == ENOENT;
-    if (components.size() > 1) {
-        std::filesystem::path parent = exact.parent_path();
+    if (!parent.empty()) {
         bool opened = false;
         auto name = FindNameNoCase(parent, components.back(), &opened);
         if (opened) {
             if (known && !name && absent)
                 known->state = ResolvedStatus::Missing;
-            return name ? parent / *name : exact;
+            return name ? parent + '/' + *name : exact;
         }
     }
     // The longest part that exists as given matches itself name by name (each of its names exists

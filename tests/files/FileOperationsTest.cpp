@@ -89,6 +89,29 @@ TEST(CopyFile, ReplacesAWritableTarget)
     EXPECT_EQ(testsupport::ReadFile(d / "old.txt"), "new");
 }
 
+// A link standing where the copy goes is replaced by the copy, whether it leads anywhere or not;
+// the copy is never written through it to wherever it points.
+TEST(CopyFile, ALinkInTheTargetsPlaceIsReplacedNotWrittenThrough)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "new.txt", "new");
+    fs::create_directories(d / "elsewhere");
+    testsupport::WriteFile(d / "elsewhere" / "kept.txt", "kept");
+    fs::create_symlink(d / "elsewhere" / "kept.txt", d / "live.txt");
+    fs::create_symlink(d / "elsewhere" / "made.txt", d / "dangling.txt");
+    struct Link {
+        const char16_t* target;
+        const char* name;
+    } links[] = {{u"D:\\live.txt", "live.txt"}, {u"D:\\dangling.txt", "dangling.txt"}};
+    for (const auto& link : links) {
+        ASSERT_TRUE(CopyFileW(u"D:\\new.txt", link.target, FALSE)) << link.name;
+        EXPECT_FALSE(fs::is_symlink(d / link.name)) << link.name;
+        EXPECT_EQ(testsupport::ReadFile(d / link.name), "new") << link.name;
+    }
+    EXPECT_EQ(testsupport::ReadFile(d / "elsewhere" / "kept.txt"), "kept");
+    EXPECT_FALSE(fs::exists(d / "elsewhere" / "made.txt"));
+}
+
 TEST(CopyFile, AFailedCopyKeepsTheTargetItWouldHaveReplaced)
 {
     auto d = filetests::MountDriveD();

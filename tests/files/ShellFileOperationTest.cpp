@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "platform/files/FileAttributes.h"
+#include "platform/files/FolderNameCache.h"
 #include "platform/files/ShellFileOperation.h"
 #include "tests/files/FileTestSupport.h"
 
@@ -96,6 +99,61 @@ TEST(ShellFileOperation, CopiesFilesAndListsIntoAFolder)
     EXPECT_TRUE(fs::exists(d / "texts" / "a.txt"));
     EXPECT_TRUE(fs::exists(d / "texts" / "renamed.txt"));
     EXPECT_FALSE(fs::exists(d / "texts" / "b.doc"));
+}
+
+// Inside a batch each target folder is read once; Windows' case rules still hold for the names it
+// held, for the names the batch's own copies made, and in folders made on the way. A name that
+// appears from outside meanwhile is replaced, never written over in place; once the batch is
+// closed, outside changes count at once again.
+TEST(ShellFileOperation, ABatchAnswersForItsFoldersFromWhatItReadAndMade)
+{
+    auto d = filetests::MountDriveD();
+    testsupport::WriteFile(d / "src" / "foo.txt", "foo");
+    testsupport::WriteFile(d / "src" / "a.txt", "lower");
+    testsupport::WriteFile(d / "src" / "A.TXT", "upper");
+    testsupport::WriteFile(d / "dst" / "Foo.txt", "old foo");
+    struct Step {
+        const char* what;
+        std::function<void()> outside;
+        const char16_t *from, *to;
+        fs::path landed;
+        std::string bytes;
+    } steps[] = {
+        {"an old name equal but for case", [] {}, u"D:\\src\\foo.txt", u"D:\\dst\\foo.txt", d / "dst" / "Foo.txt", "foo"},
+        {"a new name", [] {}, u"D:\\src\\a.txt", u"D:\\dst\\a.txt", d / "dst" / "a.txt", "lower"},
+        {"a name the batch made", [] {}, u"D:\\src\\A.TXT", u"D:\\dst\\A.TXT", d / "dst" / "a.txt", "upper"},
+        {"a name made from outside", [&] { testsupport::WriteFile(d / "dst" / "late.txt", "outside"); },
+         u"D:\\src\\foo.txt", u"D:\\dst\\late.txt", d / "dst" / "late.txt", "foo"},
+        {"a new folder", [] {}, u"D:\\src\\a.txt", u"D:\\dst\\Sub\\new.txt", d / "dst" / "Sub" / "new.txt", "lower"},
+        {"a name in the new folder", [] {}, u"D:\\src\\A.TXT", u"D:\\dst\\SUB\\NEW.TXT", d / "dst" / "Sub" / "new.txt",
+         "upper"},
+        {"a file onto the new folder's name", [] {}, u"D:\\src\\a.txt", u"D:\\dst\\sub", d / "dst" / "Sub" / "a.txt",
+         "lower"},
+    };
+    {
+        platform::NameBatch batch;
+        for (const auto& step : steps) {
+            step.outside();
+            struct stat before {}, after {};
+            bool existed = stat(step.landed.c_str(), &before) == 0;
+            ASSERT_EQ(ShellCopy(step.from, step.to), 0) << step.what;
+            EXPECT_EQ(testsupport::ReadFile(step.landed), step.bytes) << step.what;
+            // A file that was there is replaced whole, through a temporary.
+            ASSERT_EQ(stat(step.landed.c_str(), &after), 0) << step.what;
+            if (existed)
+                EXPECT_NE(after.st_ino, before.st_ino) << step.what;
+        }
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(d / "dst"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Foo.txt", "Sub", "a.txt", "late.txt"}));
+
+    testsupport::WriteFile(d / "dst" / "B.txt", "outside");
+    ASSERT_EQ(ShellCopy(u"D:\\src\\foo.txt", u"D:\\dst\\b.txt"), 0);
+    EXPECT_EQ(testsupport::ReadFile(d / "dst" / "B.txt"), "foo");
+    EXPECT_FALSE(fs::exists(d / "dst" / "b.txt"));
 }
 
 TEST(ShellFileOperation, FailuresReturnNonZero)
