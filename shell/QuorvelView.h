@@ -13,6 +13,7 @@
 #include "shell/TaskTreeItems.h"
 
 class CCmdUI;
+class CDialog;
 class CQuorvelView;
 struct HDROP__;
 
@@ -134,6 +135,8 @@ protected:
     std::vector<CString> m_droppedFiles;
     RunQueue m_queue;
     int m_shutdownWhenComplete = 0; // "Main"/"ShutdownWhenComplete"
+    // The shutdown countdown while it is open: a task that ends meanwhile leaves the decision to it.
+    CDialog* m_countdown = nullptr;
 
     // The tree's own state besides those.
     HIMAGELIST m_dragImage = nullptr;

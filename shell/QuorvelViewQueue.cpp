@@ -303,6 +303,13 @@ void CQuorvelView::OnTaskFinished()
         StartNextQueued();
         return;
     }
+    // A task started during the countdown and ended before it: the open countdown goes on if the
+    // task ended well, and is cancelled as the task's own countdown would never have opened.
+    if (m_countdown) {
+        if (aborted || !succeeded)
+            m_countdown->EndDialog(IDCANCEL);
+        return;
+    }
     // Never after Stop: the user who stopped the run did not ask for the computer to go off.
     if (aborted || !succeeded || !m_shutdownWhenComplete)
         return;
@@ -311,9 +318,11 @@ void CQuorvelView::OnTaskFinished()
     {
         ModalDialogGuard modal;
         CSutdownWaitDlg countdown(this);
+        m_countdown = &countdown;
         ended = static_cast<int>(countdown.DoModal());
+        m_countdown = nullptr;
     }
-    // A task started during the countdown keeps the computer on.
+    // A task started during the countdown and still running keeps the computer on.
     if (ended == IDOK && !WorkerExists())
         ShutdownComputer();
 }

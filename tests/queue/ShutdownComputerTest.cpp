@@ -106,4 +106,50 @@ TEST_F(QueueEnd, AWorkerStartedDuringTheCountdownKeepsTheComputerOn)
     scripted::Uninstall();
 }
 
+// A task started during the countdown that ends while the countdown is still open opens no second
+// countdown: the open one goes on after a success and is cancelled after a failure.
+TEST_F(QueueEnd, ATaskEndingDuringTheCountdownLeavesTheDecisionToIt)
+{
+    for (bool secondSucceeds : {true, false}) {
+        SCOPED_TRACE(secondSucceeds ? "the second task ends well" : "the second task fails");
+        theTasksList.Clear();
+        log.Clear();
+        scripted::Install();
+        scripted::runs.clear();
+        scripted::runs[1] = scripted::Latched(secondSucceeds);
+        AddTask(u"Docs");
+        AddTask(u"Photos");
+        platform::WriteProfileIntW(u"Main", u"ShutdownWhenComplete", 0);
+        OpenView();
+        view->SendMessage(WM_COMMAND, ID_SHUTDOWN_WHEN_COMPLETE, 0);
+        int countdowns = 0;
+        TestDriver::QueueModalStep([&](HWND countdown) {
+            ++countdowns;
+            view->StartTaskByName(u"Photos");
+            scripted::Release();
+            TestDriver::PumpUntil([&] { return log.Lines().size() >= 6; });
+            TestDriver::PumpUntilIdle();
+            // After a success the user cancels the countdown that is still open; after a failure
+            // it has been cancelled already (else it would run out, and the fixture refuses that).
+            if (secondSucceeds)
+                PostMessageW(countdown, WM_COMMAND, IDCANCEL, 0);
+        });
+        // Only a second countdown would take this step.
+        TestDriver::QueueModalStep([&](HWND countdown) {
+            ++countdowns;
+            PostMessageW(countdown, WM_COMMAND, IDCANCEL, 0);
+        });
+        SelectTask(0);
+        view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(countdowns, 1);
+        EXPECT_EQ(log.Lines(), (std::vector<std::u16string>{u"Starting task...", u"engine: run 0", u"  Task completed",
+                                                            u"Starting task...", u"engine: run 1",
+                                                            secondSucceeds ? u"  Task completed" : u"  Error: task failed"}));
+        TestDriver::Reset();
+        CloseView();
+        scripted::Uninstall();
+    }
+}
+
 } // namespace
