@@ -287,6 +287,13 @@ bool CTaskPropertiesDlg::SaveSync()
     task.destination.destPath = folders.m_secondFolder;
     task.destination.destArea = folders.m_secondUser;
     task.destination.destBurn = folders.m_secondPassword;
+    // The pages have no schedule, but a task stored with one keeps it: its job follows a new name,
+    // or it would start "/<old>" for ever.
+    if (m_task->RecurMode != RecurManual && m_task->taskName.Compare(task.taskName) != 0) {
+        m_task->DeleteTaskJob();
+        if (task.ScheduleTaskJob())
+            LogPrint(u"  Activation task has been added to Task Scheduler");
+    }
     PlaceShortcut(m_syncTaskPage.m_desktopIcon != 0);
     m_task->CopyFrom(&task);
     return true;

@@ -529,6 +529,31 @@ TEST_F(TaskProperties, SaveRegistersOrDeletesTheJobAndARenameTakesTheOldJobAway)
     }
 }
 
+// The synchronisation pages have no schedule; a sync task stored with one keeps it, and its job
+// follows a new name instead of starting the old one for ever.
+TEST_F(TaskProperties, ARenamedScheduledSyncTaskTakesItsJobAlong)
+{
+    for (const char16_t* name : {u"Mirror", u"Mirror two"}) {
+        SCOPED_TRACE(platform::ToUtf8(name));
+        theTasksList.Clear();
+        BackupTask* task = AddMirror();
+        task->RecurMode = RecurWeekly;
+        task->RecurDatePattern = 0x22;
+        task->recurStart = EveningStart();
+        task->destDataSeg = u"WORKGROUP\\bob";
+        task->destDataOffset = u"job-pw";
+        ASSERT_TRUE(task->ScheduleTaskJob());
+        EXPECT_EQ(Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
+            Type(d.m_syncTaskPage, IDC_SYNC_TASK_NAME, name);
+            Press(d, IDC_TASK_SAVE);
+        })}), IDOK);
+        EXPECT_EQ(task->RecurMode, RecurWeekly);
+        EXPECT_EQ(platform::ListJobs(), std::vector<std::u16string>{JobOf(name)});
+        for (const std::u16string& job : platform::ListJobs())
+            platform::DeleteJob(job);
+    }
+}
+
 TEST_F(TaskProperties, AJobTheSchedulerRefusesDoesNotStopTheSave)
 {
     BackupTask* task = AddDocs();
