@@ -139,12 +139,19 @@ PackFailure DeflateEncrypted(SourceFile& file, int level, const std::string& pas
 
 PackedEntry::~PackedEntry()
 {
-    if (spill != INVALID_HANDLE_VALUE) {
-        CloseHandle(spill);
+    Close();
+    if (spilled)
         DeleteFileW(spillPath.c_str());
-    }
     if (held)
         *held -= data.size();
+}
+
+void PackedEntry::Close()
+{
+    if (spill != INVALID_HANDLE_VALUE) {
+        CloseHandle(spill);
+        spill = INVALID_HANDLE_VALUE;
+    }
 }
 
 bool PackedEntry::Keep(const unsigned char* bytes, std::size_t length)
@@ -158,13 +165,17 @@ bool PackedEntry::Keep(const unsigned char* bytes, std::size_t length)
     }
     auto write = [&](const unsigned char* from, std::size_t count) {
         DWORD done = 0;
-        return WriteFile(spill, from, static_cast<DWORD>(count), &done, nullptr) && done == count;
+        if (!WriteFile(spill, from, static_cast<DWORD>(count), &done, nullptr) || done != count)
+            return false;
+        spillSize += count;
+        return true;
     };
     if (spill == INVALID_HANDLE_VALUE) {
         spill = CreateFileW(spillPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (spill == INVALID_HANDLE_VALUE)
             return false;
+        spilled = true;
         bool kept = data.empty() || write(data.data(), data.size());
         if (held)
             *held -= data.size();
@@ -177,22 +188,30 @@ bool PackedEntry::Keep(const unsigned char* bytes, std::size_t length)
 
 bool PackedEntry::Replay(const DataSink& sink)
 {
-    if (spill == INVALID_HANDLE_VALUE)
+    if (!spilled)
         return data.empty() || sink(data.data(), data.size());
-    LARGE_INTEGER start;
-    start.QuadPart = 0;
-    if (!SetFilePointerEx(spill, start, nullptr, FILE_BEGIN))
+    Close();
+    HANDLE file = CreateFileW(spillPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
+    // Every byte kept comes back, or the entry fails: a spill file cut short is not an entry.
     std::vector<unsigned char> block(DeflateOutputSize);
+    std::uint64_t replayed = 0;
+    bool ended = false;
     for (;;) {
         DWORD done = 0;
-        if (!ReadFile(spill, block.data(), static_cast<DWORD>(block.size()), &done, nullptr))
-            return false;
-        if (done == 0)
-            return true;
+        if (!ReadFile(file, block.data(), static_cast<DWORD>(block.size()), &done, nullptr))
+            break;
+        if (done == 0) {
+            ended = true;
+            break;
+        }
+        replayed += done;
         if (!sink(block.data(), done))
-            return false;
+            break;
     }
+    CloseHandle(file);
+    return ended && replayed == spillSize;
 }
 
 PackingPool::PackingPool(const ZipFileList& list, const std::vector<int>& fileRows, int workers, int level,
@@ -299,6 +318,7 @@ void PackingPool::Work()
         entries[static_cast<std::size_t>(row)] = std::move(entry);
         lock.unlock();
         Pack(row, packing);
+        packing.Close();
         lock.lock();
         ready[static_cast<std::size_t>(row)] = true;
         lock.unlock();

@@ -44,11 +44,16 @@ struct PackedEntry {
     uLong internalAttributes = 0;    // 1 when deflate found the data to be text
     std::vector<unsigned char> data; // the stored bytes while they are few
     std::u16string spillPath;        // else the file beside the archive that holds them
-    HANDLE spill = INVALID_HANDLE_VALUE;
+    HANDLE spill = INVALID_HANDLE_VALUE; // open while the entry is packed
+    bool spilled = false;                // the spill file holds the bytes, closed until the writer's turn
+    std::uint64_t spillSize = 0;         // how many it holds
     std::atomic<std::size_t>* held = nullptr; // the bytes all entries keep in memory
 
     ~PackedEntry();
     bool Keep(const unsigned char* bytes, std::size_t length);
+    // Packing is over: the spill file is closed, so the entries waiting for the writer hold none
+    // open, however many there are.
+    void Close();
     // Hands every stored byte to the sink in order.
     bool Replay(const DataSink& sink);
 };

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/RunGlobals.h"
 #include "engine/ZipCrypto.h"
+#include "engine/ZipEntryPacker.h"
 #include "engine/ZipFileList.h"
 #include "platform/base/Utf.h"
 #include "shell/LogSink.h"
@@ -221,3 +223,58 @@ TEST_F(ZipParallelWriter, LargeEntryFarAheadIsPackedEarlyWithTheSameOutcome)
 }
 
 } // namespace
+
+namespace {
+
+std::size_t OpenFiles()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// Entries packed ahead of the writer hold no file open while they wait, however many wait; each
+// gives back every byte it kept, and one whose spill file was cut short fails instead.
+TEST(ZipPackedEntry, WaitingEntriesHoldNoFileOpenAndReplayAllTheyKept)
+{
+    fs::path folder = testsupport::ScratchFolder("spill");
+    std::string bytes = ziptest::RandomBytes(1536 * 1024, 7);
+    auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    {
+        // Whatever the file layer opens once for good is open before the count.
+        zipwriter::PackedEntry first;
+        first.spillPath = WinPath(folder / "first");
+        ASSERT_TRUE(first.Keep(data, bytes.size()));
+        ASSERT_TRUE(first.Replay([](const unsigned char*, std::size_t) { return true; }));
+    }
+    std::size_t before = OpenFiles();
+    std::vector<std::unique_ptr<zipwriter::PackedEntry>> waiting;
+    for (int i = 0; i < 40; ++i) {
+        auto entry = std::make_unique<zipwriter::PackedEntry>();
+        entry->spillPath = WinPath(folder / ("entry" + std::to_string(i)));
+        ASSERT_TRUE(entry->Keep(data, 1000));
+        ASSERT_TRUE(entry->Keep(data + 1000, bytes.size() - 1000));
+        entry->Close();
+        waiting.push_back(std::move(entry));
+    }
+    EXPECT_EQ(OpenFiles(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 40);
+
+    fs::resize_file(folder / "entry7", bytes.size() - 1);
+    for (int i = 0; i < 40; ++i) {
+        std::string replayed;
+        bool whole = waiting[static_cast<std::size_t>(i)]->Replay([&](const unsigned char* data, std::size_t count) {
+            replayed.append(reinterpret_cast<const char*>(data), count);
+            return true;
+        });
+        EXPECT_EQ(whole, i != 7) << i;
+        if (i != 7)
+            EXPECT_TRUE(replayed == bytes) << i;
+    }
+    EXPECT_EQ(OpenFiles(), before);
+    waiting.clear();
+    EXPECT_TRUE(fs::is_empty(folder));
+}
