@@ -83,6 +83,49 @@ std::optional<std::string> ScanFolder(const std::string& folder, std::u16string_
     return best;
 }
 
+// A folder's names, grouped by their upper-cased form.
+struct NameSet {
+    std::size_t count = 0;
+    std::unordered_map<std::u16string, std::vector<std::string>> names;
+
+    void Add(std::string name)
+    {
+        auto& same = names[FoldedHostName(name)];
+        if (std::find(same.begin(), same.end(), name) == same.end()) {
+            same.push_back(std::move(name));
+            ++count;
+        }
+    }
+    void Remove(const std::string& name)
+    {
+        auto found = names.find(FoldedHostName(name));
+        if (found == names.end())
+            return;
+        auto& same = found->second;
+        auto at = std::find(same.begin(), same.end(), name);
+        if (at != same.end()) {
+            same.erase(at);
+            --count;
+        }
+        if (same.empty())
+            names.erase(found);
+    }
+    // Adds every name the folder holds now; false when it cannot be read.
+    bool Read(const std::string& folder)
+    {
+        DIR* dir = opendir(folder.c_str());
+        if (!dir)
+            return false;
+        while (dirent* item = readdir(dir)) {
+            std::string_view name = item->d_name;
+            if (name != "." && name != "..")
+                Add(std::string(name));
+        }
+        closedir(dir);
+        return true;
+    }
+};
+
 // The names of the folders asked about lately, each with a watch that reports every name made,
 // removed or renamed in it, by this process or any other. Notices are applied before every answer.
 class NameCache {
@@ -132,36 +175,11 @@ public:
     }
 
 private:
-    struct Folder {
+    struct Folder : NameSet {
         dev_t device = 0;
         ino_t inode = 0;
         int watch = -1;
         std::uint64_t lastUse = 0;
-        std::size_t count = 0;
-        std::unordered_map<std::u16string, std::vector<std::string>> names;
-
-        void Add(std::string name)
-        {
-            auto& same = names[FoldedHostName(name)];
-            if (std::find(same.begin(), same.end(), name) == same.end()) {
-                same.push_back(std::move(name));
-                ++count;
-            }
-        }
-        void Remove(const std::string& name)
-        {
-            auto found = names.find(FoldedHostName(name));
-            if (found == names.end())
-                return;
-            auto& same = found->second;
-            auto at = std::find(same.begin(), same.end(), name);
-            if (at != same.end()) {
-                same.erase(at);
-                --count;
-            }
-            if (same.empty())
-                names.erase(found);
-        }
     };
 
     // The cached folder at this path, when it is still the same folder (a parent renamed puts
@@ -197,21 +215,14 @@ private:
                 folders.erase(old);
             byWatch.erase(owner);
         }
-        DIR* dir = opendir(folder.c_str());
-        if (!dir) {
+        Folder entry;
+        if (!entry.Read(folder)) {
             inotify_rm_watch(notices, watch);
             return nullptr;
         }
-        Folder entry;
         entry.device = status.st_dev;
         entry.inode = status.st_ino;
         entry.watch = watch;
-        while (dirent* item = readdir(dir)) {
-            std::string_view name = item->d_name;
-            if (name != "." && name != "..")
-                entry.Add(std::string(name));
-        }
-        closedir(dir);
         auto [at, _] = folders.insert_or_assign(folder, std::move(entry));
         byWatch[watch] = folder;
         return &at->second;
@@ -306,11 +317,11 @@ class Batch {
 public:
     BatchAnswer Ask(const std::string& folder, std::u16string_view name)
     {
-        Names* names = Read(folder);
-        if (!names)
+        NameSet* held = Read(folder);
+        if (!held)
             return {};
-        auto found = names->find(Folded(name));
-        if (found == names->end())
+        auto found = held->names.find(Folded(name));
+        if (found == held->names.end())
             return {BatchAnswer::Missing, {}, {}};
         std::string asked = ToUtf8(name);
         BatchAnswer answer{BatchAnswer::Present, {}, {}};
@@ -324,12 +335,10 @@ public:
     void Made(const std::string& folder, const std::string& name)
     {
         auto held = folders.find(folder);
-        if (held == folders.end() || !held->second)
-            return;
-        auto& same = (*held->second)[FoldedHostName(name)];
-        if (std::find(same.begin(), same.end(), name) == same.end()) {
-            same.push_back(name);
-            ++total;
+        if (held != folders.end() && held->second) {
+            total -= held->second->count;
+            held->second->Add(name);
+            total += held->second->count;
         }
     }
 
@@ -339,37 +348,32 @@ public:
             const std::string& held = at->first;
             bool above = folder.compare(0, held.size(), held) == 0 &&
                          (folder.size() == held.size() || folder[held.size()] == '/' || held == "/");
+            if (above && at->second)
+                total -= at->second->count;
             at = above ? folders.erase(at) : std::next(at);
         }
     }
 
 private:
-    using Names = std::unordered_map<std::u16string, std::vector<std::string>>;
-
-    Names* Read(const std::string& folder)
+    NameSet* Read(const std::string& folder)
     {
         auto held = folders.find(folder);
         if (held != folders.end())
             return held->second ? &*held->second : nullptr;
         // A folder that cannot be read, or one past what a batch holds, is answered by the host.
-        std::optional<Names> names;
-        DIR* dir = total < MaxNames ? opendir(folder.c_str()) : nullptr;
-        if (dir) {
+        std::optional<NameSet> names;
+        if (total < MaxNames) {
             names.emplace();
-            while (dirent* entry = readdir(dir)) {
-                std::string_view name = entry->d_name;
-                if (name != "." && name != "..") {
-                    (*names)[FoldedHostName(name)].emplace_back(name);
-                    ++total;
-                }
-            }
-            closedir(dir);
+            if (names->Read(folder))
+                total += names->count;
+            else
+                names.reset();
         }
         auto [at, _] = folders.emplace(folder, std::move(names));
         return at->second ? &*at->second : nullptr;
     }
 
-    std::unordered_map<std::string, std::optional<Names>> folders;
+    std::unordered_map<std::string, std::optional<NameSet>> folders;
     std::size_t total = 0;
 };
 
