@@ -79,6 +79,29 @@ protected:
     pid_t first = -1;
 };
 
+// Shift held as the program starts leaves the stored bar layout aside: the log bar comes at its
+// own height, which the exit then keeps. The key is held before the program has a window.
+TEST_F(WithDisplay, ShiftHeldAtStartLeavesTheStoredBarLayoutAside)
+{
+    for (bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift held" : "no key held");
+        run.WriteProfileInt(u"LogState-SCBar-114", u"sizeHorzCY", 300);
+        pid_t holder = shift ? run.HoldKey("shift") : -1;
+        unsigned long window = StartFirst();
+        if (shift)
+            run.ReleaseKey(holder);
+        ASSERT_NE(window, 0u);
+        CloseSplash(window);
+        PressAltF4(window);
+        EXPECT_EQ(run.Wait(first), 0) << run.Output(first);
+        int height = run.ProfileInt(u"LogState-SCBar-114", u"sizeHorzCY", 0);
+        if (shift)
+            EXPECT_NE(height, 300);
+        else
+            EXPECT_EQ(height, 300);
+    }
+}
+
 TEST_F(WithDisplay, OneWindowAndASecondStartHandsItsTaskOverAndEnds)
 {
     unsigned long window = StartFirst();

@@ -164,6 +164,37 @@ int ProgramRun::Xdotool(const std::string& arguments, std::string* output)
     return status;
 }
 
+pid_t ProgramRun::HoldKey(const std::string& key)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        setenv("DISPLAY", displayName_.c_str(), 1);
+        execlp("xdotool", "xdotool", "keydown", key.c_str(), "sleep", "300", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Display* x = XOpenDisplay(displayName_.c_str());
+    EXPECT_NE(x, nullptr);
+    if (x) {
+        EXPECT_TRUE(WaitUntil([&] {
+            char keys[32] = {};
+            XQueryKeymap(x, keys);
+            for (char byte : keys)
+                if (byte)
+                    return true;
+            return false;
+        }, 10000)) << "the key is held";
+        XCloseDisplay(x);
+    }
+    return pid;
+}
+
+void ProgramRun::ReleaseKey(pid_t holder)
+{
+    kill(holder, SIGTERM);
+    waitpid(holder, nullptr, 0);
+}
+
 std::vector<unsigned long> ProgramRun::FindWindows(const std::string& namePattern, int timeoutMs)
 {
     std::vector<unsigned long> found;
@@ -301,6 +332,11 @@ std::vector<unsigned char> ProgramRun::ProfileBinary(const char16_t* section, co
 void ProgramRun::WriteProfileInt(const char16_t* section, const char16_t* entry, int value) const
 {
     platform::WriteProfileIntW(section, entry, value);
+}
+
+int ProgramRun::ProfileInt(const char16_t* section, const char16_t* entry, int missing) const
+{
+    return static_cast<int>(platform::GetProfileIntW(section, entry, missing));
 }
 
 } // namespace e2e

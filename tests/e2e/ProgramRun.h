@@ -43,6 +43,11 @@ public:
 
     // xdotool on this display; its standard output with the trailing newline removed.
     int Xdotool(const std::string& arguments, std::string* output = nullptr);
+    // Holds a key down (xdotool's name for it) until ReleaseKey: the server lets go of a key when
+    // the client that pressed it ends, so the pressing xdotool waits meanwhile. Returns once the
+    // server holds the key.
+    pid_t HoldKey(const std::string& key);
+    void ReleaseKey(pid_t holder);
     // The ids of the windows whose name matches the pattern, waiting for at least one.
     std::vector<unsigned long> FindWindows(const std::string& namePattern, int timeoutMs = 30000);
     // Top-level X windows that are mapped now; those without a name (the splash) alone.
@@ -63,6 +68,7 @@ public:
     std::u16string ProfileString(const char16_t* section, const char16_t* entry) const;
     std::vector<unsigned char> ProfileBinary(const char16_t* section, const char16_t* entry) const;
     void WriteProfileInt(const char16_t* section, const char16_t* entry, int value) const;
+    int ProfileInt(const char16_t* section, const char16_t* entry, int missing) const;
 
     const std::string& DisplayName() const { return displayName_; }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowInternals.h"
 #include "platform/user/WindowSurfaces.h"
 #include "platform/user/WindowTree.h"
 
@@ -145,6 +147,11 @@ public:
         XSetWindowAttributes attributes{};
         helper_ = XCreateWindow(display_, root_, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
         XSelectInput(display_, helper_, PropertyChangeMask);
+        // Keys already held when the program starts (Shift, to start with the bars as they come)
+        // count from the start, before any window of the program has had a key event.
+        char keys[32] = {};
+        XQueryKeymap(display_, keys);
+        TakeModifiers(keys);
         XFlush(display_);
         running_ = true;
         events_ = std::thread([this] { EventLoop(); });
@@ -193,7 +200,7 @@ public:
                 XSetWindowAttributes attributes{};
                 attributes.background_pixel = BlackPixel(display_, screen_);
                 attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask
-                                      | PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+                                      | PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask | KeymapStateMask;
                 xw = XCreateWindow(display_, root_, screen.left, screen.top, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                     depth_, InputOutput, visual_, CWBackPixel | CWEventMask, &attributes);
                 // The window draws its own frame: ask the window manager for none.
@@ -727,9 +734,33 @@ private:
         }
     }
 
+    // Shift and Control as the keyboard holds them now. The X server tells after every focus and
+    // pointer entry, so a key pressed or let go while another program had the keyboard is not
+    // taken as still held (or still up).
+    void TakeModifiers(const char* keys)
+    {
+        auto held = [&](KeySym left, KeySym right) {
+            for (KeySym sym : {left, right}) {
+                KeyCode code = XKeysymToKeycode(display_, sym);
+                if (code && ((static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1))
+                    return true;
+            }
+            return false;
+        };
+        shiftDown_ = held(XK_Shift_L, XK_Shift_R);
+        controlDown_ = held(XK_Control_L, XK_Control_R);
+        for (auto [vk, down] : {std::pair{VK_SHIFT, shiftDown_}, std::pair{VK_CONTROL, controlDown_}}) {
+            SetSyncKeyState(vk, down);
+            SetAsyncKeyState(vk, down);
+        }
+    }
+
     void Handle(XEvent& e)
     {
         switch (e.type) {
+        case KeymapNotify:
+            TakeModifiers(e.xkeymap.key_vector);
+            break;
         case Expose:
             if (e.xexpose.count == 0) {
                 if (HWND hwnd = WindowFor(e.xexpose.window))
