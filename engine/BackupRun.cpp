@@ -288,6 +288,8 @@ void BackupFolderToFtp(const SourceItem& item, std::vector<DirEntry>& list, cons
 void BackupFolderToFolder(const SourceItem& item, std::vector<DirEntry>& list, const MaskFilter& include,
                           const MaskFilter& exclude, const TaskDestination& destination, const SYSTEMTIME* runTime)
 {
+    // The target folders are made and then filled by this item alone: each is read once.
+    platform::NameBatch batch;
     CString base = GetRunDestFolder(destination, runTime);
     if (item.kind == SourceFolder) {
         CString target = base + item.DstFolderName + u"\\";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/base/LastError.h"
+#include "platform/files/FolderNameCache.h"
 #include "platform/files/HostFileInfo.h"
 #include "platform/files/PathResolver.h"
 
@@ -20,6 +21,7 @@ BOOL CreateDirectoryW(LPCWSTR pathName, LPSECURITY_ATTRIBUTES)
             platform::SetLastErrorFromHost(*host);
         return FALSE;
     }
+    platform::NoteFileMade(host->native());
     return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/Utf.h"
@@ -139,6 +140,13 @@ public:
     std::optional<std::string> Find(const std::string& folder, std::u16string_view name, bool* opened)
     {
         std::lock_guard<std::mutex> lock(mutex);
+        // A folder asked about once is only read: a single new name (a task's record beside its
+        // backup) needs no watch. One asked about again is kept, and kept current.
+        if (!folders.contains(folder) && askedOnce.insert(folder).second) {
+            if (askedOnce.size() > MaxFolders)
+                askedOnce.clear();
+            return ScanFolder(folder, name, opened);
+        }
         if (notices < 0 && !failed) {
             notices = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
             failed = notices < 0;
@@ -304,6 +312,7 @@ private:
     std::uint64_t useCounter = 0;
     std::unordered_map<std::string, Folder> folders;
     std::unordered_map<int, std::string> byWatch;
+    std::unordered_set<std::string> askedOnce; // folders read once, not held
 };
 
 NameCache& Cache()
@@ -315,9 +324,9 @@ NameCache& Cache()
 // The names of the folders one batch has asked about, as read once and added to by its copies.
 class Batch {
 public:
-    BatchAnswer Ask(const std::string& folder, std::u16string_view name)
+    BatchAnswer Ask(const std::string& folder, std::u16string_view name, bool read)
     {
-        NameSet* held = Read(folder);
+        NameSet* held = read ? Read(folder) : Held(folder);
         if (!held)
             return {};
         auto found = held->names.find(Folded(name));
@@ -355,6 +364,12 @@ public:
     }
 
 private:
+    NameSet* Held(const std::string& folder)
+    {
+        auto held = folders.find(folder);
+        return held != folders.end() && held->second ? &*held->second : nullptr;
+    }
+
     NameSet* Read(const std::string& folder)
     {
         auto held = folders.find(folder);
@@ -395,15 +410,16 @@ NameBatch::~NameBatch()
     }
 }
 
-BatchAnswer AskBatch(const std::string& folder, std::u16string_view name)
+BatchAnswer AskBatch(const std::string& folder, std::u16string_view name, bool read)
 {
-    return openBatch ? openBatch->Ask(folder, name) : BatchAnswer{};
+    return openBatch ? openBatch->Ask(folder, name, read) : BatchAnswer{};
 }
 
-void NoteNameMade(const std::string& folder, const std::string& name)
+void NoteFileMade(const std::string& path)
 {
-    if (openBatch)
-        openBatch->Made(folder, name);
+    std::size_t slash = path.rfind('/');
+    if (openBatch && slash != std::string::npos)
+        openBatch->Made(slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1));
 }
 
 void ForgetBatchFolders(const std::string& folder)

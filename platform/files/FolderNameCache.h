@@ -1,7 +1,7 @@
 #pragma once
 // Case-insensitive look-up of a name in a host folder. A copy into a new folder asks about every
-// file it is about to create, so the names of a folder read once are kept and kept current by the
-// kernel's change notices (inotify) instead of being read again for every name.
+// file it is about to create, so the names of a folder asked about more than once are kept, and
+// kept current by the kernel's change notices (inotify), instead of being read again for every name.
 
 #include <optional>
 #include <string>
@@ -35,15 +35,17 @@ private:
 };
 
 // What the thread's open batch knows of a name in a folder: nothing (no batch, or the folder could
-// not be read), that no name there equals it without regard to case, or the names that do.
+// not be read), that no name there equals it without regard to case, or the names that do. Only
+// with `read` does the batch read a folder it does not hold yet (after a name was missed there:
+// a folder whose names are all found never needs reading).
 struct BatchAnswer {
     enum State { Unknown, Missing, Present } state = Unknown;
     std::string exact; // the name as asked, when it is there as asked
     std::string least; // else the one Windows would pick: the lowest of those equal but for case
 };
-BatchAnswer AskBatch(const std::string& folder, std::u16string_view name);
-// The thread's open batch learns of a name its copy has just made.
-void NoteNameMade(const std::string& folder, const std::string& name);
+BatchAnswer AskBatch(const std::string& folder, std::u16string_view name, bool read);
+// The thread's open batch learns of a file (or folder) its copy has just made at this host path.
+void NoteFileMade(const std::string& path);
 // The thread's open batch reads this folder and the folders above it again when next asked
 // (after folders were made, say).
 void ForgetBatchFolders(const std::string& folder);

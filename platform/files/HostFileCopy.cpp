@@ -148,12 +148,8 @@ bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, 
         SetLastError(WindowsErrorOf(error, to));
         return false;
     }
-    if (!target) {
-        const std::string& path = to.native();
-        std::size_t slash = path.rfind('/');
-        if (slash != std::string::npos)
-            NoteNameMade(slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1));
-    }
+    if (!target)
+        NoteFileMade(to.native());
     return true;
 }
 

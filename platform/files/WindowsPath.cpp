@@ -185,19 +185,25 @@ std::filesystem::path MatchComponents(std::filesystem::path base, const std::vec
     if (components.empty())
         return exact;
     std::string parent = components.size() > 1 ? FolderOf(exact) : std::string();
-    // A copy into a folder asks about one new name after another: the names a batch read there,
-    // or the ones the change notices keep, answer for each without the host being asked for a file
-    // that is not there.
-    if (!parent.empty()) {
-        BatchAnswer batch = AskBatch(parent, components.back());
+    // What a batch holds of the folder answers without the host (a new name after the first);
+    // nothing when it holds nothing of it.
+    auto askBatch = [&](bool read) -> std::optional<std::filesystem::path> {
+        BatchAnswer batch = AskBatch(parent, components.back(), read);
         if (batch.state == BatchAnswer::Missing) {
             if (known)
                 known->state = ResolvedStatus::Missing;
-            return exact;
+            return std::filesystem::path(exact);
         }
         if (batch.state == BatchAnswer::Present && batch.exact.empty())
-            return parent + '/' + batch.least;
+            return std::filesystem::path(parent + '/' + batch.least);
+        return std::nullopt;
+    };
+    if (!parent.empty()) {
+        if (auto answered = askBatch(false))
+            return *answered;
     }
+    // A copy into a folder asks about one new name after another: the names the change notices
+    // keep answer for each without the host being asked for a file that is not there.
     if (!parent.empty() && HeldWithoutName(parent, components.back())) {
         bool opened = false;
         auto name = FindNameNoCase(parent, components.back(), &opened);
@@ -214,6 +220,11 @@ std::filesystem::path MatchComponents(std::filesystem::path base, const std::vec
         return exact;
     }
     bool absent = errno == ENOENT;
+    if (!parent.empty() && absent) {
+        // The first name missed in a folder: an open batch reads the folder now.
+        if (auto answered = askBatch(true))
+            return *answered;
+    }
     if (!parent.empty()) {
         bool opened = false;
         auto name = FindNameNoCase(parent, components.back(), &opened);

@@ -243,12 +243,12 @@ TEST(ZipPackedEntry, WaitingEntriesHoldNoFileOpenAndReplayAllTheyKept)
     fs::path folder = testsupport::ScratchFolder("spill");
     std::string bytes = ziptest::RandomBytes(1536 * 1024, 7);
     auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    {
-        // Whatever the file layer opens once for good is open before the count.
-        zipwriter::PackedEntry first;
-        first.spillPath = WinPath(folder / "first");
-        ASSERT_TRUE(first.Keep(data, bytes.size()));
-        ASSERT_TRUE(first.Replay([](const unsigned char*, std::size_t) { return true; }));
+    for (const char* name : {"first", "second"}) {
+        // Whatever the file layer opens once for good (the folder watch) is open before the count.
+        zipwriter::PackedEntry entry;
+        entry.spillPath = WinPath(folder / name);
+        ASSERT_TRUE(entry.Keep(data, bytes.size()));
+        ASSERT_TRUE(entry.Replay([](const unsigned char*, std::size_t) { return true; }));
     }
     std::size_t before = OpenFiles();
     std::vector<std::unique_ptr<zipwriter::PackedEntry>> waiting;
