@@ -119,8 +119,12 @@ bool CopyHostFile(const std::filesystem::path& from, const struct stat& source, 
         // A target that was not there a moment ago but is now is replaced like any other, through
         // a temporary, and never written over in place.
         struct stat now;
-        if (error == EEXIST && !target && !failIfExists && lstat(to.c_str(), &now) == 0)
-            return CopyHostFile(from, source, to, &now, false);
+        if (error == EEXIST && !target && !failIfExists && lstat(to.c_str(), &now) == 0) {
+            bool replaced = CopyHostFile(from, source, to, &now, false);
+            if (replaced)
+                NoteFileMade(to.native()); // a name the batch did not know of
+            return replaced;
+        }
         SetLastError(error == EEXIST && !target ? ERROR_FILE_EXISTS : WindowsErrorOf(error, to));
         return false;
     }

@@ -124,6 +124,7 @@ TEST(ShellFileOperation, ABatchAnswersForItsFoldersFromWhatItReadAndMade)
         {"a name the batch made", [] {}, u"D:\\src\\A.TXT", u"D:\\dst\\A.TXT", d / "dst" / "a.txt", "upper"},
         {"a name made from outside", [&] { testsupport::WriteFile(d / "dst" / "late.txt", "outside"); },
          u"D:\\src\\foo.txt", u"D:\\dst\\late.txt", d / "dst" / "late.txt", "foo"},
+        {"that name in other letters", [] {}, u"D:\\src\\a.txt", u"D:\\dst\\LATE.TXT", d / "dst" / "late.txt", "lower"},
         {"a new folder", [] {}, u"D:\\src\\a.txt", u"D:\\dst\\Sub\\new.txt", d / "dst" / "Sub" / "new.txt", "lower"},
         {"a name in the new folder", [] {}, u"D:\\src\\A.TXT", u"D:\\dst\\SUB\\NEW.TXT", d / "dst" / "Sub" / "new.txt",
          "upper"},
