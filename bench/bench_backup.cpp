@@ -114,10 +114,11 @@ int main(int argc, char** argv)
     Settle();
     ReportStartup({"cp", "--version"});
 
-    // The first copy: each side into a folder of its own, emptied before its turn.
+    // The first copy: each side into a folder of its own, emptied before its turn. A copy takes a
+    // fifth of a second and the disk's write-back varies between rounds, so it gets 11 rounds.
     fs::path ours = work.Path() / "ours", theirs = work.Path() / "theirs";
     Series copy = Alternate(
-        5, [&] { return RunOurs({"copy", big.string(), ours.string()}); },
+        11, [&] { return RunOurs({"copy", big.string(), ours.string()}); },
         [&] { return RunProcess({"cp", "-a", big.string(), (theirs / "tree").string()}); },
         [&](bool oursNext) {
             fs::remove_all(oursNext ? ours : theirs);
