@@ -19,10 +19,10 @@ std::optional<std::string> FindNameNoCase(const std::string& folder, std::u16str
 bool HeldWithoutName(const std::string& folder, std::u16string_view name);
 
 // A list of copies into folders that nothing else writes into meanwhile (a backup's target).
-// While a batch is open on a thread, each folder that thread asks about is read once: what it held
-// then, with the names the batch's own copies have made there since, answers every later question
-// about a name in it, so making a new name asks the host nothing first. Batches do not nest: an
-// inner one leaves the outer one in charge.
+// While a batch is open on a thread, a folder in which that thread misses a name is read once: what
+// it held then, with the files and folders the thread has made there since, answers every later
+// question about a name in it, so making a new name asks the host nothing first. Batches do not
+// nest: an inner one leaves the outer one in charge.
 class NameBatch {
 public:
     NameBatch();
