@@ -16,6 +16,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/files/CaseFolding.h"
+#include "platform/files/WindowsPath.h"
 
 namespace platform {
 
@@ -111,6 +112,18 @@ struct NameSet {
         if (same.empty())
             names.erase(found);
     }
+    // The names equal to `name` but for case; null when there is none.
+    const std::vector<std::string>* Same(std::u16string_view name) const
+    {
+        auto found = names.find(Folded(name));
+        return found == names.end() || found->second.empty() ? nullptr : &found->second;
+    }
+    // Of those, the one Windows picks: the lowest.
+    std::optional<std::string> Least(std::u16string_view name) const
+    {
+        const auto* same = Same(name);
+        return same ? std::optional<std::string>(*std::min_element(same->begin(), same->end())) : std::nullopt;
+    }
     // Adds every name the folder holds now; false when it cannot be read.
     bool Read(const std::string& folder)
     {
@@ -169,17 +182,14 @@ public:
         if (opened)
             *opened = true;
         cached->lastUse = ++useCounter;
-        auto found = cached->names.find(Folded(name));
-        if (found == cached->names.end() || found->second.empty())
-            return std::nullopt;
-        return *std::min_element(found->second.begin(), found->second.end());
+        return cached->Least(name);
     }
 
     bool HeldWithout(const std::string& folder, std::u16string_view name)
     {
         std::lock_guard<std::mutex> lock(mutex);
         auto held = folders.find(folder);
-        return held != folders.end() && !held->second.names.contains(Folded(name));
+        return held != folders.end() && !held->second.Same(name);
     }
 
 private:
@@ -329,15 +339,15 @@ public:
         NameSet* held = read ? Read(folder) : Held(folder);
         if (!held)
             return {};
-        auto found = held->names.find(Folded(name));
-        if (found == held->names.end())
+        const auto* same = held->Same(name);
+        if (!same)
             return {BatchAnswer::Missing, {}, {}};
         std::string asked = ToUtf8(name);
         BatchAnswer answer{BatchAnswer::Present, {}, {}};
-        if (std::find(found->second.begin(), found->second.end(), asked) != found->second.end())
+        if (std::find(same->begin(), same->end(), asked) != same->end())
             answer.exact = std::move(asked);
         else
-            answer.least = *std::min_element(found->second.begin(), found->second.end());
+            answer.least = *held->Least(name);
         return answer;
     }
 
@@ -419,7 +429,7 @@ void NoteFileMade(const std::string& path)
 {
     std::size_t slash = path.rfind('/');
     if (openBatch && slash != std::string::npos)
-        openBatch->Made(slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1));
+        openBatch->Made(HostFolderOf(path), path.substr(slash + 1));
 }
 
 void ForgetBatchFolders(const std::string& folder)

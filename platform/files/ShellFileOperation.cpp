@@ -129,11 +129,11 @@ bool CopyOne(const fs::path& from, const struct stat& status, const fs::path& to
         if (Exists(to))
             fs::remove(to, ec);
         fs::copy_symlink(from, to, ec);
-        platform::ForgetBatchFolders(to.parent_path().native());
         if (ec) {
             SetLastError(platform::WindowsErrorOf(ec.value(), to));
             return false;
         }
+        platform::NoteFileMade(to.native());
         return true;
     }
     if (S_ISDIR(status.st_mode))

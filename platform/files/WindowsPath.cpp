@@ -158,14 +158,13 @@ std::filesystem::path Joined(const std::filesystem::path& base, const std::vecto
     return std::filesystem::path(JoinedText(base, components, count));
 }
 
-// The folder part of a joined path of two names or more.
-std::string FolderOf(const std::string& text)
-{
-    std::size_t slash = text.rfind('/');
-    return slash == 0 ? std::string("/") : text.substr(0, slash);
-}
-
 } // namespace
+
+std::string HostFolderOf(const std::string& path)
+{
+    std::size_t slash = path.rfind('/');
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
 
 std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u16string_view name)
 {
@@ -184,16 +183,18 @@ std::filesystem::path MatchComponents(std::filesystem::path base, const std::vec
     std::string exact = JoinedText(base, components, components.size());
     if (components.empty())
         return exact;
-    std::string parent = components.size() > 1 ? FolderOf(exact) : std::string();
+    std::string parent = components.size() > 1 ? HostFolderOf(exact) : std::string();
+    auto missing = [&] {
+        if (known)
+            known->state = ResolvedStatus::Missing;
+        return std::filesystem::path(exact);
+    };
     // What a batch holds of the folder answers without the host (a new name after the first);
     // nothing when it holds nothing of it.
     auto askBatch = [&](bool read) -> std::optional<std::filesystem::path> {
         BatchAnswer batch = AskBatch(parent, components.back(), read);
-        if (batch.state == BatchAnswer::Missing) {
-            if (known)
-                known->state = ResolvedStatus::Missing;
-            return std::filesystem::path(exact);
-        }
+        if (batch.state == BatchAnswer::Missing)
+            return missing();
         if (batch.state == BatchAnswer::Present && batch.exact.empty())
             return std::filesystem::path(parent + '/' + batch.least);
         return std::nullopt;
@@ -207,11 +208,8 @@ std::filesystem::path MatchComponents(std::filesystem::path base, const std::vec
     if (!parent.empty() && HeldWithoutName(parent, components.back())) {
         bool opened = false;
         auto name = FindNameNoCase(parent, components.back(), &opened);
-        if (opened && !name) {
-            if (known)
-                known->state = ResolvedStatus::Missing;
-            return exact;
-        }
+        if (opened && !name)
+            return missing();
     }
     struct stat status;
     if (lstat(exact.c_str(), &status) == 0) {

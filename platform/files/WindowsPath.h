@@ -37,6 +37,8 @@ std::optional<std::filesystem::path> ResolveRoot(const WindowsPath& path);
 struct ResolvedStatus;
 std::filesystem::path MatchComponents(std::filesystem::path base, const std::vector<std::u16string>& components,
                                       ResolvedStatus* known = nullptr);
+// The folder part of a host path with at least one slash ("/" for a name at the root).
+std::string HostFolderOf(const std::string& path);
 // One name in a host folder: the exact name when it exists, else a case-insensitive match, else nothing.
 std::optional<std::string> MatchName(const std::filesystem::path& folder, std::u16string_view name);
 

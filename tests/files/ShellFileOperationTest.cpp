@@ -4,7 +4,9 @@
 
 #include <functional>
 
+#include "platform/base/LastError.h"
 #include "platform/files/FileAttributes.h"
+#include "platform/files/FolderCalls.h"
 #include "platform/files/FolderNameCache.h"
 #include "platform/files/ShellFileOperation.h"
 #include "tests/files/FileTestSupport.h"
@@ -144,12 +146,16 @@ TEST(ShellFileOperation, ABatchAnswersForItsFoldersFromWhatItReadAndMade)
             if (existed)
                 EXPECT_NE(after.st_ino, before.st_ino) << step.what;
         }
+        // A folder made in the batch is a name it knows: made again in other letters, it is there.
+        EXPECT_TRUE(CreateDirectoryW(u"D:\\dst\\Made", nullptr));
+        EXPECT_FALSE(CreateDirectoryW(u"D:\\dst\\MADE", nullptr));
+        EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     }
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(d / "dst"))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Foo.txt", "Sub", "a.txt", "late.txt"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Foo.txt", "Made", "Sub", "a.txt", "late.txt"}));
 
     testsupport::WriteFile(d / "dst" / "B.txt", "outside");
     ASSERT_EQ(ShellCopy(u"D:\\src\\foo.txt", u"D:\\dst\\b.txt"), 0);
