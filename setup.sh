@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine for Brimvale Backup and builds it.
-#   ./setup.sh test   install, build with AddressSanitizer and UndefinedBehaviorSanitizer (clang,
-#                     with the fuzz targets) and run the whole test suite
+#   ./setup.sh test   install, build the program as "run" does and the product with GCC, then build
+#                     with AddressSanitizer and UndefinedBehaviorSanitizer (with the fuzz targets)
+#                     and run the whole test suite
 #   ./setup.sh run    install, build and start the program (the arguments after "run" are the
 #                     program's: ./setup.sh run /Docs runs the task "Docs")
 #   ./setup.sh build  install and build only
@@ -32,10 +33,24 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+# The compiler of every build here, so the program a user runs is built by the one the tests use.
+# GCC builds the same tree by hand: CXX=g++ CC=gcc cmake -S . -B build-gcc -G Ninja && cmake --build build-gcc
+compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+
+# The program as the run mode builds and starts it.
+build_program() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler[@]}" -DBRIMVALE_TESTS=OFF
+  cmake --build build -j "$jobs"
+}
+
 case "$mode" in
   test)
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    # The run mode's build, then the product with GCC (the tree compiles with both of Debian's
+    # compilers), then the tests: a failure of either build fails the run before any test.
+    build_program
+    CC=gcc CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMVALE_TESTS=OFF
+    cmake --build build-gcc -j "$jobs"
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler[@]}" \
       -DBRIMVALE_SANITIZE=ON -DBRIMVALE_FUZZ=ON
     cmake --build build-test -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -43,12 +58,11 @@ case "$mode" in
     ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 600
     ;;
   run)
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMVALE_TESTS=OFF
-    cmake --build build -j "$jobs"
+    build_program
     exec build/bin/brimvale-backup "${@:2}"
     ;;
   bench)
-    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMVALE_TESTS=OFF -DBRIMVALE_BENCH=ON
+    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release "${compiler[@]}" -DBRIMVALE_TESTS=OFF -DBRIMVALE_BENCH=ON
     cmake --build build-bench -j "$jobs"
     # Each benchmark generates its data under $TMPDIR (or /tmp) and removes it at the end; each
     # also takes an existing tree as its argument when run by hand.
@@ -58,7 +72,7 @@ case "$mode" in
     done
     ;;
   build)
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler[@]}"
     cmake --build build -j "$jobs"
     ;;
   *) echo "usage: $0 test|run|build|bench" >&2; exit 2 ;;

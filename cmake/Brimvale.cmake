@@ -46,9 +46,15 @@ endfunction()
 
 # brimvale_fuzzer(NAME SOURCE LIBS...)
 # A libFuzzer target; CTest runs it briefly (label "fuzz") on the seed corpus folder fuzz/corpus/NAME.
+# Without BRIMVALE_FUZZ (libFuzzer is clang's) the source is still compiled, so every compiler checks it.
 function(brimvale_fuzzer name source)
   if(NOT EXISTS ${source})
     message(WARNING "fuzz target ${name}: ${source} does not exist yet; skipped")
+    return()
+  endif()
+  if(NOT BRIMVALE_FUZZ)
+    add_library(${name} OBJECT ${source})
+    target_link_libraries(${name} PRIVATE ${ARGN})
     return()
   endif()
   add_executable(${name} ${source})

@@ -21,7 +21,7 @@ namespace {
 constexpr int TaskAddedSound = 2;
 
 // A page the program does not have ends the chain as an abandon would.
-INT_PTR Run(WizardPage* page) { return page ? page->RunPage() : WizardAbandon; }
+INT_PTR Run(WizardPage* page) { return page ? page->RunPage() : static_cast<INT_PTR>(WizardAbandon); }
 
 void PutIntoTree(NewTaskWizardHost& host, BackupTask* task, bool withSound)
 {

@@ -25,7 +25,8 @@ void RegisterModuleExport(const char16_t* module, const char* name, FARPROC func
 
 template <typename Function> FARPROC AsExport(Function* function)
 {
-    return reinterpret_cast<FARPROC>(function);
+    // Through the generic function type, which both compilers accept between any two function types.
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
 }
 
 } // namespace platform

@@ -31,7 +31,8 @@ protected:
         return ::SendMessageW(m_hWnd, message, wParam, lParam);
     }
 
-private:
+    // Protected, not private: each wrapper hides CWnd's generic Create behind its own typed one
+    // again, and a using-declaration may only name what the base lets it reach.
     using CWnd::Create;
 };
 

@@ -150,7 +150,7 @@ void CFrameWnd::RecalcLayout(BOOL)
     m_bInRecalcLayout = FALSE;
 }
 
-void CFrameWnd::DelayRecalcLayout(BOOL notify) { m_nIdleFlags |= idleLayout | (notify ? idleNotify : 0); }
+void CFrameWnd::DelayRecalcLayout(BOOL notify) { m_nIdleFlags |= idleLayout | (notify ? static_cast<UINT>(idleNotify) : 0u); }
 
 void CFrameWnd::DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
 

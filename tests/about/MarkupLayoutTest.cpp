@@ -86,7 +86,7 @@ TEST(MarkupLayout, TagsSetTheFontCaseInsensitively)
     EXPECT_EQ(layout.runs[4].font.height, -11); // the sign of the height kept
     EXPECT_EQ(layout.runs[5].font.height, -9);
     EXPECT_EQ(layout.runs[6].font.face, u"Courier New");
-    EXPECT_EQ(layout.runs[7].font, MarkupFont{.height = -10});
+    EXPECT_EQ(layout.runs[7].font, (MarkupFont{.height = -10, .face = {}}));
     EXPECT_EQ(Positions(layout), "(0,0)(7,0)(13,0)(19,0)(25,0)(31,0)(37,0)(43,0)");
 }
 
@@ -110,7 +110,7 @@ TEST(MarkupLayout, FontColoursAndSizesComeBackAtTheEndTag)
     EXPECT_EQ(layout.runs[3].font.face, u"Arial");
     // After a sized FONT the line moves down by that font's descent.
     EXPECT_EQ(layout.runs[4].y, 3);
-    EXPECT_EQ(layout.runs[4].font, MarkupFont{.height = -10});
+    EXPECT_EQ(layout.runs[4].font, (MarkupFont{.height = -10, .face = {}}));
     EXPECT_EQ(layout.runs[4].backColor, RGB(255, 255, 255));
 }
 

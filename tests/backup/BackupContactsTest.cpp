@@ -135,8 +135,9 @@ TEST_F(BackupContacts, RefusedUploadsOfRegistryAndContactsFailTheRun)
         EXPECT_FALSE(log.Contains(u"  Warning: contacts list is empty")) << c.name;
         // The exports were made in the application-data folder.
         for (const auto& entry : fs::recursive_directory_iterator(testsupport::Prefix()))
-            if (entry.path().string().find("Application Data") != std::string::npos)
+            if (entry.path().string().find("Application Data") != std::string::npos) {
                 EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+            }
     }
 }
 

@@ -406,8 +406,9 @@ TEST_F(ListView, SortsStayInBoundsWhateverTheCallbackAnswers)
             seen.push_back(DataAt(list, i));
         std::sort(seen.begin(), seen.end());
         EXPECT_TRUE(std::adjacent_find(seen.begin(), seen.end()) == seen.end()) << "an item twice";
-        if (c.keepsAll)
+        if (c.keepsAll) {
             EXPECT_EQ(seen.size(), 37u);
+        }
     }
     sortedList = nullptr;
 }

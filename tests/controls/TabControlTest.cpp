@@ -173,8 +173,9 @@ TEST_F(TabControl, UserSelectionAsksThenTells)
                 currentWhenAsked = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
                 return c.veto;
             }
-            if (header.code == TCN_SELCHANGE)
+            if (header.code == TCN_SELCHANGE) {
                 EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), c.current); // already changed when told
+            }
             return 0;
         };
         TestDriver::PumpUntilIdle();
@@ -182,8 +183,9 @@ TEST_F(TabControl, UserSelectionAsksThenTells)
         c.act(tabs);
         TestDriver::PumpUntilIdle();
         EXPECT_EQ(host.notifyCodes, c.codes);
-        if (currentWhenAsked != -2)
+        if (currentWhenAsked != -2) {
             EXPECT_EQ(currentWhenAsked, 0); // still the old tab while the parent is asked
+        }
         EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), c.current);
         DestroyHosts();
     }

@@ -265,8 +265,9 @@ TEST_F(Tooltips, CallbackTextsComeFromTheToolsWindow)
         Hover(tip, host.hwnd, {20, 20});
         Wait(GetDoubleClickTime());
         EXPECT_EQ(IsWindowVisible(tip) != FALSE, !c.shown.empty());
-        if (!c.shown.empty())
+        if (!c.shown.empty()) {
             EXPECT_EQ(TestDriver::Text(tip), c.shown);
+        }
         EXPECT_EQ(asked, 1);
         // Shown again after leaving and coming back: asked again unless the text was kept.
         Hover(tip, host.hwnd, {300, 150});

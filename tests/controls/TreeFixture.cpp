@@ -1,5 +1,6 @@
 #include "tests/controls/TreeFixture.h"
 
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 
@@ -141,7 +142,7 @@ std::vector<std::u16string> TreeFixture::Children(HTREEITEM parentItem) const
 RECT TreeFixture::LabelRect(HTREEITEM item) const
 {
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = item;
+    std::memcpy(&r, &item, sizeof item); // the item goes in the rectangle's first bytes
     SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
     return r;
 }

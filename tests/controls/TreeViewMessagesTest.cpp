@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <type_traits>
 
@@ -215,11 +216,11 @@ TEST(TreeViewMessages, ItemRectsAndHitTestsNameThePartsOfARow)
     EXPECT_EQ(label.left, 2 * indent); // the root column and one level
     EXPECT_EQ(label.top, height);
     RECT whole{};
-    *reinterpret_cast<HTREEITEM*>(&whole) = child;
+    std::memcpy(&whole, &child, sizeof child);
     ASSERT_TRUE(Send(f, TVM_GETITEMRECT, FALSE, &whole));
     EXPECT_EQ(whole.left, 0);
     RECT none{};
-    *reinterpret_cast<HTREEITEM*>(&none) = hidden;
+    std::memcpy(&none, &hidden, sizeof hidden);
     EXPECT_FALSE(Send(f, TVM_GETITEMRECT, TRUE, &none)) << "under a collapsed item";
     int y = height + height / 2;
     struct Case {

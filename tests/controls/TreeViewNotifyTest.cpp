@@ -352,10 +352,12 @@ TEST(TreeViewNotify, KeysMoveExpandAndCollapse)
         TestDriver::PressKey(s.key);
         TestDriver::PumpUntilIdle();
         EXPECT_EQ(f.Next(TVGN_CARET), s.caret) << "key " << s.key;
-        if (s.expandedItem)
+        if (s.expandedItem) {
             EXPECT_NE(f.State(s.expandedItem) & TVIS_EXPANDED, 0u) << "key " << s.key;
-        if (s.collapsedItem)
+        }
+        if (s.collapsedItem) {
             EXPECT_EQ(f.State(s.collapsedItem) & TVIS_EXPANDED, 0u) << "key " << s.key;
+        }
     }
 }
 

@@ -105,8 +105,9 @@ TEST_F(UpDown, ClicksAskTheParentThenStepAndReport)
             EXPECT_EQ(s.message, horizontal ? static_cast<UINT>(WM_HSCROLL) : static_cast<UINT>(WM_VSCROLL));
             EXPECT_EQ(s.from, arrows);
             codes.push_back(s.code);
-            if (s.code == SB_THUMBPOSITION)
+            if (s.code == SB_THUMBPOSITION) {
                 EXPECT_EQ(static_cast<SHORT>(s.position), c.position);
+            }
         }
         std::vector<WORD> expected = c.reported ? std::vector<WORD>{SB_THUMBPOSITION, SB_ENDSCROLL} : std::vector<WORD>{SB_ENDSCROLL};
         EXPECT_EQ(codes, expected);

@@ -23,7 +23,7 @@ DWORD ProbeCommonControls(DWORD recordSize = sizeof(DLLVERSIONINFO))
     }
     if (!module)
         return version;
-    if (auto get = reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(module, "DllGetVersion"))) {
+    if (auto get = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetVersion")))) {
         DLLVERSIONINFO info{};
         info.cbSize = recordSize;
         if (get(&info) >= 0)

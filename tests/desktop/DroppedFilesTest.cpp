@@ -181,8 +181,9 @@ TEST(DragQueryFile, CountsMeasuresAndCopiesWithinTheBuffer)
             buffer[9] = u'\0';
             UINT result = DragQueryFileW(drop, c.index, c.buffer ? buffer.data() : nullptr, c.cch);
             EXPECT_EQ(result, c.result);
-            if (c.text)
+            if (c.text) {
                 EXPECT_EQ(std::u16string(buffer.c_str()), c.text);
+            }
         }
         POINT pt{};
         EXPECT_FALSE(DragQueryPoint(drop, &pt));

@@ -242,8 +242,9 @@ TEST_F(OpenDialog, MissingFilesAreRefusedOrCreatedAsTheFlagsSay)
         EXPECT_EQ(ok != FALSE, c.accepted);
         EXPECT_EQ(stayed, !c.accepted);
         EXPECT_EQ(TestDriver::MessageBoxes().size(), c.answer ? 1u : 0u);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(std::u16string(buffer.data()), u"C:\\Sounds\\new.wav");
+        }
     }
 }
 

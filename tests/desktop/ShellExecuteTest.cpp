@@ -151,8 +151,9 @@ TEST_F(ShellOpenOnDesktop, ExtendedCallReportsInTheRecordAndAsksForSilence)
             EXPECT_GT(reinterpret_cast<INT_PTR>(info.hInstApp), 32);
         else
             EXPECT_EQ(reinterpret_cast<INT_PTR>(info.hInstApp), c.instance);
-        if (!c.result)
+        if (!c.result) {
             EXPECT_EQ(GetLastError(), c.error);
+        }
         EXPECT_EQ(TestDriver::MessageBoxes().size(), c.messageBoxes);
     }
     SHELLEXECUTEINFOW wrong{};

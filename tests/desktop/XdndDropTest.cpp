@@ -259,8 +259,9 @@ TEST_F(XdndDrops, EndEmptyWhenNothingLocalOrNoDataComes)
         auto finished = source.Await("XdndFinished", c.list, c.silent);
         ASSERT_TRUE(finished);
         EXPECT_EQ(finished->data.l[1] & 1, 0);
-        if (c.silent)
+        if (c.silent) {
             EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
+        }
     }
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(drops, 0);

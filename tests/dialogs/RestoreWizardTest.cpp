@@ -410,8 +410,9 @@ TEST_F(RestoreStep2, DoubleClickRedirectsFoldersAndFiles)
             EXPECT_EQ(std::u16string(file.path), c.shown);
         else
             EXPECT_EQ(std::u16string(file.path), u"C:\\Data\\report.txt");
-        if (c.row == 3 || c.row == 4)
+        if (c.row == 3 || c.row == 4) {
             EXPECT_EQ(title, u"Select folder where this items will be restored");
+        }
     }
 }
 

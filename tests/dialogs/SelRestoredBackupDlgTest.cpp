@@ -142,8 +142,9 @@ TEST_F(BackupChooser, OkTakesTheSelectedRowAndCancelChoosesNothing)
         EXPECT_EQ(ChooseRestoredBackup(backups, chosen), c.result);
         EXPECT_EQ(chosen, c.chosen);
         EXPECT_EQ(Boxes(), c.boxes);
-        if (!c.boxes.empty())
+        if (!c.boxes.empty()) {
             EXPECT_EQ(style, 0u);
+        }
     }
 }
 

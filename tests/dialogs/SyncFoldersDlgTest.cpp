@@ -446,8 +446,9 @@ TEST_F(SyncReviewTest, RowsAreDrawnByTheirStatusAndAction)
             EXPECT_TRUE(picture.Has(secondText, c.secondColour));
             // No pixel of another text colour (black's smoothed edges may pass through grey).
             for (COLORREF other : {grey, red, black})
-                if (other != c.firstColour && !(c.firstColour == black && other == grey))
+                if (other != c.firstColour && !(c.firstColour == black && other == grey)) {
                     EXPECT_FALSE(picture.Has(firstText, other));
+                }
             // The icons: the small system icon of the path named, at the cell's top-left corner.
             auto iconOf = [&](int side) {
                 SHFILEINFOW info{};

@@ -103,8 +103,9 @@ TEST_F(SyncPagesTest, TheClearBeforeBoxFollowsTheDirectionAndKeepsItsValueWhenHi
         });
         EXPECT_EQ(result, WizardNext);
         EXPECT_EQ(shown, c.label != nullptr);
-        if (c.label)
+        if (c.label) {
             EXPECT_EQ(label, c.label);
+        }
         SyncTaskValues values = page.SyncTask();
         EXPECT_EQ(values.direction, c.syncType);
         EXPECT_EQ(values.clearDest, 1);

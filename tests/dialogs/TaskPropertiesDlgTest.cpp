@@ -257,9 +257,10 @@ TEST_F(TaskProperties, EachTypeGetsItsPagesAsTabsInsideThePageArea)
                 ClickTab(d, tab);
                 EXPECT_EQ(d.m_tabs.GetCurSel(), tab);
                 shown.push_back(ShownPage(d));
-                if (c.type != TaskSynchronize && tab == 3)
+                if (c.type != TaskSynchronize && tab == 3) {
                     EXPECT_TRUE(IsWindowVisible(GetDlgItem(d.m_schedulePage.m_hWnd, IDC_SCHED_ACCOUNT)))
                         << "the job account can be changed on the tab";
+                }
             }
         })});
         EXPECT_EQ(titles, c.titles);
@@ -811,8 +812,9 @@ TEST_F(TaskProperties, SyncSaveUpdatesSourceItemZeroOrAppendsOne)
         EXPECT_EQ(task->items[0].DstFolderName.Text(), c.kept);
         EXPECT_EQ(task->items[0].SrcFolderUDat.Text(), u"carl");
         EXPECT_EQ(task->items[0].SrcFolderUProf.Text(), u"carl-pw");
-        if (c.count > 1)
+        if (c.count > 1) {
             EXPECT_EQ(std::u16string(task->items[1].path), u"C:\\Other\\");
+        }
         EXPECT_EQ(task->destination.destPath.Text(), u"\\\\server\\photos\\");
         EXPECT_EQ(task->destination.destArea.Text(), u"dora");
         EXPECT_EQ(task->destination.destBurn.Text(), u"dora-pw");

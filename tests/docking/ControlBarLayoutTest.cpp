@@ -290,8 +290,9 @@ TEST_F(DockingTest, BorderStylesDrawShadowAndHighlightLinesAndNarrowTheInside)
         bar->UpdateWindow();
         HDC dc = ::GetDC(bar->m_hWnd);
         EXPECT_EQ(GetPixel(dc, c.shadow.x, c.shadow.y), GetSysColor(COLOR_BTNSHADOW));
-        if (c.highlight.x >= 0)
+        if (c.highlight.x >= 0) {
             EXPECT_EQ(GetPixel(dc, c.highlight.x, c.highlight.y), GetSysColor(COLOR_BTNHIGHLIGHT));
+        }
         ::ReleaseDC(bar->m_hWnd, dc);
         CRect inside(0, 0, 100, 30);
         bar->CalcInsideRect(inside, TRUE);

@@ -111,8 +111,9 @@ TEST_F(DragTest, ADragDocksFloatsOrCancelsAndAlwaysCleansUp)
             EXPECT_EQ(::GetDlgCtrlID(::GetParent(bar->m_hWnd)), static_cast<int>(id));
             EXPECT_FALSE(bar->IsFloating());
         }
-        if (where == "left")
+        if (where == "left") {
             EXPECT_EQ(bar->GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
+        }
         EXPECT_NE(::GetCapture(), bar->m_hWnd);
         EXPECT_EQ(platform::ui::LockedWindow(), nullptr);
         // The inverted frame was on the desktop during the drag and is gone after it.
@@ -121,14 +122,16 @@ TEST_F(DragTest, ADragDocksFloatsOrCancelsAndAlwaysCleansUp)
         TestDriver::PumpUntilIdle();
         EXPECT_TRUE(bar->m_pDockContext->m_rectLast.IsRectEmpty());
         // Cancelled, the screen is as it was, pixel for pixel.
-        if (where == "top")
+        if (where == "top") {
             EXPECT_TRUE(FileBytes(docktest::SaveWorkingPicture(nullptr, "docking-desktop-after")) == FileBytes(before))
                 << "a frame was left behind";
+        }
         MSG quit{};
         bool quitPosted = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
         EXPECT_EQ(quitPosted, end == "quit");
-        if (quitPosted)
+        if (quitPosted) {
             EXPECT_EQ(quit.wParam, 7u);
+        }
         ::ReleaseCapture();
         if (bar->IsFloating())
             frame->DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);

@@ -60,8 +60,9 @@ TEST_F(DockingTest, DrawingOnTheLockedDesktopGoesOverTheWindowsAndLeavesNoTrace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HWND desktopWindow = GetDesktopWindow();
-        if (c.lock)
+        if (c.lock) {
             ASSERT_TRUE(LockWindowUpdate(desktopWindow));
+        }
         HDC dc = GetDCEx(desktopWindow, nullptr, c.flags);
         ASSERT_NE(dc, nullptr);
         Invert(dc, frameRect);
@@ -79,8 +80,9 @@ TEST_F(DockingTest, DrawingOnTheLockedDesktopGoesOverTheWindowsAndLeavesNoTrace)
         if (c.lock)
             LockWindowUpdate(nullptr);
         EXPECT_EQ(ScreenPixel(onWindow.x, onWindow.y), window);
-        if (c.draws == 2)
+        if (c.draws == 2) {
             EXPECT_EQ(ScreenPixel(offWindow.x, offWindow.y), desktop);
+        }
     }
     frame->DestroyWindow();
 }

@@ -124,8 +124,9 @@ TEST_F(ToolBarTest, TheRecordAndBitmapOfOneIdMakeTheButtons)
         bar->GetButtonInfo(i, id, style, image);
         EXPECT_EQ(id, expected[i].id);
         EXPECT_EQ(style & ~TBBS_WRAPPED, expected[i].style) << "read back: enabled, so no disabled flag";
-        if (expected[i].style == TBBS_BUTTON)
+        if (expected[i].style == TBBS_BUTTON) {
             EXPECT_EQ(image, expected[i].image);
+        }
     }
     EXPECT_EQ(bar->CommandToIndex(ID_TASK_RESTORE), 3);
     EXPECT_EQ(bar->CommandToIndex(4242), -1);
@@ -352,8 +353,9 @@ TEST_F(ToolBarTest, DockedAndFloatingLayoutsWrapTheButtons)
         SCOPED_TRACE(c.name);
         CSize size = bar->CalcDynamicLayout(c.length, c.mode);
         EXPECT_EQ(WrapCount(*bar), c.wraps);
-        if (c.length > 0)
+        if (c.length > 0) {
             EXPECT_LE(size.cx, c.length);
+        }
     }
 
     // Docked on the left, the bar is a column, measured down the frame.

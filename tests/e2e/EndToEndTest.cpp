@@ -166,7 +166,7 @@ TEST_F(WithDisplay, AFirstInstanceRunsItsTaskOnceAKeyClosesTheSplash)
     std::string geometry;
     run.Xdotool("getwindowgeometry --shell " + std::to_string(window), &geometry);
     int x = 0, y = 0, width = 0, height = 0;
-    std::sscanf(geometry.c_str(), "WINDOW=%*lu X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &width, &height);
+    std::sscanf(geometry.c_str(), "WINDOW=%*u X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &width, &height);
     // The splash's bitmap is centred on the frame; its middle is not the frame's face colour.
     EXPECT_TRUE(WaitUntil([&] { return run.ScreenPixel(x + width / 2, y + height / 2) != 0xD4D0C8; }, 2500))
         << "the splash shows over the frame";
@@ -313,8 +313,9 @@ TEST(EightStarts, TogetherTheyMakeOneWindowAndEveryTaskRuns)
         EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(task.destination / "Docs" / "file.txt"); }))
             << platform::ToUtf8(task.name) << " ran";
     run.Snapshot("eight-starts");
-    if (first > 0)
+    if (first > 0) {
         EXPECT_EQ(CloseWhenIdle(run, windows[0], first), 0) << run.Output(first);
+    }
 }
 
 TEST(WithoutDisplay, NoTaskIsAnErrorWithItsOwnStatus)

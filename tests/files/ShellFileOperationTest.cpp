@@ -143,8 +143,9 @@ TEST(ShellFileOperation, ABatchAnswersForItsFoldersFromWhatItReadAndMade)
             EXPECT_EQ(testsupport::ReadFile(step.landed), step.bytes) << step.what;
             // A file that was there is replaced whole, through a temporary.
             ASSERT_EQ(stat(step.landed.c_str(), &after), 0) << step.what;
-            if (existed)
+            if (existed) {
                 EXPECT_NE(after.st_ino, before.st_ino) << step.what;
+            }
         }
         // A folder made in the batch is a name it knows: made again in other letters, it is there.
         EXPECT_TRUE(CreateDirectoryW(u"D:\\dst\\Made", nullptr));

@@ -222,8 +222,9 @@ void ExpectOnlyBox(const std::u16string& text, HWND owner)
     EXPECT_EQ(boxes[0].text, text);
     EXPECT_EQ(boxes[0].caption, u"FrameworkTest");
     EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
-    if (owner)
+    if (owner) {
         EXPECT_EQ(boxes[0].owner, owner);
+    }
     TestDriver::Reset();
 }
 
@@ -525,8 +526,9 @@ TEST_F(DialogTest, AComboBoxWithAnEditShowsAndReturnsAnyText)
         dlg.folder = c.member;
         dlg.UpdateData(FALSE);
         EXPECT_EQ(Text(dlg.combo.m_hWnd), c.shown);
-        if (c.selected != CB_ERR)
+        if (c.selected != CB_ERR) {
             EXPECT_EQ(dlg.combo.GetCurSel(), c.selected);
+        }
         dlg.folder = u"changed";
         EXPECT_TRUE(dlg.UpdateData(TRUE));
         EXPECT_EQ(dlg.folder, c.shown);

@@ -335,8 +335,9 @@ TEST(ImageListArchive, HostileStreamsFailBeforeAnythingIsAllocated)
         CImageList back;
         BOOL answered = TRUE;
         EXPECT_EQ(LoadCause(file, [&](CArchive& archive) { answered = back.Read(&archive); }), c.cause);
-        if (c.cause == -1)
+        if (c.cause == -1) {
             EXPECT_EQ(answered != FALSE, c.read);
+        }
         EXPECT_LE(file.largestRequest, 4096u);
         EXPECT_EQ(back.m_hImageList, nullptr);
     }

@@ -46,8 +46,9 @@ std::unique_ptr<CIconMenu> IconMenuTest::LoadMainMenu(bool withImages)
 {
     auto menu = std::make_unique<CIconMenu>();
     EXPECT_TRUE(menu->LoadMenu(128));
-    if (withImages)
+    if (withImages) {
         EXPECT_TRUE(menu->LoadToolbar(139));
+    }
     return menu;
 }
 

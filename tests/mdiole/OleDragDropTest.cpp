@@ -209,8 +209,9 @@ TEST_F(OleDrag, ScriptedDragsDropOrCancelAsTheInputSays)
         EXPECT_EQ(events.front(), "enter 30,40");
         EXPECT_EQ(events.back(), c.lastEvent);
         EXPECT_EQ(GetCapture(), nullptr);
-        if (c.expected == DROPEFFECT_COPY)
+        if (c.expected == DROPEFFECT_COPY) {
             EXPECT_EQ(target.dropped, payload);
+        }
         // Whatever the end, no button or key stays down for the next case.
         if (c.finish == 1)
             TestDriver::KeyUp(VkEscape);

@@ -120,8 +120,9 @@ TEST_F(ViewTest, ShowMainWindowBringsTheFrameBackFromHiddenOrMinimised)
         TestDriver::PumpUntilIdle();
         EXPECT_TRUE(IsWindowVisible(main)) << c.name;
         EXPECT_FALSE(IsIconic(main)) << c.name;
-        if (c.show == SW_SHOWNORMAL)
+        if (c.show == SW_SHOWNORMAL) {
             EXPECT_EQ(GetForegroundWindow(), main) << c.name;
+        }
     }
     DestroyWindow(other);
 }

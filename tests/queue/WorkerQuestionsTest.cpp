@@ -95,8 +95,9 @@ TEST_F(WorkerQuestions, AnswersFollowTheDialogAndAnythingButOkCancels)
         EXPECT_EQ(AbortRequested, c.abortRequested) << c.name;
         EXPECT_EQ(SyncConfirmed, c.syncConfirmed) << c.name;
         EXPECT_EQ(log.Contains(u"  Restore canceled by user"), c.cancelLogged) << c.name;
-        if (c.registered)
+        if (c.registered) {
             EXPECT_EQ(script.flagSeen, 1) << c.name;
+        }
         EXPECT_EQ(ModalDialogFlag, 0) << c.name;
     }
 }

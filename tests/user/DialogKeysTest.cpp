@@ -102,8 +102,9 @@ TEST_F(DialogKeys, EnterGoesToTheDefaultButtonOrIdokAndEscapeToIdcancel)
         SetFocus(GetDlgItem(dialog, c.focus));
         PressKey(dialog, c.key);
         EXPECT_EQ(LastCommand(), c.command) << c.what;
-        if (c.command == IDCANCEL && !c.cancelButton)
+        if (c.command == IDCANCEL && !c.cancelButton) {
             EXPECT_EQ(Commands().back().control, nullptr) << c.what;
+        }
         DestroyWindow(dialog);
     }
 }

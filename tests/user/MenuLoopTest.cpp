@@ -810,10 +810,12 @@ TEST_F(MenuBar, TheSystemMenuSendsSysCommandsProgramIdsUnchanged)
     ASSERT_TRUE(platform::ui::CaptionButtonRect(owner_, HTSYSMENU, &icon));
     TestDriver::QueueModalStep([](HWND popup) {
         for (auto& item : TestDriver::MenuItems(popup)) {
-            if (item.id == SC_RESTORE)
+            if (item.id == SC_RESTORE) {
                 EXPECT_EQ(item.state & MF_GRAYED, MF_GRAYED);
-            if (item.id == SC_MAXIMIZE)
+            }
+            if (item.id == SC_MAXIMIZE) {
                 EXPECT_EQ(item.state & MF_GRAYED, 0u);
+            }
         }
         EXPECT_TRUE(TestDriver::PickMenuItemById(SC_CLOSE));
     });

@@ -158,8 +158,9 @@ TEST_P(FinishTable, Finish)
                                     if (!c.accountAnswer && std::u16string(c.message).size()) {
                                         // The page stays; the day field has the focus after a bad day.
                                         EXPECT_TRUE(IsWindow(d));
-                                        if (c.modeRadio == IDC_SCHED_MONTHLY)
+                                        if (c.modeRadio == IDC_SCHED_MONTHLY) {
                                             EXPECT_EQ(GetFocus(), GetDlgItem(d, IDC_SCHED_DAY));
+                                        }
                                     }
                                 },
                                    [&](HWND account) {
@@ -175,8 +176,9 @@ TEST_P(FinishTable, Finish)
         EXPECT_TRUE(messages.empty());
     else
         EXPECT_EQ(messages, std::vector<std::u16string>{c.message});
-    if (c.accountAnswer)
+    if (c.accountAnswer) {
         EXPECT_EQ(proposed, u"HOST\\alice");
+    }
     ScheduleValues values = page.Schedule();
     if (c.accountAnswer == IDOK) {
         EXPECT_EQ(Str(values.account), u"HOST\\alice");

@@ -271,8 +271,9 @@ TEST(ZipPackedEntry, WaitingEntriesHoldNoFileOpenAndReplayAllTheyKept)
             return true;
         });
         EXPECT_EQ(whole, i != 7) << i;
-        if (i != 7)
+        if (i != 7) {
             EXPECT_TRUE(replayed == bytes) << i;
+        }
     }
     EXPECT_EQ(OpenFiles(), before);
     waiting.clear();
