@@ -29,6 +29,8 @@ public:
     void Offset(SIZE size) { Offset(size.cx, size.cy); }
 
     bool operator==(POINT other) const { return x == other.x && y == other.y; }
+    // Two points compare here without a conversion, so C++20's reversed candidate is no rival.
+    bool operator==(const CPoint& other) const { return *this == static_cast<POINT>(other); }
     bool operator!=(POINT other) const { return !(*this == other); }
     CPoint& operator+=(SIZE size) { Offset(size); return *this; }
     CPoint& operator-=(SIZE size) { Offset(-size.cx, -size.cy); return *this; }

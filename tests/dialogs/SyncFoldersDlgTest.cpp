@@ -357,7 +357,7 @@ TEST_F(SyncReviewTest, TheReviewFollowsItsEdgesAndKeepsItsSize)
 // A row drawn into a bitmap of its own, through the list's drawing.
 class RowPicture {
 public:
-    RowPicture(int width, int height) : m_width(width), m_height(height)
+    RowPicture(int width, int height)
     {
         HDC screen = GetDC(nullptr);
         dc = CreateCompatibleDC(screen);
@@ -395,7 +395,6 @@ public:
     HDC dc;
 
 private:
-    int m_width, m_height;
     HBITMAP m_bitmap;
     HGDIOBJ m_old;
 };

@@ -28,7 +28,7 @@ namespace {
 
 using platform::ui::TestDriver;
 
-constexpr int VkEscape = 0x1B, VkControl = 0x11;
+constexpr int VkEscape = 0x1B;
 constexpr UINT WmReleaseFromSend = WM_APP + 1;
 const std::string payload("item\0 7", 7); // seven bytes, one of them zero
 
