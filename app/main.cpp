@@ -13,11 +13,11 @@
 #include "platform/base/CommandLine.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/base/Utf.h"
-#include "platform/display/x11/X11Backend.h"
 #include "platform/controls/Controls.h"
+#include "platform/display/x11/X11Backend.h"
 #include "platform/framework/ControlWrappers.h"
 #include "platform/framework/Wnd.h"
-#include "shell/QuorvelApp.h"
+#include "shell/application/QuorvelApp.h"
 
 namespace {
 

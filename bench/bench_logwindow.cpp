@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "logsink/LogSink.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/display/TestDriver.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "shell/ColourListBox.h"
-#include "shell/LogCBar.h"
-#include "shell/LogSink.h"
+#include "shell/logwindow/ColourListBox.h"
+#include "shell/logwindow/LogCBar.h"
 
 namespace {
 

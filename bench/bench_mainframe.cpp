@@ -23,8 +23,8 @@
 #include "platform/framework/WinApp.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "shell/MainFrame.h"
-#include "shell/QuorvelView.h"
+#include "shell/mainframe/MainFrame.h"
+#include "shell/taskview/QuorvelView.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/RestoreRun.h"
 #include "engine/SourceItem.h"
 #include "engine/ZipFileList.h"
-#include "shell/LogSink.h"
+#include "logsink/LogSink.h"
 
 namespace fs = std::filesystem;
 using namespace benchsupport;

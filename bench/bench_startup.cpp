@@ -25,7 +25,7 @@
 #include "platform/base/ResourceModule.h"
 #include "platform/display/TestDriver.h"
 #include "platform/framework/ControlWrappers.h"
-#include "shell/QuorvelApp.h"
+#include "shell/application/QuorvelApp.h"
 #include "tests/support/VirtualDisplay.h"
 
 namespace {

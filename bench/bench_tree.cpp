@@ -25,10 +25,10 @@
 #include "platform/registry/Profile.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "shell/GroupsFile.h"
-#include "shell/MemoryTaskTree.h"
-#include "shell/QuorvelView.h"
-#include "shell/TaskTreeItems.h"
+#include "shell/taskview/GroupsFile.h"
+#include "shell/taskview/MemoryTaskTree.h"
+#include "shell/taskview/QuorvelView.h"
+#include "shell/taskview/TaskTreeItems.h"
 
 namespace {
 

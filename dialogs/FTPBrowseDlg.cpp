@@ -4,6 +4,7 @@
 #include "engine/PathUtils.h"
 #include "engine/TaskInfoFile.h"
 #include "engine/UrlComponents.h"
+#include "logsink/Progress.h"
 #include "platform/base/LastError.h"
 #include "platform/controls/Controls.h"
 #include "platform/files/FileOperations.h"
@@ -15,7 +16,6 @@
 #include "platform/user/Input.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowTree.h"
-#include "shell/Progress.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <memory>
 
 #include "dialogs/BackupWizSetMode.h"
+#include "dialogs/SoundSettings.h"
 #include "dialogs/SourceNames.h"
 #include "dialogs/WizardPages.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/PathUtils.h"
 #include "engine/SourceItem.h"
+#include "logsink/LogSink.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/framework/ControlWrappers.h"
 #include "platform/user/MessageBox.h"
-#include "shell/LogSink.h"
-#include "shell/ModalDialogFlag.h"
-#include "shell/QuorvelView.h"
-#include "shell/SoundSettings.h"
+#include "resources/TaskTreeIds.h"
 
 namespace {
 

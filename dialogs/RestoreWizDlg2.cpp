@@ -16,7 +16,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/ImageLoading.h"
 #include "platform/user/MessageBox.h"
-#include "shell/TaskTreeItems.h"
+#include "resources/TaskTreeIds.h"
 
 BEGIN_MESSAGE_MAP(CRestoreWizDlg2, CResizableDialog)
     ON_BN_CLICKED(IDC_RWIZ_FINISH, &CRestoreWizDlg2::OnFinish)

@@ -1,11 +1,11 @@
 #include "dialogs/SoundThemesDlg.h"
 
 #include "DialogsIds.h"
+#include "dialogs/SoundSettings.h"
 #include "platform/desktop/PlaySound.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/WaitCursor.h"
-#include "shell/SoundSettings.h"
 
 namespace {
 

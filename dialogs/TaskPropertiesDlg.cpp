@@ -8,13 +8,13 @@
 #include "dialogs/PasswordInpDlg.h"
 #include "dialogs/TaskNameRules.h"
 #include "engine/BackupTasksList.h"
+#include "engine/RunGlobals.h"
+#include "logsink/LogSink.h"
 #include "platform/controls/Controls.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WaitCursor.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/MessageBox.h"
-#include "shell/LogSink.h"
-#include "shell/QuorvelView.h"
 
 namespace {
 

@@ -20,6 +20,8 @@
 #include "engine/SourceItem.h"
 #include "engine/TaskInfoFile.h"
 #include "engine/ZipFileList.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/Printf.h"
 #include "platform/base/Time.h"
 #include "platform/base/Utf.h"
@@ -28,8 +30,6 @@
 #include "platform/files/Files.h"
 #include "platform/files/FolderNameCache.h"
 #include "platform/files/HostFileInfo.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 
 const WCHAR BackupMailSubject[] = u"Brimvale Backup message";
 

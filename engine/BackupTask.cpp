@@ -5,10 +5,10 @@
 
 #include "engine/PathUtils.h"
 #include "engine/RegistryFiles.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/FileOperations.h"
-#include "shell/LogSink.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "engine/BackupTask.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Clock.h"
 #include "platform/files/FileOperations.h"
-#include "shell/LogSink.h"
 
 // Globals are made in a fixed order after the application object (101): the task list, then the
 // estimation, synchronisation and restore lists; they go in reverse order at exit.

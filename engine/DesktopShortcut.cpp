@@ -1,8 +1,8 @@
 #include "engine/BackupTask.h"
 #include "engine/PathUtils.h"
 #include "engine/ScheduledJobs.h"
+#include "logsink/LogSink.h"
 #include "platform/files/Files.h"
-#include "shell/LogSink.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include "engine/PathUtils.h"
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/Printf.h"
 #include "platform/base/Utf.h"
 #include "platform/files/Files.h"
 #include "platform/files/HostFileInfo.h"
 #include "platform/user/Messages.h"
 #include "platform/user/UserTypes.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 
 [[gnu::init_priority(103)]] std::vector<int> EstimateList;
 std::atomic<double> EstimatedTotal{0.0};

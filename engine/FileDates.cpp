@@ -4,10 +4,10 @@
 
 #include "engine/FtpLink.h"
 #include "engine/PathUtils.h"
+#include "logsink/LogSink.h"
 #include "platform/base/KernelObject.h"
 #include "platform/files/FileHandles.h"
 #include "platform/files/FileOperations.h"
-#include "shell/LogSink.h"
 
 namespace {
 

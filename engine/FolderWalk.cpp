@@ -1,8 +1,8 @@
 #include "engine/FolderWalk.h"
 
-#include "platform/files/FileHandles.h"
+#include "logsink/LogSink.h"
 #include "platform/base/KernelObject.h"
-#include "shell/LogSink.h"
+#include "platform/files/FileHandles.h"
 
 FolderWalk::FolderWalk(const std::u16string& start) { steps.push_back({start}); }
 

@@ -2,11 +2,11 @@
 
 #include "engine/FolderWalk.h"
 #include "engine/PathUtils.h"
+#include "logsink/LogSink.h"
 #include "platform/files/FindFiles.h"
 #include "platform/inet/FtpConnection.h"
 #include "platform/inet/FtpFileFind.h"
 #include "platform/inet/InternetException.h"
-#include "shell/LogSink.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "engine/SmtpClient.h"
 #include "engine/SmtpSettings.h"
+#include "logsink/LogSink.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/Utf.h"
-#include "shell/LogSink.h"
 
 namespace {
 std::string Ansi(LPCWSTR text)

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/VCard.h"
+#include "logsink/LogSink.h"
 #include "platform/com/OutlookApplication.h"
-#include "shell/LogSink.h"
 
 namespace {
 

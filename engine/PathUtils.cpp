@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/FolderWalk.h"
+#include "logsink/LogSink.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/FormatMessage.h"
@@ -22,7 +23,6 @@
 #include "platform/files/Files.h"
 #include "platform/files/PathResolver.h"
 #include "platform/user/Input.h"
-#include "shell/LogSink.h"
 
 namespace {
 

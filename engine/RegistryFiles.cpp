@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/PathUtils.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Printf.h"
 #include "platform/com/ShellExecute.h"
 #include "platform/net/NetConnections.h"
 #include "platform/user/UserTypes.h"
-#include "shell/LogSink.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
 #include "engine/ZipReader.h"
+#include "logsink/LogSink.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/CaseFolding.h"
 #include "platform/files/Files.h"
-#include "shell/LogSink.h"
 
 [[gnu::init_priority(105)]] std::vector<RestoreFileEntry> RestoreItemList;
 std::atomic<int> RestoreProceed{0};

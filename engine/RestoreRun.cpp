@@ -17,14 +17,14 @@
 #include "engine/SourceItem.h"
 #include "engine/ZipExtractor.h"
 #include "engine/ZipReader.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/Printf.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/Files.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Threads.h"
 #include "platform/user/UserTypes.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 
 namespace {
 

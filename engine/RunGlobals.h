@@ -31,6 +31,10 @@ extern std::atomic<BYTE> RunSucceeded;
 extern std::atomic<int> AbortRequested;
 // The view's window, target of the workers' commands; set before a worker starts.
 extern std::atomic<HWND> TaskViewPtr;
+// The one worker thread (run, restore or estimate); null when none exists. User-interface thread only.
+extern HANDLE WorkerThreadHandle;
+// The slot of the task a worker runs or restores now; -1 when none does. User-interface thread only.
+int RunningTaskIndex();
 
 enum SyncStatus : int {
     SyncMissingInFirst = 0,

@@ -2,12 +2,12 @@
 
 #include "engine/BackupTask.h"
 #include "engine/PathUtils.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Time.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/PersistFile.h"
 #include "platform/com/TaskScheduler.h"
 #include "platform/files/ModulePath.h"
-#include "shell/LogSink.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "engine/RegistryFiles.h"
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/Files.h"
 #include "platform/user/Messages.h"
 #include "platform/user/UserTypes.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 
 namespace {
 

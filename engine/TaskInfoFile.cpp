@@ -9,6 +9,7 @@
 #include "engine/TaskSectionKeys.h"
 #include "engine/UrlComponents.h"
 #include "engine/XmlPropertyBag.h"
+#include "logsink/LogSink.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/base/Time.h"
 #include "platform/base/WideCrt.h"
@@ -18,7 +19,6 @@
 #include "platform/inet/InternetException.h"
 #include "platform/inet/InternetSession.h"
 #include "platform/user/MessageBox.h"
-#include "shell/LogSink.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/OutlookContacts.h"
+#include "logsink/LogSink.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/HexDigits.h"
 #include "platform/com/OutlookApplication.h"
 #include "platform/files/Files.h"
-#include "shell/LogSink.h"
 
 namespace {
 

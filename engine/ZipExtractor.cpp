@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ZipEntryPacker.h"
-#include "shell/LogSink.h"
+#include "logsink/LogSink.h"
 
 namespace {
 constexpr unsigned long long InlineSize = 64 * 1024;

@@ -12,6 +12,7 @@
 #include "engine/PathUtils.h"
 #include "engine/ZipCrypto.h"
 #include "engine/ZipFileIo.h"
+#include "logsink/LogSink.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/LastError.h"
@@ -19,11 +20,10 @@
 #include "platform/base/Time.h"
 #include "platform/base/Utf.h"
 #include "platform/base/WideCrt.h"
+#include "platform/files/FileAttributes.h"
 #include "platform/files/FileHandles.h"
 #include "platform/files/FileOperations.h"
-#include "platform/files/FileAttributes.h"
 #include "platform/files/FolderCalls.h"
-#include "shell/LogSink.h"
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include "engine/ZipEntryPacker.h"
 #include "engine/ZipEntrySource.h"
 #include "engine/ZipFileIo.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/CodePages.h"
 #include "platform/base/KernelObject.h"
 #include "platform/base/Time.h"
@@ -20,8 +22,6 @@
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileHandles.h"
 #include "platform/files/FileOperations.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 
 namespace zipwriter {
 // Local header offsets and sizes are 32-bit fields, and 0xFFFFFFFF already means "see the ZIP64

@@ -12,9 +12,9 @@
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "platform/files/PathResolver.h"
-#include "shell/GroupsFile.h"
-#include "shell/MemoryTaskTree.h"
-#include "shell/TaskTreeItems.h"
+#include "shell/taskview/GroupsFile.h"
+#include "shell/taskview/MemoryTaskTree.h"
+#include "shell/taskview/TaskTreeItems.h"
 
 namespace {
 

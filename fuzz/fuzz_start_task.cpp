@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/CommandLineSplitter.h"
-#include "shell/StartTaskCopyData.h"
+#include "shell/startup/CommandLineSplitter.h"
+#include "shell/startup/StartTaskCopyData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,11 +6,11 @@
 
 #include "engine/OutlookContacts.h"
 #include "engine/SourceItem.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/com/ComBase.h"
 #include "platform/com/ContactsBook.h"
 #include "platform/registry/Registry.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/FtpPeer.h"
 

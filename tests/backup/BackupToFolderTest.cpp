@@ -9,6 +9,8 @@
 #include "engine/PathUtils.h"
 #include "engine/SourceItem.h"
 #include "engine/TaskInfoFile.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/Clock.h"
 #include "platform/com/CDBurn.h"
 #include "platform/files/DriveTable.h"
@@ -16,8 +18,6 @@
 #include "platform/files/ShareTable.h"
 #include "platform/files/SpecialFolders.h"
 #include "platform/registry/Registry.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/support/SmtpPeer.h"
 

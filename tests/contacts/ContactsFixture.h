@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/OutlookContacts.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Utf.h"
-#include "shell/LogSink.h"
 #include "tests/contacts/ContactsTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -3,10 +3,9 @@
 #include <functional>
 
 #include "platform/display/TestDriver.h"
-#include "tests/controls/ControlTestSupport.h"
 #include "tests/controls/ControlsTestSupport.h"
 
-using namespace controltest;
+using namespace controlstest;
 using platform::ui::DibSurface;
 using platform::ui::TestDriver;
 
@@ -41,7 +40,7 @@ struct LookCase {
 // as well as the whole panel.
 TEST(ButtonLook, EachStateDrawsTheClassicLook)
 {
-    SetupControls();
+    StartStandardControls();
     HWND panel = MakeParent(460, 330);
     auto press = [](HWND b) { SendMessageW(b, BM_SETSTATE, TRUE, 0); };
     auto focus = [](HWND b) { SetFocus(b); };
@@ -173,7 +172,7 @@ namespace {
 // Without text the pixels do not depend on the fonts installed, so this picture has a reference.
 TEST(ButtonLook, TextFreeStatesMatchTheirReference)
 {
-    SetupControls();
+    StartStandardControls();
     HWND panel = MakeParent(300, 110);
     struct Placed {
         const char16_t* className;

@@ -5,9 +5,9 @@
 #include "platform/display/TestDriver.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
-#include "tests/controls/ControlTestSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
-using namespace controltest;
+using namespace controlstest;
 using platform::ui::TestDriver;
 
 namespace {
@@ -16,7 +16,7 @@ class Buttons : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetupControls();
+        StartStandardControls();
         parent = MakeParent(320, 240);
     }
     void TearDown() override { DestroyWindow(parent); }

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/display/TestDriver.h"
-#include "tests/controls/ListControlsSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
-using namespace listtest;
+using namespace controlstest;
 using platform::ui::TestDriver;
 
 namespace {
@@ -27,7 +27,7 @@ class ComboBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetUpControls();
+        StartStandardControls();
         parent = MakeParent({0, 0, 400, 300});
         TestDriver::PumpUntilIdle();
     }
@@ -388,10 +388,10 @@ TEST_F(ComboBox, PicturesOfTheComboStates)
     Send(dropped, CB_SETCURSEL, 2);
     SetFocus(focused);
     TestDriver::PumpUntilIdle();
-    Snapshot(closed, "combo-closed");
-    Snapshot(focused, "combo-focused");
-    Snapshot(disabled, "combo-disabled");
-    Snapshot(simple, "combo-simple");
+    SnapshotNow(closed, "combo-closed");
+    SnapshotNow(focused, "combo-focused");
+    SnapshotNow(disabled, "combo-disabled");
+    SnapshotNow(simple, "combo-simple");
     TestDriver::Click(Centre(dropped));
     TestDriver::PumpUntilIdle();
     HWND list = DroppedList();

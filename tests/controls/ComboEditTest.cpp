@@ -7,9 +7,9 @@
 
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
-#include "tests/controls/ListControlsSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
-using namespace listtest;
+using namespace controlstest;
 using platform::ui::TestDriver;
 
 namespace {
@@ -24,7 +24,7 @@ std::u16string WindowText(HWND hwnd)
 
 TEST(ComboEdit, TypingIsAnEditChangeAndAChosenItemIsNot)
 {
-    SetUpControls();
+    StartStandardControls();
     platform::ui::RegisterEditClass();
     HWND parent = MakeParent({0, 0, 300, 200});
     HWND combo = MakeControl(u"ComboBox", CBS_DROPDOWN | WS_VISIBLE | WS_VSCROLL, parent, {10, 10, 200, 120}, 300);
@@ -52,7 +52,7 @@ TEST(ComboEdit, TypingIsAnEditChangeAndAChosenItemIsNot)
 
 TEST(ComboEdit, TheEditLeavesListKeysToItsCombo)
 {
-    SetUpControls();
+    StartStandardControls();
     platform::ui::RegisterEditClass();
     HWND parent = MakeParent({0, 0, 300, 200});
     HWND combo = MakeControl(u"ComboBox", CBS_DROPDOWN | WS_VISIBLE, parent, {10, 10, 200, 120}, 300);

@@ -4,19 +4,19 @@
 #include <random>
 
 #include "platform/display/TestDriver.h"
-#include "tests/controls/ListControlsSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
 // Long runs of messages and input in a fixed pseudo-random order, in every style: no call may
 // crash, leak or leave an index (selection, caret, top line) outside the list.
 
-using namespace listtest;
+using namespace controlstest;
 using platform::ui::TestDriver;
 
 namespace {
 
 TEST(ControlRobustness, AnyRunOfListMessagesKeepsItsIndexesInsideTheList)
 {
-    SetUpControls();
+    StartStandardControls();
     HWND parent = MakeParent({0, 0, 400, 300});
     std::mt19937 rng(42);
     const DWORD styles[] = {0, LBS_SORT, LBS_MULTIPLESEL, LBS_EXTENDEDSEL | WS_VSCROLL | WS_HSCROLL,
@@ -72,7 +72,7 @@ TEST(ControlRobustness, AnyRunOfListMessagesKeepsItsIndexesInsideTheList)
 }
 TEST(ControlRobustness, AnyRunOfComboMessagesAndClicksKeepsItsSelectionInsideTheList)
 {
-    SetUpControls();
+    StartStandardControls();
     HWND parent = MakeParent({0, 0, 400, 300});
     std::mt19937 rng(7);
     const DWORD styles[] = {CBS_DROPDOWNLIST | WS_VSCROLL, CBS_DROPDOWN | CBS_SORT, CBS_SIMPLE | WS_VSCROLL};

@@ -18,7 +18,7 @@
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "tests/controls/ControlsFixture.h"
+#include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/SnapshotPath.h"
 #include "tests/support/SnapshotReference.h"
 

@@ -11,9 +11,9 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/Snapshot.h"
-#include "tests/controls/ListControlsSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
-using namespace listtest;
+using namespace controlstest;
 using platform::ui::TestDriver;
 
 namespace {
@@ -70,7 +70,7 @@ std::optional<LRESULT> DrawColouredLines(HWND, UINT message, WPARAM, LPARAM lPar
 
 class ListBoxDrawing : public ::testing::Test {
 protected:
-    void SetUp() override { SetUpControls(); }
+    void SetUp() override { StartStandardControls(); }
     void TearDown() override
     {
         if (parent)
@@ -250,20 +250,20 @@ TEST_F(ListBoxDrawing, PicturesOfTheListBoxStates)
     TestDriver::PumpUntilIdle();
     SetFocus(empty);
     TestDriver::PumpUntilIdle();
-    Snapshot(empty, "listbox-empty-focus");
+    SnapshotNow(empty, "listbox-empty-focus");
     SetFocus(coloured);
     TestDriver::PumpUntilIdle();
-    Snapshot(coloured, "listbox-ownerdrawn");
+    SnapshotNow(coloured, "listbox-ownerdrawn");
     SetFocus(extended);
     TestDriver::PumpUntilIdle();
-    Snapshot(extended, "listbox-extended");
+    SnapshotNow(extended, "listbox-extended");
     SetFocus(focused);
     TestDriver::PumpUntilIdle();
-    Snapshot(focused, "listbox-focus");
-    Snapshot(selected, "listbox-selection");
-    Snapshot(scrolled, "listbox-scrollbars");
-    Snapshot(disabled, "listbox-disabled");
-    Snapshot(parent, "listbox-all");
+    SnapshotNow(focused, "listbox-focus");
+    SnapshotNow(selected, "listbox-selection");
+    SnapshotNow(scrolled, "listbox-scrollbars");
+    SnapshotNow(disabled, "listbox-disabled");
+    SnapshotNow(parent, "listbox-all");
 
     int h = static_cast<int>(SendMessageW(selected, LB_GETITEMHEIGHT, 0, 0));
     EXPECT_EQ(PixelAt(selected, POINT{100, 2 * h + h / 2}), GetSysColor(COLOR_HIGHLIGHT));

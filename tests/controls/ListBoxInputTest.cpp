@@ -5,9 +5,9 @@
 
 #include "platform/display/TestDriver.h"
 #include "platform/user/ScrollBars.h"
-#include "tests/controls/ListControlsSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
-using namespace listtest;
+using namespace controlstest;
 using platform::ui::TestDriver;
 
 namespace {
@@ -16,7 +16,7 @@ class ListBoxInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetUpControls();
+        StartStandardControls();
         parent = MakeParent({0, 0, 320, 240});
         TestDriver::PumpUntilIdle();
     }

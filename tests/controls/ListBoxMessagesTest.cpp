@@ -6,9 +6,9 @@
 
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/display/TestDriver.h"
-#include "tests/controls/ListControlsSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
-using namespace listtest;
+using namespace controlstest;
 using platform::ui::TestDriver;
 
 namespace {
@@ -17,7 +17,7 @@ class ListBoxMessages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetUpControls();
+        StartStandardControls();
         parent = MakeParent({0, 0, 320, 240});
     }
     void TearDown() override

@@ -5,9 +5,9 @@
 #include "platform/display/OffscreenBackend.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/MessageBox.h"
-#include "tests/controls/ControlTestSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
-using namespace controltest;
+using namespace controlstest;
 using platform::ui::TestDriver;
 
 namespace {
@@ -16,7 +16,7 @@ class DialogMessageBoxes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetupControls();
+        StartStandardControls();
         TestDriver::Reset();
         platform::ui::UseDialogMessageBoxes();
         owner = MakeParent(400, 300);

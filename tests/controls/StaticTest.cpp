@@ -12,9 +12,9 @@
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/ImageLoading.h"
 #include "platform/gdi/Shapes.h"
-#include "tests/controls/ControlTestSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 
-using namespace controltest;
+using namespace controlstest;
 using platform::ui::DibSurface;
 using platform::ui::TestDriver;
 
@@ -24,7 +24,7 @@ class Statics : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetupControls();
+        StartStandardControls();
         parent = MakeParent(400, 300);
     }
     void TearDown() override
@@ -407,7 +407,7 @@ TEST_F(Statics, OwnerDrawnStaticsAskTheParent)
 
 TEST(StaticLook, LabelsInEachStyle)
 {
-    SetupControls();
+    StartStandardControls();
     HWND panel = MakeParent(420, 260);
     struct Shown {
         const char* name;

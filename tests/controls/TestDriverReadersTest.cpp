@@ -1,7 +1,7 @@
 // The test driver reads lists as a person would: lines, selections, rows and tree items.
 #include <gtest/gtest.h>
 
-#include "tests/controls/ControlsFixture.h"
+#include "tests/controls/ControlsTestSupport.h"
 
 using platform::ui::TestDriver;
 

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "RestoreReviewIds.h"
-#include "dialogs/QuestionDialogs.h"
 #include "engine/RunGlobals.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/base/Utf.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/User.h"
-#include "shell/ModalDialogFlag.h"
-#include "shell/WorkerQuestions.h"
+#include "shell/taskview/QuestionDialogs.h"
+#include "shell/taskview/WorkerQuestions.h"
 #include "tests/queue/ViewTestSupport.h"
 #include "tests/support/TestSupport.h"
 

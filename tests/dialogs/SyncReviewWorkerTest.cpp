@@ -8,19 +8,19 @@
 #include <string>
 
 #include "SyncIds.h"
-#include "dialogs/QuestionDialogs.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/base/Utf.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/User.h"
-#include "shell/ModalDialogFlag.h"
-#include "shell/QuorvelView.h"
-#include "shell/WorkerQuestions.h"
+#include "shell/taskview/QuestionDialogs.h"
+#include "shell/taskview/QuorvelView.h"
+#include "shell/taskview/WorkerQuestions.h"
 #include "tests/queue/ViewTestSupport.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/FtpLink.h"
-#include "shell/LogSink.h"
+#include "logsink/LogSink.h"
 #include "tests/ftp/FtpTestPaths.h"
 #include "tests/support/FtpPeer.h"
 #include "tests/support/TestSupport.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <thread>
 
-#include "shell/LogSink.h"
+#include "logsink/LogSink.h"
 
 namespace {
 

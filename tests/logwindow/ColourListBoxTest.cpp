@@ -19,8 +19,8 @@
 #include "platform/user/Clipboard.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "shell/ColourListBox.h"
-#include "shell/CopyTextToClipboard.h"
+#include "shell/logwindow/ColourListBox.h"
+#include "shell/logwindow/CopyTextToClipboard.h"
 #include "tests/logwindow/LogWindowTestSupport.h"
 
 namespace {

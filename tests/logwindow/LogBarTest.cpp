@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "logsink/LogSink.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/display/TestDriver.h"
 #include "platform/framework/CmdUI.h"
@@ -11,8 +12,7 @@
 #include "platform/user/Clipboard.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/User.h"
-#include "shell/LogCBar.h"
-#include "shell/LogSink.h"
+#include "shell/logwindow/LogCBar.h"
 #include "tests/logwindow/SizingBarTestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
-#include "shell/ResizableBarG.h"
+#include "shell/logwindow/ResizableBarG.h"
 
 namespace sizingbartest {
 

@@ -9,7 +9,7 @@
 
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/WinApp.h"
-#include "shell/MainFrame.h"
+#include "shell/mainframe/MainFrame.h"
 
 namespace mainframetest {
 

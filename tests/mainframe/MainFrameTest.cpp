@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "logsink/LogSink.h"
+#include "logsink/ModalDialogFlag.h"
+#include "logsink/Progress.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
@@ -15,10 +18,7 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/TrayIcon.h"
 #include "platform/user/User.h"
-#include "shell/LogSink.h"
-#include "shell/ModalDialogFlag.h"
-#include "shell/Progress.h"
-#include "shell/QuorvelView.h"
+#include "shell/taskview/QuorvelView.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/mainframe/MainFrameFixture.h"
 #include "tests/support/TestSupport.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "logsink/ModalDialogFlag.h"
 #include "platform/framework/View.h"
-#include "shell/MainFrame.h"
-#include "shell/ModalDialogFlag.h"
-#include "shell/QuorvelView.h"
-#include "shell/SettingsCommands.h"
+#include "shell/mainframe/MainFrame.h"
+#include "shell/taskview/QuorvelView.h"
+#include "shell/taskview/SettingsCommands.h"
 #include "tests/mainframe/MainFrameFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
-#include "shell/SplashWnd.h"
+#include "shell/mainframe/SplashWnd.h"
 #include "tests/mainframe/MainFrameFixture.h"
 
 namespace {

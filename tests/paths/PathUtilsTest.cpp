@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "engine/PathUtils.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Utf.h"
 #include "platform/files/Files.h"
 #include "platform/files/PathResolver.h"
-#include "shell/LogSink.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include "engine/PathUtils.h"
 #include "engine/RegistryFiles.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Utf.h"
 #include "platform/files/Files.h"
 #include "platform/files/ShareTable.h"
 #include "platform/registry/Registry.h"
-#include "shell/LogSink.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

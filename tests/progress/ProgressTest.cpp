@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Progress.h"
+#include "logsink/Progress.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/RunGlobals.h"
+#include "logsink/LogSink.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/User.h"
-#include "shell/LogSink.h"
-#include "shell/ModalDialogFlag.h"
 #include "tests/queue/ScriptedWorker.h"
 #include "tests/queue/ViewTestSupport.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shell/Progress.h"
-#include "shell/RunQueue.h"
+#include "logsink/Progress.h"
+#include "shell/taskview/RunQueue.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "engine/Estimate.h"
 #include "engine/RunGlobals.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Utf.h"
 #include "platform/user/Threads.h"
 #include "platform/user/User.h"
-#include "shell/LogSink.h"
-#include "shell/QuorvelView.h"
+#include "shell/taskview/QuorvelView.h"
 
 namespace scripted {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "dialogs/SoundSettings.h"
 #include "platform/registry/Profile.h"
-#include "shell/SoundSettings.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/SoundSettings.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/base/Printf.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
-#include "shell/ModalDialogFlag.h"
-#include "shell/SoundSettings.h"
-#include "shell/SutdownWaitDlg.h"
+#include "shell/taskview/SutdownWaitDlg.h"
 #include "tests/queue/ViewTestSupport.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
-#include "shell/QuorvelView.h"
+#include "shell/taskview/QuorvelView.h"
 
 namespace viewtest {
 

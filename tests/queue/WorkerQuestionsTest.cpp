@@ -6,10 +6,10 @@
 #include "engine/BackupTask.h"
 #include "engine/RestoreItems.h"
 #include "engine/RunGlobals.h"
+#include "logsink/LogSink.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/user/UserTypes.h"
-#include "shell/LogSink.h"
-#include "shell/ModalDialogFlag.h"
-#include "shell/WorkerQuestions.h"
+#include "shell/taskview/WorkerQuestions.h"
 
 namespace {
 

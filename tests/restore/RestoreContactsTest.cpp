@@ -6,7 +6,7 @@
 
 #include "engine/BackupRun.h"
 #include "engine/SourceItem.h"
-#include "shell/LogSink.h"
+#include "logsink/LogSink.h"
 #include "tests/contacts/ContactsTestSupport.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/FtpPeer.h"

@@ -9,12 +9,12 @@
 #include "engine/PathUtils.h"
 #include "engine/SourceItem.h"
 #include "engine/TaskInfoFile.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/Clock.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/ShareTable.h"
 #include "platform/registry/Registry.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 #include "tests/restore/RestoreTestSupport.h"
 
 using namespace backuptest;

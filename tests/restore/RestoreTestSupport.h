@@ -13,12 +13,12 @@
 #include "engine/RestoreItems.h"
 #include "engine/RestoreRun.h"
 #include "engine/RunGlobals.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/com/ComBase.h"
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Registry.h"
 #include "platform/user/User.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 #include "tests/backup/BackupTestSupport.h"
 
 namespace restoretest {

@@ -10,10 +10,10 @@
 #include "engine/FileDates.h"
 #include "engine/PathUtils.h"
 #include "engine/SourceItem.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/Clock.h"
 #include "platform/registry/Registry.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 #include "tests/restore/RestoreTestSupport.h"
 #include "tests/support/FtpPeer.h"
 

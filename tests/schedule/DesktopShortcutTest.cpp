@@ -7,10 +7,10 @@
 #include <string>
 
 #include "engine/BackupTask.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Utf.h"
 #include "platform/files/PathResolver.h"
 #include "platform/files/PrefixLayout.h"
-#include "shell/LogSink.h"
 #include "tests/schedule/ScheduleTestSupport.h"
 
 namespace {

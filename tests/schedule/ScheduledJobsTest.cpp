@@ -11,11 +11,11 @@
 
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
-#include "platform/base/Utf.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Utf.h"
 #include "platform/com/JobRunner.h"
 #include "platform/files/PrefixLayout.h"
-#include "shell/LogSink.h"
 #include "tests/schedule/ScheduleTestSupport.h"
 
 namespace {

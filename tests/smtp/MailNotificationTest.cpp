@@ -4,9 +4,9 @@
 
 #include "engine/MailNotification.h"
 #include "engine/SmtpSettings.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Utf.h"
 #include "platform/registry/Profile.h"
-#include "shell/LogSink.h"
 #include "tests/smtp/ScriptedSmtpServer.h"
 #include "tests/support/SmtpPeer.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/base/CommandLine.h"
 #include "platform/base/Utf.h"
-#include "shell/CommandLineSplitter.h"
+#include "shell/startup/CommandLineSplitter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/StartTaskCopyData.h"
+#include "shell/startup/StartTaskCopyData.h"
 
 namespace {
 

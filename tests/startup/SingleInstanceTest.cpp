@@ -12,9 +12,9 @@
 #include "platform/base/Utf.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/User.h"
-#include "shell/CommandLineSplitter.h"
-#include "shell/SingleInstance.h"
-#include "shell/StartTaskCopyData.h"
+#include "shell/startup/CommandLineSplitter.h"
+#include "shell/startup/SingleInstance.h"
+#include "shell/startup/StartTaskCopyData.h"
 #include "tests/support/TestSupport.h"
 
 using platform::ui::TestDriver;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/LogSink.h"
-#include "shell/UnattendedRun.h"
+#include "logsink/LogSink.h"
+#include "shell/startup/UnattendedRun.h"
 
 namespace {
 

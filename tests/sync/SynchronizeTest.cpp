@@ -9,11 +9,11 @@
 #include "engine/RunGlobals.h"
 #include "engine/SourceItem.h"
 #include "engine/Synchronize.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/WideCrt.h"
 #include "platform/files/ShareTable.h"
 #include "platform/user/User.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 #include "tests/backup/BackupTestSupport.h"
 
 using namespace backuptest;

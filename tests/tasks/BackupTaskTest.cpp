@@ -3,9 +3,9 @@
 #include "TasksTestSupport.h"
 #include "engine/BackupTask.h"
 #include "engine/SourceItem.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Utf.h"
-#include "shell/LogSink.h"
 #include "tests/support/TestSupport.h"
 
 using taskstest::Time;

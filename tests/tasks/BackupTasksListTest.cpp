@@ -5,7 +5,7 @@
 #include "TasksTestSupport.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
-#include "shell/LogSink.h"
+#include "logsink/LogSink.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

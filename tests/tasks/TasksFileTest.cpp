@@ -8,7 +8,7 @@
 #include "engine/BackupTasksList.h"
 #include "engine/TasksFile.h"
 #include "engine/XmlPropertyBag.h"
-#include "shell/LogSink.h"
+#include "logsink/LogSink.h"
 #include "tests/support/TestSupport.h"
 
 using taskstest::TasksFileHost;

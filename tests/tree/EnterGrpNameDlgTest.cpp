@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "logsink/ModalDialogFlag.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/User.h"
-#include "shell/EnterGrpNameDlg.h"
-#include "shell/ModalDialogFlag.h"
+#include "shell/taskview/EnterGrpNameDlg.h"
 #include "tests/queue/ViewTestSupport.h"
 #include "tests/tree/TreeTestSupport.h"
 

@@ -6,11 +6,11 @@
 
 #include "engine/BackupTasksList.h"
 #include "engine/XmlPropertyBag.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Utf.h"
-#include "shell/GroupsFile.h"
-#include "shell/LogSink.h"
-#include "shell/MemoryTaskTree.h"
-#include "shell/TaskTreeItems.h"
+#include "shell/taskview/GroupsFile.h"
+#include "shell/taskview/MemoryTaskTree.h"
+#include "shell/taskview/TaskTreeItems.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tree/TreeTestSupport.h"
 

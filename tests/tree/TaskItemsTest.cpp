@@ -5,8 +5,8 @@
 
 #include "engine/BackupTasksList.h"
 #include "platform/base/Utf.h"
-#include "shell/MemoryTaskTree.h"
-#include "shell/TaskTreeItems.h"
+#include "shell/taskview/MemoryTaskTree.h"
+#include "shell/taskview/TaskTreeItems.h"
 #include "tests/tree/TreeTestSupport.h"
 
 namespace {

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "WizardIds.h"
 #include "TaskPropertiesIds.h"
-#include "dialogs/SettingsDialogs.h"
+#include "WizardIds.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/User.h"
-#include "shell/ModalDialogFlag.h"
+#include "shell/taskview/SettingsDialogs.h"
 #include "tests/queue/ViewTestSupport.h"
 
 using platform::ui::TestDriver;

@@ -9,9 +9,9 @@
 #include "platform/gdi/DibSurface.h"
 #include "platform/gdi/PngFiles.h"
 #include "platform/user/Snapshot.h"
-#include "shell/GroupsFile.h"
-#include "shell/TaskTree.h"
-#include "shell/TaskTreeItems.h"
+#include "shell/taskview/GroupsFile.h"
+#include "shell/taskview/TaskTree.h"
+#include "shell/taskview/TaskTreeItems.h"
 #include "tests/support/SnapshotReference.h"
 #include "tests/support/TestSupport.h"
 

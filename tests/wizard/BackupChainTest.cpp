@@ -13,14 +13,14 @@
 #include "dialogs/ProgramWizardPages.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/User.h"
-#include "shell/ModalDialogFlag.h"
 #include "tests/support/TestSupport.h"
-#include "tests/wizard/WizardDoubles.h"
 #include "tests/wizard/PageRunner.h"
+#include "tests/wizard/WizardDoubles.h"
 #include "tests/wizard/WizardTestSupport.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "WizardIds.h"
 #include "engine/BackupTasksList.h"
+#include "logsink/ModalDialogFlag.h"
 #include "platform/display/TestDriver.h"
 #include "platform/user/DialogCodes.h"
 #include "platform/user/User.h"
-#include "shell/ModalDialogFlag.h"
 #include "tests/queue/ViewTestSupport.h"
 
 namespace {

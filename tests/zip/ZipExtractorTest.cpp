@@ -9,8 +9,8 @@
 #include "engine/RunGlobals.h"
 #include "engine/ZipExtractor.h"
 #include "engine/ZipFileList.h"
+#include "logsink/LogSink.h"
 #include "platform/base/Utf.h"
-#include "shell/LogSink.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -13,9 +13,9 @@
 #include "engine/ZipCrypto.h"
 #include "engine/ZipEntryPacker.h"
 #include "engine/ZipFileList.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/Utf.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include "engine/ZipFileList.h"
 #include "engine/ZipReader.h"
-#include "shell/LogSink.h"
+#include "logsink/LogSink.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace fs = std::filesystem;

@@ -9,9 +9,9 @@
 #include "engine/RunGlobals.h"
 #include "engine/ZipFileList.h"
 #include "engine/ZipReader.h"
+#include "logsink/LogSink.h"
+#include "logsink/Progress.h"
 #include "platform/base/Utf.h"
-#include "shell/LogSink.h"
-#include "shell/Progress.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace fs = std::filesystem;

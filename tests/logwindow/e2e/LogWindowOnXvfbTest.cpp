@@ -11,6 +11,7 @@
 
 #include "controls/LabelProgressCtrl.h"
 #include "controls/LabelProgressPainter.h"
+#include "logsink/LogSink.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
 #include "platform/display/x11/X11Backend.h"
@@ -24,9 +25,8 @@
 #include "platform/user/Snapshot.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "shell/ColourListBox.h"
-#include "shell/LogCBar.h"
-#include "shell/LogSink.h"
+#include "shell/logwindow/ColourListBox.h"
+#include "shell/logwindow/LogCBar.h"
 #include "tests/support/SnapshotPath.h"
 #include "tests/support/VirtualDisplay.h"
 

@@ -1,0 +1,3 @@
+#include "logsink/ModalDialogFlag.h"
+
+std::atomic<int> ModalDialogFlag{0};

@@ -1,3 +1,0 @@
-#include "shell/ModalDialogFlag.h"
-
-std::atomic<int> ModalDialogFlag{0};
