@@ -44,6 +44,7 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     void OnInitialUpdate() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // ---- Running tasks (QuorvelViewQueue.cpp) ----
     // Appends {index, run or restore} unless the index is queued already; refreshes the status pane.
@@ -145,6 +146,8 @@ protected:
 };
 // The one worker thread (run, restore or estimate); null when none exists. User-interface thread only.
 extern HANDLE WorkerThreadHandle;
+// A worker thread exists, or is being started (its first log line may handle a message meanwhile).
+bool WorkerExists();
 // The slot of the task a worker runs or restores now; -1 when none does.
 int RunningTaskIndex();
 
