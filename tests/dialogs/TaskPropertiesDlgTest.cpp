@@ -619,6 +619,54 @@ TEST_F(TaskProperties, SaveIsRefusedWhileTheWorkerRunsThisVeryTask)
     EXPECT_EQ(task->taskName.Text(), u"Papers");
 }
 
+TEST_F(TaskProperties, ATaskHandedOverWhileSaveAsksOrLogsIsNotWrittenUnderItsWorker)
+{
+    // A second start's hand-over is handled inside any loop of the save and starts the worker.
+    struct Case {
+        const char* when;
+        bool inTheQuestion; // else in the save's own log line
+    };
+    const Case cases[] = {{"in the account question", true}, {"while a line is logged", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        theTasksList.Clear();
+        BackupTask* task = AddDocs();
+        task->RecurMode = RecurManual;
+        task->destDataSeg.Empty();
+        task->destDataOffset.Empty();
+        std::u16string before = Fields(*task);
+        auto workerStarts = [] {
+            WorkerThreadHandle = reinterpret_cast<HANDLE>(0x1234);
+            ActiveTaskSlot.index = 0;
+        };
+        if (!c.inTheQuestion)
+            shell::SetLogEchoHandler([&](const std::u16string& line) {
+                if (line == u"  Activation task has been added to Task Scheduler")
+                    workerStarts();
+            });
+        INT_PTR result = Run(task, {
+            OnDialog([&](CTaskPropertiesDlg& d) {
+                Type(d.m_sourcesPage, IDC_TASK_NAME, u"Papers");
+                Press(d.m_schedulePage, IDC_SCHED_DAILY);
+                Press(d, IDC_TASK_SAVE);
+            }),
+            [&](HWND account) {
+                SetDlgItemTextW(account, IDC_ACCOUNT_USER, u"WORKGROUP\\ann");
+                SetDlgItemTextW(account, IDC_ACCOUNT_PASSWORD, u"pw");
+                if (c.inTheQuestion)
+                    workerStarts();
+                PostMessageW(account, WM_COMMAND, IDOK, 0);
+            },
+        });
+        shell::SetLogEchoHandler(nullptr);
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Warning: This task is running now; change its settings when it has finished."});
+        EXPECT_EQ(Fields(*task), before);
+        WorkerThreadHandle = nullptr;
+        ActiveTaskSlot.index = -1;
+    }
+}
+
 TEST_F(TaskProperties, CancelEscapeAndClosingChangeNothingAndEnterDoesNothing)
 {
     struct Case {
