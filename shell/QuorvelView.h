@@ -161,7 +161,8 @@ void SetWorkerThreads(LPTHREAD_START_ROUTINE run, LPTHREAD_START_ROUTINE restore
 
 // Brings the main window to the front (from the tray too).
 void ShowMainWindow();
-// Saves what a normal exit saves, then asks the system to power off.
+// Saves what a normal exit saves, then asks the system to power off and ends the program; a
+// refusal is logged and the program goes on.
 void ShutdownComputer();
 // The main frame adds its own values to what is saved before power-off; null removes it.
 using ShutdownSaveHook = void (*)();
