@@ -342,6 +342,8 @@ bool CTaskPropertiesDlg::SaveBackup()
     DestinationValues where = m_destinationPage.m_values;
     if (!NormaliseDestination(where))
         return Refuse(u"You must add destination path", DestinationTab, &m_destinationPage, IDC_DEST_PATH);
+    if (DestinationTooLong(where))
+        return Refuse(DestinationTooLongMessage, DestinationTab, &m_destinationPage, IDC_DEST_PATH);
     if (const WCHAR* problem = m_methodPage.CheckValues(&focus))
         return Refuse(problem, MethodTab, &m_methodPage, focus);
     CBackupWizDlg2& schedule = m_schedulePage;
