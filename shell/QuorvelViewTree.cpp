@@ -120,7 +120,7 @@ void CQuorvelView::OnModifyItem()
     if (data == ITEM_GROUP) {
         CEnterGrpNameDlg dlg(this);
         dlg.m_name = tree.GetItemText(item);
-        if (dlg.DoModal() == IDOK)
+        if (dlg.DoModal() == IDOK && !WorkerExists())
             tree.SetItemText(item, dlg.m_name);
         return;
     }

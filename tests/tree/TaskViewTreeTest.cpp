@@ -413,6 +413,21 @@ TEST_F(TaskViewTree, ADeleteDeletesNothingAWorkerStartedOnMeanwhile)
     EXPECT_NE(theTasksList.tasks[mail], nullptr);
 }
 
+TEST_F(TaskViewTree, AGroupRenamedWhileAWorkerStartedKeepsItsName)
+{
+    OpenSample();
+    Tree().SelectItem(Find(u"Weekly"));
+    TestDriver::QueueModalStep([&](HWND modal) {
+        SetWindowTextW(GetDlgItem(modal, CEnterGrpNameDlg::IDC_NAME), u"Monthly");
+        WorkerThreadHandle = reinterpret_cast<HANDLE>(0x1234); // a handed-over task starts meanwhile
+        SendMessageW(modal, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TASK_MODIFY);
+    WorkerThreadHandle = nullptr;
+    EXPECT_EQ(Layout(), "Daily{Docs,Mail} Weekly{} Restore Mirror");
+    EXPECT_EQ(ModalDialogFlag.load(), 0);
+}
+
 TEST_F(TaskViewTree, ModifyAndDeleteNeedASelection)
 {
     OpenSample();
