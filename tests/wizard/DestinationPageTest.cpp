@@ -242,8 +242,9 @@ TEST_F(DestinationPageTest, ADestinationLongerThanAPathKeepsThePage)
         });
         EXPECT_EQ(result, c.refused ? 2 : 1);
         EXPECT_EQ(shown, c.refused ? u"The destination path is too long" : u"");
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(page.Destination().destPath.GetLength(), 259);
+        }
     }
 }
 
