@@ -3,6 +3,7 @@
 #include "WizardIds.h"
 #include "dialogs/ControlAnchors.h"
 #include "dialogs/FTPBrowseDlg.h"
+#include "dialogs/SourceNames.h"
 #include "engine/PathUtils.h"
 #include "engine/UrlComponents.h"
 #include "platform/framework/DataExchange.h"
@@ -34,6 +35,8 @@ int TypedPort(const CString& text)
 }
 
 } // namespace
+
+bool DestinationTooLong(const DestinationValues& values) { return values.destPath.GetLength() > MaxSourcePathLength; }
 
 CString FtpBrowserAddress(const CString& path, const CString& port)
 {
@@ -191,6 +194,11 @@ void CBackupWizDlg1::OnNext()
     if (!NormaliseDestination(m_values)) {
         m_values.destPath.Trim();
         MessageBox(u"You must add destination path", AfxGetAppName(), MB_OK);
+        m_pathCombo.SetFocus();
+        return;
+    }
+    if (DestinationTooLong(m_values)) {
+        MessageBox(DestinationTooLongMessage, u"Warning", MB_OK | MB_ICONWARNING);
         m_pathCombo.SetFocus();
         return;
     }

@@ -20,6 +20,10 @@ constexpr int MaxAccountText = 25;
 // in front of an FTP path without "ftp:", a backslash after a folder, the account texts cut. False
 // (nothing changed) for a path that is empty once trimmed.
 bool NormaliseDestination(DestinationValues& values);
+// A normalised destination longer than a path can be is refused, as a long source is: the run
+// would have to cut it into another folder's name.
+inline constexpr const WCHAR* DestinationTooLongMessage = u"The destination path is too long";
+bool DestinationTooLong(const DestinationValues& values);
 
 // The typed FTP path as the FTP browser connects to it: the port edit's number (other than 21)
 // goes into it unless the address names a port itself.

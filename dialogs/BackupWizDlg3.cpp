@@ -3,6 +3,7 @@
 #include "WizardIds.h"
 #include "dialogs/ControlAnchors.h"
 #include "dialogs/DatePatternDlg.h"
+#include "dialogs/SourceNames.h"
 #include "engine/PathUtils.h"
 #include "platform/controls/Controls.h"
 #include "platform/framework/DataExchange.h"
@@ -169,6 +170,11 @@ const WCHAR* CBackupWizDlg3::CheckValues(int* focusId) const
     if (BackupMode != MethodCopy && m_password != m_passwordAgain) {
         *focusId = IDC_METHOD_PASSWORD;
         return u"Password strings are not identical, please type them again";
+    }
+    // The run would have to cut a longer name into another file's.
+    if (BackupMode != MethodCopy && m_archiveName.GetLength() > MaxSourcePathLength) {
+        *focusId = IDC_METHOD_ARCHIVE;
+        return u"The archive name is too long";
     }
     if (!CheckParentheses(m_include)) {
         *focusId = IDC_METHOD_INCLUDE;

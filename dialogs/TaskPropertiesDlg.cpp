@@ -225,17 +225,28 @@ bool CTaskPropertiesDlg::Refuse(const WCHAR* message, int tab, CWnd* page, int f
     return false;
 }
 
-void CTaskPropertiesDlg::OnSave()
+bool CTaskPropertiesDlg::RefuseWhileRunning()
 {
     // The worker reads the task while it runs; its settings wait until the run is over.
     int running = RunningTaskIndex();
-    if (running >= 0 && running < theTasksList.GetSlotCount() && theTasksList.tasks[running] == m_task) {
-        MessageBox(u"This task is running now; change its settings when it has finished.", u"Warning",
-            MB_ICONINFORMATION);
+    if (running < 0 || running >= theTasksList.GetSlotCount() || theTasksList.tasks[running] != m_task)
+        return false;
+    MessageBox(u"This task is running now; change its settings when it has finished.", u"Warning", MB_ICONINFORMATION);
+    return true;
+}
+
+void CTaskPropertiesDlg::OnSave()
+{
+    if (RefuseWhileRunning())
         return;
-    }
-    if (IsSync() ? SaveSync() : SaveBackup())
-        EndDialog(IDOK);
+    if (!(IsSync() ? SaveSync() : SaveBackup()))
+        return;
+    // The questions and log lines of the save handle messages, and a task handed over by a
+    // second start may have begun on this record meanwhile.
+    if (RefuseWhileRunning())
+        return;
+    m_task->CopyFrom(&m_workingCopy);
+    EndDialog(IDOK);
 }
 
 void CTaskPropertiesDlg::PlaceShortcut(bool wanted)
@@ -270,6 +281,8 @@ bool CTaskPropertiesDlg::SaveSync()
     // Emptying the receiving side first would erase the other side as well.
     if (SyncFoldersOverlap(folders.m_firstFolder, folders.m_secondFolder))
         return Refuse(SyncFoldersOverlapMessage, SyncFoldersTab, &folders, IDC_SYNC_SECOND_FOLDER);
+    if (RefuseWhileRunning())
+        return false;
 
     CWaitCursor wait;
     BackupTask& task = m_workingCopy;
@@ -295,7 +308,6 @@ bool CTaskPropertiesDlg::SaveSync()
             LogPrint(u"  Activation task has been added to Task Scheduler");
     }
     PlaceShortcut(m_syncTaskPage.m_desktopIcon != 0);
-    m_task->CopyFrom(&task);
     return true;
 }
 
@@ -330,6 +342,8 @@ bool CTaskPropertiesDlg::SaveBackup()
     DestinationValues where = m_destinationPage.m_values;
     if (!NormaliseDestination(where))
         return Refuse(u"You must add destination path", DestinationTab, &m_destinationPage, IDC_DEST_PATH);
+    if (DestinationTooLong(where))
+        return Refuse(DestinationTooLongMessage, DestinationTab, &m_destinationPage, IDC_DEST_PATH);
     if (const WCHAR* problem = m_methodPage.CheckValues(&focus))
         return Refuse(problem, MethodTab, &m_methodPage, focus);
     CBackupWizDlg2& schedule = m_schedulePage;
@@ -350,6 +364,8 @@ bool CTaskPropertiesDlg::SaveBackup()
         schedule.m_jobAccount = account.m_userName;
         schedule.m_jobPassword = account.m_password;
     }
+    if (RefuseWhileRunning())
+        return false;
 
     CWaitCursor wait;
     BackupTask& task = m_workingCopy;
@@ -375,7 +391,6 @@ bool CTaskPropertiesDlg::SaveBackup()
     }
     StoreMethod(m_methodPage.Method(), task);
     PlaceShortcut(m_sourcesPage.DesktopIcon());
-    m_task->CopyFrom(&task);
     return true;
 }
 

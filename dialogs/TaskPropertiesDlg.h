@@ -56,8 +56,12 @@ private:
     void MovePages();
     // The message ("Warning"), then the tab brought to the front and the control focused; false.
     bool Refuse(const WCHAR* message, int tab, CWnd* page, int focusId);
+    // Check the pages, ask what is missing and put the settings into m_workingCopy; OnSave writes
+    // the task record from it.
     bool SaveBackup();
     bool SaveSync();
+    // Says so and gives true while a worker runs this task.
+    bool RefuseWhileRunning();
     // The working copy's desktop shortcut made (under the current name) or removed.
     void PlaceShortcut(bool wanted);
 

@@ -393,10 +393,7 @@ void RecordBackup(BackupTask& task, const SYSTEMTIME* runTime, CFtpLink* link)
 
 CString GetRunDestFolder(const TaskDestination& destination, const SYSTEMTIME* runTime)
 {
-    WCHAR buffer[MAX_PATH] = {};
-    lstrcpynW(buffer, destination.destPath, MAX_PATH);
-    ExpandDatePattern(buffer, runTime);
-    CString folder = WithBackslash(buffer);
+    CString folder = WithBackslash(ExpandDatePatternText(destination.destPath.GetString(), runTime).c_str());
     if (destination.useXPBurn && IsOnCdRomDrive(folder))
         GetCdBurnAreaPath(folder);
     return folder;
@@ -409,10 +406,8 @@ bool ConnectFtp(CFtpLink*& link, const BackupTask& task, const SYSTEMTIME* runTi
     // A link left behind by an earlier failed connection is not leaked.
     delete link;
     link = new CFtpLink;
-    WCHAR address[MAX_PATH] = {};
-    lstrcpynW(address, task.destination.destPath, MAX_PATH);
-    ExpandDatePattern(address, runTime);
-    return link->Connect(address, task.destination.destArea, task.destination.destBurn, task.destination.FTPPort);
+    std::u16string address = ExpandDatePatternText(task.destination.destPath.GetString(), runTime);
+    return link->Connect(address.c_str(), task.destination.destArea, task.destination.destBurn, task.destination.FTPPort);
 }
 
 void DisconnectFtp(CFtpLink*& link)
@@ -587,6 +582,19 @@ bool BackupTasksList::RunTask(int index)
     SYSTEMTIME runTime;
     GetLocalTime(&runTime);
     const TaskDestination& destination = task.destination;
+    // A destination that does not fit in a path fails the run before anything is made: a shorter
+    // name would be another folder.
+    if (destination.destType != DestFtp) {
+        CString longest = GetRunDestFolder(destination, &runTime);
+        if (task.backupMode == BackupModeZip)
+            longest += task.GetArchiveName(&runTime);
+        if (longest.GetLength() >= MAX_PATH) {
+            LogPrint(u"  Error: path is too long - '%s'", longest.GetString());
+            RunSucceeded = 0;
+            MailFailure(task, MailNotFinished);
+            return false;
+        }
+    }
     if (destination.destType == DestFtp) {
         if (!ConnectFtp(ftpLink, task, &runTime)) {
             MailFailure(task, u"Cannot connect to FTP server, backup was not complete");

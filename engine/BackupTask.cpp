@@ -75,26 +75,22 @@ void BackupTask::GetDescription(CString& out) const
     }
 }
 
+// Whole, however long: a cut name would be another folder or file. The runs refuse what does
+// not fit.
 const WCHAR* BackupTask::GetDestFolder(const SYSTEMTIME* time) const
 {
-    thread_local WCHAR buffer[MAX_PATH];
-    lstrcpynW(buffer, destination.destPath, MAX_PATH);
-    ExpandDatePattern(buffer, time);
-    // A folder name that already fills the buffer gets no backslash rather than overrunning it.
-    size_t length = wcslen(buffer);
-    if (length > 0 && buffer[length - 1] != u'\\' && length + 1 < MAX_PATH) {
-        buffer[length] = u'\\';
-        buffer[length + 1] = 0;
-    }
-    return buffer;
+    thread_local std::u16string buffer;
+    buffer = ExpandDatePatternText(destination.destPath.GetString(), time);
+    if (!buffer.empty() && buffer.back() != u'\\')
+        buffer += u'\\';
+    return buffer.c_str();
 }
 
 const WCHAR* BackupTask::GetArchiveName(const SYSTEMTIME* time) const
 {
-    thread_local WCHAR buffer[MAX_PATH];
-    lstrcpynW(buffer, archiveName, MAX_PATH);
-    ExpandDatePattern(buffer, time);
-    return buffer;
+    thread_local std::u16string buffer;
+    buffer = ExpandDatePatternText(archiveName.GetString(), time);
+    return buffer.c_str();
 }
 
 bool BackupTask::UsesDatePattern() const

@@ -43,7 +43,8 @@ public:
     // Texts returned as buffers of this thread's that the next call overwrites.
     const WCHAR* GetShortDescription() const;
     void GetDescription(CString& out) const;
-    // destPath with its date pattern expanded for time, ending in a backslash.
+    // destPath with its date pattern expanded for time, ending in a backslash; never cut, so it
+    // may be longer than a path can be.
     const WCHAR* GetDestFolder(const SYSTEMTIME* time) const;
     const WCHAR* GetArchiveName(const SYSTEMTIME* time) const;
     bool UsesDatePattern() const;

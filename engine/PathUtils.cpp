@@ -526,11 +526,10 @@ DWORD DayOfMonthBit(int day)
 
 // Date patterns
 
-void ExpandDatePattern(WCHAR* buffer, const SYSTEMTIME* time)
+std::u16string ExpandDatePatternText(std::u16string text, const SYSTEMTIME* time)
 {
-    if (!time || !buffer)
-        return;
-    std::u16string text(buffer);
+    if (!time)
+        return text;
     const std::pair<std::u16string_view, std::u16string> tokens[] = {
         {u"#DD", platform::FormatWide(u"%.2d", time->wDay)},
         {u"#MM", platform::FormatWide(u"%.2d", time->wMonth)},
@@ -542,7 +541,14 @@ void ExpandDatePattern(WCHAR* buffer, const SYSTEMTIME* time)
         for (std::size_t at = text.find(token); at != std::u16string::npos; at = text.find(token, at + value.size()))
             text.replace(at, token.size(), value);
     }
-    CopyToPathBuffer(buffer, text);
+    return text;
+}
+
+void ExpandDatePattern(WCHAR* buffer, const SYSTEMTIME* time)
+{
+    if (!time || !buffer)
+        return;
+    CopyToPathBuffer(buffer, ExpandDatePatternText(buffer, time));
 }
 
 const WCHAR* ExpandDatePatternStatic(const WCHAR* name, const SYSTEMTIME* time)

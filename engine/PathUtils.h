@@ -89,6 +89,9 @@ void CreateShortcut(const WCHAR* linkPath, const WCHAR* target, const WCHAR* arg
 // Date patterns: #DD, #MM, #YY (four digits), #HH, #MIN, in that order, every occurrence.
 // The buffer holds MAX_PATH units; a result that would not fit is cut at its end.
 void ExpandDatePattern(WCHAR* buffer, const SYSTEMTIME* time);
+// The same on a text of any length, never cut: the runs expand paths with it and refuse one that
+// does not fit rather than use a shorter one. Null time: the text as it is.
+std::u16string ExpandDatePatternText(std::u16string text, const SYSTEMTIME* time);
 const WCHAR* ExpandDatePatternStatic(const WCHAR* name, const SYSTEMTIME* time);
 
 // Masks

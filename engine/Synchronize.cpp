@@ -148,8 +148,9 @@ bool CompareAndProcess(const std::u16string& first, const std::u16string& second
         LogPrint(u"  Synchronize: folders '%s' and '%s' seem to be identical", first.c_str(), second.c_str());
         return true;
     }
-    lstrcpynW(SyncFirstPath, first.c_str(), MAX_PATH);
-    lstrcpynW(SyncSecondPath, second.c_str(), MAX_PATH);
+    // Both fit: the run refused longer folders before.
+    std::copy_n(first.c_str(), first.size() + 1, SyncFirstPath);
+    std::copy_n(second.c_str(), second.size() + 1, SyncSecondPath);
     SyncConfirmed = false;
     // The view shows the review on its own thread; the list is its until the send returns.
     SendMessageW(TaskViewPtr.load(), WM_COMMAND, ID_SYNC_CONFIRM_CHANGES, 0);
@@ -301,6 +302,10 @@ bool BackupTasksList::SynchronizeTask(int index)
     if ((mirror || task.syncType == SyncCompare) && FoldersOverlap(first.c_str(), second.c_str())) {
         LogPrint(u"  Error: folders '%s' and '%s' overlap, synchronization is not possible", first.c_str(),
                  second.c_str());
+        result = false;
+    } else if (first.size() >= MAX_PATH || second.size() >= MAX_PATH) {
+        // The review and the copies would work on shorter names, which are other folders.
+        LogPrint(u"  Error: path is too long - '%s'", (first.size() >= MAX_PATH ? first : second).c_str());
         result = false;
     } else if (mirror && !IsDirectory(first.c_str())) {
         LogPrint(u"  Error: cannot access folder '%s'", first.c_str());

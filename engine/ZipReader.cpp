@@ -248,7 +248,12 @@ CZipReader::CZipReader(const WCHAR* archivePath)
     zip = unzOpen2_64(archivePath, io->Functions());
     if (!zip)
         return;
-    lstrcpynW(outputFolder, archivePath, MAX_PATH);
+    // A folder name cut to fit would be another folder: such an archive has no folder of its own,
+    // and only an extraction into a folder given for it goes on.
+    this->archivePath = archivePath;
+    if (wcslen(archivePath) >= MAX_PATH)
+        return;
+    std::copy_n(archivePath, wcslen(archivePath) + 1, outputFolder);
     // Only the file name's extension goes: a dot in a folder name must not cut the path there.
     WCHAR* dot = wcsrchr(outputFolder, u'.');
     WCHAR* slash = wcsrchr(outputFolder, u'\\');
@@ -339,6 +344,10 @@ bool CZipReader::PrepareCurrentFile(const WCHAR* folder, bool ignorePath, ZipExt
     if (!zip)
         return false;
     const WCHAR* base = folder ? folder : outputFolder;
+    if (!*base && !folder) {
+        entry.refusal = u"  Error: path is too long - '" + std::u16string(archivePath) + u"'";
+        return false;
+    }
     // Entries come folder by folder: a folder made or found for the entry before is not asked
     // about again. Should it vanish meanwhile, writing the file fails and says so.
     if (base != preparedFolder) {

@@ -85,6 +85,7 @@ private:
 
     void* zip = nullptr; // minizip's unzFile
     ZipFileIo* io = nullptr;
-    WCHAR outputFolder[MAX_PATH] = {};
+    WCHAR outputFolder[MAX_PATH] = {}; // empty when the archive's own path does not fit
+    std::u16string archivePath;
     std::u16string preparedFolder; // the target folder made or found for the entry before
 };

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the ".reg" reader; whatever parses is applied to a scratch tree and
-// written back out in both forms (export and store), which must read again to the same tree
-// unless they pass the reader's size limit (the store refuses such a change).
+// written back out in every form (each key spelled out, the store's, the export's), which must
+// read again to the same tree unless they pass the reader's size limit (the store refuses such a
+// change); the export is never larger than the store.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,12 +15,17 @@
 
 namespace {
 
-std::string TreeBytes(const platform::RegistryTree& tree, bool onlyNeededKeys)
+enum class Form { EveryKey, Store, Export };
+
+std::string TreeBytes(const platform::RegistryTree& tree, Form form)
 {
     platform::RegFileWriter writer;
     for (std::size_t i = 0; i < platform::RegistryRootCount; ++i) {
         auto root = static_cast<platform::RegistryRoot>(i);
-        writer.AddTree(platform::RegistryRootName(root), tree.Root(root), onlyNeededKeys);
+        if (form == Form::Export)
+            writer.AddNeededKeys(platform::RegistryRootName(root), tree.Root(root));
+        else
+            writer.AddTree(platform::RegistryRootName(root), tree.Root(root), form == Form::Store);
     }
     return writer.Bytes();
 }
@@ -35,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::RegistryTree tree;
     platform::ApplyRegFileOperations(tree, operations);
 
-    for (bool onlyNeededKeys : {false, true}) {
-        std::string written = TreeBytes(tree, onlyNeededKeys);
+    if (TreeBytes(tree, Form::Export).size() > TreeBytes(tree, Form::Store).size())
+        std::abort();
+    for (Form form : {Form::EveryKey, Form::Store, Form::Export}) {
+        std::string written = TreeBytes(tree, form);
         if (written.size() > platform::MaxRegFileSize)
             continue;
         std::vector<platform::RegFileOperation> again;

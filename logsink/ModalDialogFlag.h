@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+struct HWND__;
+
 extern std::atomic<int> ModalDialogFlag;
 
 // "Set" in the old sense: at least one modal dialog is open.
@@ -15,7 +17,23 @@ inline bool IsModalDialogOpen() { return ModalDialogFlag.load() > 0; }
 class ModalDialogGuard {
 public:
     ModalDialogGuard() { ++ModalDialogFlag; }
-    ~ModalDialogGuard() { --ModalDialogFlag; }
+    ~ModalDialogGuard();
     ModalDialogGuard(const ModalDialogGuard&) = delete;
     ModalDialogGuard& operator=(const ModalDialogGuard&) = delete;
 };
+
+// Held around every message the main frame and the task view handle. A handler that waits in a
+// modal loop, or whose log line handles a waiting message, still runs when a close comes in (the
+// window manager's close reaches a frame a dialog has disabled), and closing then would destroy
+// the frame and view under it: such a close is put off until the last handler and dialog are done.
+class WindowHandlerScope {
+public:
+    WindowHandlerScope();
+    ~WindowHandlerScope();
+    WindowHandlerScope(const WindowHandlerScope&) = delete;
+    WindowHandlerScope& operator=(const WindowHandlerScope&) = delete;
+};
+
+// For the frame's close handler, which runs in a scope of its own: true when another handler or a
+// modal dialog is running, and the close is then posted to the window again once they are all done.
+bool DeferCloseWhileBusy(HWND__* window);

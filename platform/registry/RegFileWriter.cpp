@@ -126,6 +126,11 @@ void RegFileWriter::AddTree(std::u16string_view fullName, const RegistryKey& key
     AddBranch(fullName, key, onlyNeededKeys, true);
 }
 
+void RegFileWriter::AddNeededKeys(std::u16string_view fullName, const RegistryKey& key)
+{
+    AddBranch(fullName, key, true, false);
+}
+
 void RegFileWriter::AddBranch(std::u16string_view fullName, const RegistryKey& key, bool onlyNeededKeys, bool top)
 {
     if (top || !onlyNeededKeys || key.ValueCount() > 0 || key.SubkeyCount() == 0)

@@ -18,6 +18,11 @@ public:
     // subkey's line creates it again, and a deep tree then costs one line per branch, not one
     // per level.
     void AddTree(std::u16string_view fullName, const RegistryKey& key, bool onlyNeededKeys = false);
+    // The key and its subkeys with the lines an import needs only, the key's own line included:
+    // a key's line is written when it has values or no subkeys. Every key comes back, and the
+    // file is never larger or deeper than the store, which writes the same lines, so whatever
+    // the store holds exports to a file that imports again.
+    void AddNeededKeys(std::u16string_view fullName, const RegistryKey& key);
 
     // The file's bytes, byte-order mark first.
     std::string Bytes() const;

@@ -88,7 +88,7 @@ DWORD ExportRegFile(std::u16string_view keyName, const std::filesystem::path& fi
             RegFileWriter writer;
             for (std::size_t i = 0; i < RegistryRootCount; ++i) {
                 auto root = static_cast<RegistryRoot>(i);
-                writer.AddTree(RegistryRootName(root), tree.Root(root));
+                writer.AddNeededKeys(RegistryRootName(root), tree.Root(root));
             }
             bytes = writer.Bytes();
             return ERROR_SUCCESS;
@@ -107,7 +107,7 @@ DWORD ExportRegFile(std::u16string_view keyName, const std::filesystem::path& fi
                 fullName += walk->Name();
             }
             RegFileWriter writer;
-            writer.AddTree(fullName, *key);
+            writer.AddNeededKeys(fullName, *key);
             bytes = writer.Bytes();
             return ERROR_SUCCESS;
         });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/base/Prefix.h"
 #include "platform/base/Utf.h"
 #include "platform/user/BridgeProtocol.h"
 #include "platform/user/Input.h"
@@ -171,10 +173,20 @@ void RemoveSocketAtExit()
 }
 
 // A runtime folder someone else made (in a shared /tmp) is not used: its sockets could be anyone's.
-bool FolderIsOurs(const std::filesystem::path& folder)
+bool IsOwnFolder(const std::filesystem::path& folder)
 {
     struct stat info;
     return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
+}
+
+// The default folder lies in a folder of the user's under /tmp, which must be ours as well:
+// whoever owns it could put another folder in the place of ours.
+bool FolderIsOurs(const std::filesystem::path& folder)
+{
+    if (!IsOwnFolder(folder))
+        return false;
+    const char* own = std::getenv("BRIMVALE_RUNTIME_DIR");
+    return (own && *own) || IsOwnFolder(folder.parent_path());
 }
 
 // Lock held.
@@ -186,6 +198,8 @@ void Listen(const std::filesystem::path& path)
     if (!FolderIsOurs(folder))
         return;
     chmod(folder.c_str(), 0700);
+    if (const char* own = std::getenv("BRIMVALE_RUNTIME_DIR"); !own || !*own)
+        chmod(folder.parent_path().c_str(), 0700);
     sockaddr_un address;
     if (!MakeAddress(path, address))
         return;
@@ -274,9 +288,20 @@ std::filesystem::path RuntimeFolder()
 {
     if (const char* own = std::getenv("BRIMVALE_RUNTIME_DIR"); own && *own)
         return own;
-    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "brimvale-backup";
-    return std::filesystem::path("/tmp") / ("brimvale-backup-" + std::to_string(getuid()));
+    // Not $XDG_RUNTIME_DIR: a scheduled job has none, and its start must find the desktop's
+    // window. One folder per user and prefix, named by a hash so socket paths stay short.
+    std::error_code ec;
+    std::filesystem::path prefix = std::filesystem::weakly_canonical(PrefixRoot(), ec);
+    if (ec)
+        prefix = PrefixPath();
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (unsigned char c : prefix.string()) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return std::filesystem::path("/tmp") / ("brimvale-backup-" + std::to_string(getuid())) / name;
 }
 
 void EnsureBridgeListening()

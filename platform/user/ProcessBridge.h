@@ -1,7 +1,8 @@
 #pragma once
 // Windows of the program's other processes. Each process that owns top-level windows listens on
-// a Unix socket "<pid>.sock" in the per-user runtime folder (BRIMVALE_RUNTIME_DIR, else
-// $XDG_RUNTIME_DIR/brimvale-backup, else /tmp/brimvale-backup-<uid>). FindWindowW asks the other
+// a Unix socket "<pid>.sock" in the runtime folder of the user and prefix (BRIMVALE_RUNTIME_DIR,
+// else /tmp/brimvale-backup-<uid>/<hash of the prefix's path>), the same for a desktop session
+// and a scheduled job whatever else their environments hold. FindWindowW asks the other
 // processes when no window of its own matches, and gives back a local handle standing for the
 // window found; ShowWindow, SetForegroundWindow, IsWindowVisible, IsIconic and a WM_COPYDATA send
 // on that handle travel to the owner, which runs them on the window's own thread. Sockets left

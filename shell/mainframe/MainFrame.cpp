@@ -252,11 +252,26 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
     PlaceProgressBar();
 }
 
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowHandlerScope scope;
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
 void CMainFrame::OnClose()
 {
+    // A second close while the refusal below is shown is the same request.
+    static bool refusing = false;
+    if (refusing || DeferCloseWhileBusy(m_hWnd))
+        return;
     if (WorkerThreadHandle) {
-        MessageBoxW(m_hWnd, u"Cannot exit when backup is in progress. Please stop the tasks and try again.", u"Warning",
-                    MB_ICONEXCLAMATION);
+        refusing = true;
+        {
+            ModalDialogGuard modal;
+            MessageBoxW(m_hWnd, u"Cannot exit when backup is in progress. Please stop the tasks and try again.",
+                        u"Warning", MB_ICONEXCLAMATION);
+        }
+        refusing = false;
         return;
     }
     SaveFrameState();

@@ -34,6 +34,7 @@ public:
     // The caption is the application title alone; a second instance looks for it.
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Loads menu 128 into the frame's icon menu with the images of toolbar 139 and hands out its
     // handle (the application makes it the frame's menu).

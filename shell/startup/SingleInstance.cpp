@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/Prefix.h"
 #include "platform/base/Utf.h"
 #include "platform/user/Input.h"
 #include "platform/user/Messages.h"
@@ -31,9 +32,9 @@ bool InstanceLock::TryLock()
     if (held)
         return true;
     if (fd < 0) {
-        auto folder = platform::ui::RuntimeFolder();
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
+        // In the prefix, whose tasks file the lock guards: every start on it meets there, a
+        // desktop session's and a scheduled job's alike, whatever their environments hold.
+        auto folder = platform::PrefixRoot();
         struct stat info;
         if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
             return true;

@@ -1,5 +1,5 @@
 #pragma once
-// One first instance per user: the process that takes the lock in the runtime folder shows the
+// One first instance per user and prefix: the process that takes the lock in the prefix shows the
 // main window; any other hands its start-up argument to that window and ends. A process that
 // loses the lock waits for the winner's window, so two processes started together never both
 // become first instances (each would save its tasks file over the other's).
@@ -16,7 +16,7 @@ inline constexpr const WCHAR* MainWindowCaption = u"Brimvale Backup Pro";
 // How long a process that lost the lock waits for the winner's window.
 inline constexpr DWORD FirstInstanceWaitMs = 30000;
 
-// The lock file "instance.lock" in the runtime folder. The system drops it with the process, so
+// The lock file "instance.lock" in the prefix folder. The system drops it with the process, so
 // a first instance that died leaves no stale lock behind.
 class InstanceLock {
 public:
@@ -25,8 +25,8 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock without waiting. True also when no lock can be made there (a runtime
-    // folder that is not ours): the window search alone then decides, as it did before the lock.
+    // Takes the lock without waiting. True also when no lock can be made there (a prefix folder
+    // that is not ours): the window search alone then decides, as it did before the lock.
     bool TryLock();
     void Release();
     bool Held() const { return held; }

@@ -73,6 +73,12 @@ BOOL CQuorvelView::PreCreateWindow(CREATESTRUCTW& cs)
 
 void CQuorvelView::OnInitialUpdate() { CTreeView::OnInitialUpdate(); }
 
+LRESULT CQuorvelView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowHandlerScope scope;
+    return CTreeView::WindowProc(message, wParam, lParam);
+}
+
 int CQuorvelView::OnCreate(LPCREATESTRUCT cs)
 {
     if (CTreeView::OnCreate(cs) == -1)

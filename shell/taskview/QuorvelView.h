@@ -45,6 +45,7 @@ public:
 
     BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
     void OnInitialUpdate() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // ---- Running tasks (QuorvelViewQueue.cpp) ----
     // Appends {index, run or restore} unless the index is queued already; refreshes the status pane.
@@ -144,6 +145,8 @@ protected:
     bool m_dropAllowed = false; // the cursor shows the arrow: a drop here moves the dragged task
     WCHAR m_infoTip[InfoTipUnits] = {}; // the tip text handed to the tree
 };
+// A worker thread exists, or is being started (its first log line may handle a message meanwhile).
+bool WorkerExists();
 
 // The worker procedures: run or restore ActiveTaskSlot's task, store the result, post ID_TASK_FINISHED.
 DWORD RunTaskThread(LPVOID slot);
@@ -155,7 +158,8 @@ void SetWorkerThreads(LPTHREAD_START_ROUTINE run, LPTHREAD_START_ROUTINE restore
 
 // Brings the main window to the front (from the tray too).
 void ShowMainWindow();
-// Saves what a normal exit saves, then asks the system to power off.
+// Saves what a normal exit saves, then asks the system to power off and ends the program; a
+// refusal is logged and the program goes on.
 void ShutdownComputer();
 // The main frame adds its own values to what is saved before power-off; null removes it.
 using ShutdownSaveHook = void (*)();

@@ -33,8 +33,6 @@ LPTHREAD_START_ROUTINE estimateThread = EstimateThread;
 // a command handled there must see the worker slot as taken already.
 bool workerStarting = false;
 
-bool WorkerExists() { return WorkerThreadHandle != nullptr || workerStarting; }
-
 // The worker's handle once its completion is posted: a thread that lingers after its post is
 // waited for no longer than this, and its handle is closed either way.
 constexpr DWORD FinishWaitMs = 2000;
@@ -71,6 +69,8 @@ BackupTask* LiveTask(int index)
 }
 
 } // namespace
+
+bool WorkerExists() { return WorkerThreadHandle != nullptr || workerStarting; }
 
 void SetWorkerThreads(LPTHREAD_START_ROUTINE run, LPTHREAD_START_ROUTINE restore, LPTHREAD_START_ROUTINE estimate)
 {

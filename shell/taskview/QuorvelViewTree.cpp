@@ -109,7 +109,7 @@ void CQuorvelView::RefreshTaskItem(HTREEITEM item, int index)
 
 void CQuorvelView::OnModifyItem()
 {
-    if (WorkerThreadHandle)
+    if (WorkerExists())
         return;
     ModalDialogGuard modal;
     CTreeCtrl& tree = GetTreeCtrl();
@@ -120,7 +120,7 @@ void CQuorvelView::OnModifyItem()
     if (data == ITEM_GROUP) {
         CEnterGrpNameDlg dlg(this);
         dlg.m_name = tree.GetItemText(item);
-        if (dlg.DoModal() == IDOK)
+        if (dlg.DoModal() == IDOK && !WorkerExists())
             tree.SetItemText(item, dlg.m_name);
         return;
     }
@@ -129,6 +129,7 @@ void CQuorvelView::OnModifyItem()
         return;
     data = tree.GetItemData(item);
     int index = static_cast<int>(data);
+    // The settings dialog itself refuses to save over a record a worker has started on meanwhile.
     if (!theTasksList.EditTaskSettings(index))
         return;
     LogPrint(u"Task was changed");
@@ -136,9 +137,11 @@ void CQuorvelView::OnModifyItem()
         RefreshTaskItem(item, index);
 }
 
+// A worker can start inside any question's loop (a second start hands its task over), and it
+// reads the records: every deletion is checked again after the question and between tasks.
 void CQuorvelView::OnDeleteItem()
 {
-    if (WorkerThreadHandle)
+    if (WorkerExists())
         return;
     ModalDialogGuard modal;
     CTreeCtrl& tree = GetTreeCtrl();
@@ -153,13 +156,22 @@ void CQuorvelView::OnDeleteItem()
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         CWaitCursor wait;
-        for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child)) {
+        // Each task goes with its item, so a group that a starting worker interrupts keeps the rest.
+        HTREEITEM child = tree.GetChildItem(item);
+        while (child) {
+            if (WorkerExists())
+                return;
+            HTREEITEM next = tree.GetNextSiblingItem(child);
             DWORD_PTR childData = tree.GetItemData(child);
-            if (childData == NoItemData)
-                continue;
-            theTasksList.DeleteTask(static_cast<int>(childData));
-            LogPrint(u"Task was deleted");
+            if (childData != NoItemData) {
+                theTasksList.DeleteTask(static_cast<int>(childData));
+                tree.DeleteItem(child);
+                LogPrint(u"Task was deleted");
+            }
+            child = next;
         }
+        if (WorkerExists())
+            return;
         tree.DeleteItem(item);
         return;
     }
@@ -168,6 +180,8 @@ void CQuorvelView::OnDeleteItem()
         return;
     data = tree.GetItemData(item);
     if (MessageBoxW(m_hWnd, u"Do you really want to delete this task?", u"Warning", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (WorkerExists())
         return;
     CWaitCursor wait;
     theTasksList.DeleteTask(static_cast<int>(data));

@@ -6,6 +6,7 @@
 #include "platform/base/KernelObject.h"
 #include "platform/desktop/ExitWindows.h"
 #include "platform/desktop/Privileges.h"
+#include "logsink/LogSink.h"
 #include "shell/taskview/QuorvelView.h"
 
 namespace {
@@ -32,7 +33,11 @@ void ShutdownComputer()
         AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
         CloseHandle(token);
     }
-    ExitWindowsEx(EWX_SHUTDOWN, SHTDN_REASON_MAJOR_APPLICATION);
+    if (!ExitWindowsEx(EWX_SHUTDOWN, SHTDN_REASON_MAJOR_APPLICATION)) {
+        // Nobody switches the computer off: the program stays for the user and saves at its exit.
+        LogPrint(u"  Error: cannot shut down the computer");
+        return;
+    }
     std::fflush(nullptr);
     std::_Exit(0);
 }

@@ -15,6 +15,7 @@
 #include "platform/com/CDBurn.h"
 #include "platform/files/DriveTable.h"
 #include "platform/files/Files.h"
+#include "platform/files/PathResolver.h"
 #include "platform/files/ShareTable.h"
 #include "platform/files/SpecialFolders.h"
 #include "platform/registry/Registry.h"
@@ -361,6 +362,58 @@ TEST_F(BackupToFolder, ZipRunIntoACdRomDestinationWritesItsArchiveInTheBurningAr
     EXPECT_TRUE(FileExists((staged + TaskInfoFileName(task.taskName).GetString()).c_str())) << LogText();
     EXPECT_FALSE(fs::exists(cdHost / "Backups"));
     EXPECT_EQ(platform::CdBurnRequests().size(), 1u);
+}
+
+// A path holds at most 259 characters. A destination longer once its date pattern is expanded
+// (or, in zip mode, once the archive name is added) fails the run with the whole path named, and
+// nothing is made under a shorter name.
+TEST_F(BackupToFolder, ADestinationLongerThanAPathFailsTheRunAndMakesNothing)
+{
+    MakeFile(source / "a.txt", "alpha", 1700000000);
+    const std::u16string base = WinPath(dest) + u"\\";
+    // A folder name that brings base + name + "\" to total characters.
+    auto folderOf = [&](std::size_t total, const std::u16string& tail = u"") {
+        return base + std::u16string(total - base.size() - tail.size() - 1, u'd') + tail + u"\\";
+    };
+    struct Case {
+        const char* name;
+        std::u16string destPath;
+        int mode;
+        std::u16string archive;
+        std::u16string refused; // empty: the run goes ahead
+    };
+    const std::u16string longArchive = std::u16string(259 - folderOf(200).size() - 4, u'a') + u".zip";
+    const Case cases[] = {
+        {"copy, 260 characters", folderOf(260), BackupModeCopy, u"", folderOf(260)},
+        {"copy, 259 until the year is written out", folderOf(259, u"#YY"), BackupModeCopy, u"",
+         folderOf(260, u"2026")},
+        {"zip, the archive name makes 260", folderOf(200), BackupModeZip, u"a" + longArchive,
+         folderOf(200) + u"a" + longArchive},
+        {"zip, the archive name makes 259", folderOf(200), BackupModeZip, longArchive, u""},
+    };
+    platform::ClockSetFixed(platform::UnixSecondsToTicks(1768382627)); // in 2026
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dest);
+        fs::create_directories(dest);
+        log.Clear();
+        BackupTask task = MakeTask(c.destPath, DestFolder, c.mode);
+        task.archiveName = c.archive.c_str();
+        task.items.emplace_back(WinPath(source / "a.txt").c_str(), SourceFile, u"a.txt");
+        bool ran = Run(task);
+        if (c.refused.empty()) {
+            EXPECT_TRUE(ran) << LogText();
+            auto archive = platform::ResolvePath((c.destPath + c.archive).c_str());
+            ASSERT_TRUE(archive);
+            EXPECT_TRUE(fs::exists(*archive)) << "the archive under its whole name";
+            continue;
+        }
+        EXPECT_FALSE(ran);
+        // The log's lines hold 255 characters.
+        EXPECT_TRUE(Logged((u"  Error: path is too long - '" + c.refused + u"'").substr(0, 255))) << LogText();
+        EXPECT_TRUE(fs::is_empty(dest)) << "nothing made under a shorter name";
+        EXPECT_TRUE(Stored().prevBackups.empty());
+    }
 }
 
 TEST(CopyFileListProgress, LongListsKeepTheTrayArithmeticInRange)

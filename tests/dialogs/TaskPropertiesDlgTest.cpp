@@ -374,6 +374,12 @@ TEST_F(TaskProperties, SaveRefusesWhatThePagesRefuseOnTheTabThatHoldsIt)
             u"You must add at least one item", 0, IDC_SOURCE_LIST},
         {"no destination", [](CTaskPropertiesDlg& d) { Type(d.m_destinationPage, IDC_DEST_PATH, u"  "); },
             u"You must add destination path", 1, IDC_DEST_PATH},
+        {"a destination of 260 characters",
+            [](CTaskPropertiesDlg& d) { Type(d.m_destinationPage, IDC_DEST_PATH, (u"C:\\" + std::u16string(256, u'd')).c_str()); },
+            u"The destination path is too long", 1, IDC_DEST_PATH},
+        {"an archive name of 260 characters",
+            [](CTaskPropertiesDlg& d) { Type(d.m_methodPage, IDC_METHOD_ARCHIVE, (std::u16string(256, u'a') + u".zip").c_str()); },
+            u"The archive name is too long", 2, IDC_METHOD_ARCHIVE},
         {"passwords differ", [](CTaskPropertiesDlg& d) { Type(d.m_methodPage, IDC_METHOD_PASSWORD_AGAIN, u"typo"); },
             u"Password strings are not identical, please type them again", 2, IDC_METHOD_PASSWORD},
         {"include filter", [](CTaskPropertiesDlg& d) { Type(d.m_methodPage, IDC_METHOD_INCLUDE, u"Docs (*.doc"); },
@@ -617,6 +623,54 @@ TEST_F(TaskProperties, SaveIsRefusedWhileTheWorkerRunsThisVeryTask)
         Press(d, IDC_TASK_SAVE);
     })}), IDOK);
     EXPECT_EQ(task->taskName.Text(), u"Papers");
+}
+
+TEST_F(TaskProperties, ATaskHandedOverWhileSaveAsksOrLogsIsNotWrittenUnderItsWorker)
+{
+    // A second start's hand-over is handled inside any loop of the save and starts the worker.
+    struct Case {
+        const char* when;
+        bool inTheQuestion; // else in the save's own log line
+    };
+    const Case cases[] = {{"in the account question", true}, {"while a line is logged", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        theTasksList.Clear();
+        BackupTask* task = AddDocs();
+        task->RecurMode = RecurManual;
+        task->destDataSeg.Empty();
+        task->destDataOffset.Empty();
+        std::u16string before = Fields(*task);
+        auto workerStarts = [] {
+            WorkerThreadHandle = reinterpret_cast<HANDLE>(0x1234);
+            ActiveTaskSlot.index = 0;
+        };
+        if (!c.inTheQuestion)
+            shell::SetLogEchoHandler([&](const std::u16string& line) {
+                if (line == u"  Activation task has been added to Task Scheduler")
+                    workerStarts();
+            });
+        INT_PTR result = Run(task, {
+            OnDialog([&](CTaskPropertiesDlg& d) {
+                Type(d.m_sourcesPage, IDC_TASK_NAME, u"Papers");
+                Press(d.m_schedulePage, IDC_SCHED_DAILY);
+                Press(d, IDC_TASK_SAVE);
+            }),
+            [&](HWND account) {
+                SetDlgItemTextW(account, IDC_ACCOUNT_USER, u"WORKGROUP\\ann");
+                SetDlgItemTextW(account, IDC_ACCOUNT_PASSWORD, u"pw");
+                if (c.inTheQuestion)
+                    workerStarts();
+                PostMessageW(account, WM_COMMAND, IDOK, 0);
+            },
+        });
+        shell::SetLogEchoHandler(nullptr);
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(Boxes(), std::vector<std::u16string>{u"Warning: This task is running now; change its settings when it has finished."});
+        EXPECT_EQ(Fields(*task), before);
+        WorkerThreadHandle = nullptr;
+        ActiveTaskSlot.index = -1;
+    }
 }
 
 TEST_F(TaskProperties, CancelEscapeAndClosingChangeNothingAndEnterDoesNothing)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Estimate.h"
+#include "engine/RunGlobals.h"
 #include "logsink/LogSink.h"
 #include "logsink/ModalDialogFlag.h"
 #include "logsink/Progress.h"
@@ -498,6 +500,90 @@ TEST_F(MainFrameClose, ASavedPlacementComesBackAtTheFirstShowAndStaysOnTheScreen
         frame = nullptr;
         TestDriver::PumpUntilIdle();
     }
+}
+
+// A worker that ends well at once, and one whose completion is followed by the window
+// manager's close, so the close waits in the queue while the view handles the completion.
+DWORD RunThatEndsWell(LPVOID slot)
+{
+    static_cast<ActiveTaskRecord*>(slot)->result = 1;
+    PostMessageW(TaskViewPtr.load(), WM_COMMAND, ID_TASK_FINISHED, 0);
+    return 0;
+}
+DWORD RunThenWindowManagerClose(LPVOID slot)
+{
+    RunThatEndsWell(slot);
+    PostMessageW(GetParent(TaskViewPtr.load()), WM_CLOSE, 0, 0);
+    return 0;
+}
+DWORD EstimateOfNothing(LPVOID)
+{
+    EstimatedTotal = 0;
+    PostMessageW(TaskViewPtr.load(), WM_COMMAND, ID_ESTIMATE_FINISHED, 0);
+    return 0;
+}
+
+TEST_F(MainFrameClose, ACloseWhileAViewHandlerRunsWaitsUntilItReturns)
+{
+    // The window manager posts its close even while a dialog has disabled the frame.
+    struct Case {
+        const char* name;
+        LPTHREAD_START_ROUTINE run;
+        bool shutdownWhenComplete; // the countdown opens after the run
+        bool estimate;             // "Task info" opens after the estimate
+        std::u16string lastLine;   // the handler's last line, logged before the window closes
+    };
+    const Case cases[] = {
+        {"during the shutdown countdown", RunThatEndsWell, true, false, u"  Task completed"},
+        {"during the estimate's answer", nullptr, false, true, u"  Unpacked size of selected task(s) data: 0 bytes"},
+        {"while the completion is logged", RunThenWindowManagerClose, false, false, u"  Task completed"},
+    };
+    BackupTask task = backuptest::MakeTask(testsupport::WinPath(testsupport::ScratchFolder("target")));
+    backuptest::StoreAndLoad(task);
+    theTasksList.Clear();
+    platform::ui::UseDialogMessageBoxes();
+    // Beside the log bar, whose line handling pumps as it does in the program.
+    std::vector<std::u16string> lines;
+    shell::SetLogEchoHandler([&](const std::u16string& line) { lines.push_back(line); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        SetWorkerThreads(c.run, nullptr, EstimateOfNothing);
+        ASSERT_NE(MakeFrame(), nullptr);
+        HWND window = frame->m_hWnd;
+        auto* view = dynamic_cast<CQuorvelView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        if (c.shutdownWhenComplete != view->IsShutdownWhenComplete())
+            view->SendMessage(WM_COMMAND, ID_SHUTDOWN_WHEN_COMPLETE);
+        bool modal = c.shutdownWhenComplete || c.estimate;
+        bool openDuringTheLoop = false;
+        if (modal) {
+            TestDriver::QueueModalStep([&](HWND) { PostMessageW(window, WM_CLOSE, 0, 0); });
+            TestDriver::QueueModalStep([&](HWND dialog) {
+                openDuringTheLoop = IsWindow(window) && TestDriver::Visible(window);
+                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+        }
+        if (c.estimate)
+            view->SendMessage(WM_COMMAND, ID_TASK_ESTIMATE);
+        else
+            view->StartTaskByName(task.taskName);
+        ASSERT_TRUE(TestDriver::PumpUntil([&] { return !IsWindow(window); }));
+        frame = nullptr;
+        EXPECT_EQ(openDuringTheLoop, modal);
+        EXPECT_EQ(WorkerThreadHandle, nullptr);
+        // The handler ran to its end, and the close then saved what a close saves.
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.lastLine), lines.end());
+        EXPECT_EQ(PlacementBytesSaved(), 44u);
+        EXPECT_TRUE(theTasksList.GetTaskCount() == 0); // the view's destruction cleared it
+        TestDriver::PumpUntilIdle();
+        theTasksList.LoadTasksList();
+        EXPECT_EQ(theTasksList.GetTaskCount(), 1);
+        theTasksList.Clear();
+    }
+    shell::SetLogEchoHandler(nullptr);
+    SetWorkerThreads(nullptr, nullptr, nullptr);
+    platform::ui::SetMessageBoxPresenter(nullptr);
 }
 
 TEST_F(MainFrameTest, MinToTrayHidesTheMinimisedWindowAndIsKept)

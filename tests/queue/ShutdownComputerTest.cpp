@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/BackupTask.h"
@@ -77,6 +79,57 @@ TEST_F(QueueEnd, TheCountdownsOkSavesWhatAnExitSavesThenPowersOff)
     theTasksList.LoadTasksList();
     ASSERT_EQ(theTasksList.GetTaskCount(), 1);
     EXPECT_EQ(theTasksList.GetTask(0)->prevBackups.size(), 1u);
+}
+
+TEST_F(QueueEnd, ARefusedPowerOffIsLoggedAndTheProgramGoesOn)
+{
+    struct Case {
+        const char* name;
+        const char* answer; // the login manager's, or null for none on the bus
+    };
+    const Case cases[] = {{"the manager says no", "no"}, {"the manager refuses access", "denied"},
+                          {"a challenge it cannot put to anyone", "challenge"}, {"no login manager", nullptr}};
+    static int frameSaves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PrivateBus bus;
+        ASSERT_TRUE(bus.Running());
+        fs::path requests = testsupport::ScratchFolder("logind") / "requests.txt";
+        std::unique_ptr<testsupport::Peer> manager;
+        if (c.answer) {
+            manager = std::make_unique<testsupport::Peer>(std::vector<std::string>{testsupport::DebianPython(),
+                BRIMVALE_SOURCE_DIR "/tests/desktop/data/fake_logind.py", bus.Address(), c.answer, requests.string()});
+            ASSERT_EQ(manager->FirstLine(), "ready");
+        }
+        theTasksList.Clear();
+        AddFolderBackup();
+        platform::WriteProfileIntW(u"Main", u"ShutdownWhenComplete", 0);
+        // In a process of its own: a program that ended here would end the test with it.
+        EXPECT_EXIT(
+            {
+                frameSaves = 0;
+                SetShutdownSaveHook([] { ++frameSaves; });
+                OpenView();
+                view->SendMessage(WM_COMMAND, ID_SHUTDOWN_WHEN_COMPLETE, 0);
+                TestDriver::QueueModalStep([](HWND countdown) { PostMessageW(countdown, WM_COMMAND, IDOK, 0); });
+                SelectTask(0);
+                view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
+                Settle(60000);
+                // Still here: the window, the state saved once, the line that says why.
+                bool stays = IsWindow(view->m_hWnd) && frameSaves == 1 && !fs::exists(requests) &&
+                             log.Lines().back() == u"  Error: cannot shut down the computer";
+                // A task started afterwards runs as ever, and its countdown is cancelled.
+                TestDriver::QueueModalStep([](HWND countdown) { PostMessageW(countdown, WM_COMMAND, IDCANCEL, 0); });
+                SelectTask(0);
+                view->SendMessage(WM_COMMAND, ID_TASK_START, 0);
+                Settle(60000);
+                bool runsAgain = log.Lines().back() == u"  Task completed" && frameSaves == 1;
+                std::fprintf(stderr, "stays %d, runs again %d\n%s\n", stays, runsAgain,
+                             platform::ToUtf8(log.Text()).c_str());
+                std::_Exit(stays && runsAgain ? 5 : 6);
+            },
+            testing::ExitedWithCode(5), "");
+    }
 }
 
 TEST_F(QueueEnd, AWorkerStartedDuringTheCountdownKeepsTheComputerOn)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,6 +114,73 @@ TEST(RegistryStoreLimits, ADeeplyNestedFileImportsAndTheStoreStaysSmall)
     EXPECT_EQ(leaf.result, ERROR_SUCCESS);
     Key middle(HKEY_CURRENT_USER, u"Software\\Deep7\\k\\k\\k", KEY_READ, false);
     EXPECT_EQ(middle.result, ERROR_SUCCESS);
+}
+
+// A registry backup exports HKEY_CURRENT_USER and its restore imports the file: whatever an
+// import let into the store must come back through that pair, at each of the reader's limits.
+TEST(RegistryStoreLimits, AnAcceptedImportsExportOfTheRootImportsAgainToTheSameTree)
+{
+    struct Case {
+        const char* name;
+        std::string file; // REGEDIT4, so a large case stays small on its way in
+        std::size_t storeAtLeast;
+    };
+    std::vector<Case> cases;
+    {
+        // Spelled out level by level, this chain alone would be some 50 MB.
+        std::string line = "[HKEY_CURRENT_USER\\Software\\Chain";
+        for (int level = 0; level < 500; ++level)
+            line += "\\" + std::string(200, static_cast<char>('a' + level % 26));
+        cases.push_back({"a chain 500 keys deep", "REGEDIT4\r\n\r\n" + line + "]\r\n\"Leaf\"=dword:00000001\r\n", 0});
+    }
+    {
+        // Every level needs its line here; and keys without values or subkeys come back too.
+        std::string file = "REGEDIT4\r\n\r\n", key = "[HKEY_CURRENT_USER\\Software\\Valued";
+        for (int level = 0; level < 500; ++level) {
+            key += "\\" + std::string(40, 'v');
+            file += key + "]\r\n\"Level\"=\"" + std::to_string(level) + "\"\r\n\r\n";
+            if (level % 100 == 0)
+                file += key + "\\Empty]\r\n\r\n";
+        }
+        cases.push_back({"a chain with a value at every level and empty keys beside it", file, 0});
+    }
+    {
+        // 5.2 MB of binary data is some 32 MB as the store writes it, near the reader's 32 MiB.
+        std::string file = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Large]\r\n\"Blob\"=hex:";
+        const std::size_t valueBytes = 5'200'000;
+        file.reserve(file.size() + valueBytes * 3 + 2);
+        for (std::size_t i = 0; i < valueBytes; ++i)
+            file += i + 1 < valueBytes ? "a5," : "a5\r\n";
+        cases.push_back({"a value that brings the store near 32 MiB", file, 31u << 20});
+    }
+    const char* previous = std::getenv("BRIMVALE_PREFIX");
+    const std::string prefix = previous ? previous : "";
+    auto scratch = testsupport::ScratchFolder("round-trip");
+    int prefixes = 0;
+    auto freshPrefix = [&] {
+        auto folder = scratch / ("prefix" + std::to_string(++prefixes));
+        fs::create_directories(folder);
+        setenv("BRIMVALE_PREFIX", folder.c_str(), 1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshPrefix();
+        fs::path imported = scratch / "imported.reg";
+        WriteText(imported, c.file);
+        std::string error;
+        ASSERT_EQ(platform::ImportRegFile(imported, &error), ERROR_SUCCESS) << error;
+        std::string store = testsupport::ReadFile(platform::RegistryStorePath());
+        EXPECT_GE(store.size(), c.storeAtLeast);
+
+        fs::path exported = scratch / "exported.reg";
+        ASSERT_EQ(platform::ExportRegFile(u"HKEY_CURRENT_USER", exported), ERROR_SUCCESS);
+        EXPECT_LE(fs::file_size(exported), platform::MaxRegFileSize);
+        freshPrefix();
+        ASSERT_EQ(platform::ImportRegFile(exported, &error), ERROR_SUCCESS) << error;
+        // Both stores began empty, so the same tree writes the same store.
+        EXPECT_TRUE(testsupport::ReadFile(platform::RegistryStorePath()) == store);
+    }
+    setenv("BRIMVALE_PREFIX", prefix.c_str(), 1);
 }
 
 TEST(RegistryStoreLimits, AnUnreadableStoreIsKeptAsideNeverOverwritten)

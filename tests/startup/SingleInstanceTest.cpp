@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,14 +78,18 @@ std::string Quoted(const std::string& text)
 
 // This test program again, as a process that starts the way the program does (see
 // InstanceProcess below), with the given arguments after the program's path.
+// environment: what env(1) takes before the program ("-u NAME" to remove, NAME=value to set).
 pid_t StartInstance(const std::vector<std::string>& arguments, const std::filesystem::path& record, int serveMs,
-    const std::filesystem::path& output)
+    const std::filesystem::path& output, const std::string& environment = "")
 {
     std::string joined;
     for (const auto& a : arguments)
         joined += a + '\n';
-    std::string command = "BRIMVALE_INSTANCE_ARGS=" + Quoted(joined) + " BRIMVALE_INSTANCE_RECORD=" + Quoted(record.string())
-        + " BRIMVALE_INSTANCE_SERVE_MS=" + std::to_string(serveMs) + " exec " + Quoted(SelfPath())
+    // The test main gives the process a prefix of its own; it starts on this one instead.
+    const char* prefix = std::getenv("BRIMVALE_PREFIX");
+    std::string command = "BRIMVALE_INSTANCE_PREFIX=" + Quoted(prefix ? prefix : "") + " BRIMVALE_INSTANCE_ARGS="
+        + Quoted(joined) + " BRIMVALE_INSTANCE_RECORD=" + Quoted(record.string())
+        + " BRIMVALE_INSTANCE_SERVE_MS=" + std::to_string(serveMs) + " exec env " + environment + " " + Quoted(SelfPath())
         + " --gtest_filter=InstanceProcess.StartsAsTheProgramDoes > " + Quoted(output.string()) + " 2>&1";
     pid_t pid = fork();
     if (pid == 0) {
@@ -118,6 +123,10 @@ TEST(InstanceProcess, StartsAsTheProgramDoes)
     for (std::string line; std::getline(lines, line);)
         arguments.push_back(line);
     platform::SetProcessArguments(arguments);
+    if (const char* prefix = std::getenv("BRIMVALE_INSTANCE_PREFIX"); prefix && *prefix)
+        setenv("BRIMVALE_PREFIX", prefix, 1);
+    else
+        unsetenv("BRIMVALE_PREFIX");
 
     shell::InstanceLock lock;
     HWND first = shell::TakeLockOrFindFirstInstance(lock);
@@ -221,6 +230,72 @@ TEST_F(SecondInstance, AnArgumentTooLongForTheRecordIsRefusedAndNothingStarts)
     EXPECT_EQ(RunSecond({"/" + std::string(258, 'n')}), 0) << "259 units fit with the terminator";
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0].size(), 258u);
+}
+
+// A desktop session and a scheduled job start the program on one prefix with different
+// environments: the job has no display and no runtime folder, and names the prefix outright.
+TEST(InstanceEnvironments, ADesktopStartAndAScheduledStartMeetEitherWayRound)
+{
+    auto scratch = testsupport::ScratchFolder("environments");
+    auto data = scratch / "data";
+    auto prefix = data / "brimvale-backup";
+    auto xdgRuntime = scratch / "xdg-runtime";
+    std::filesystem::create_directories(prefix);
+    std::filesystem::create_directories(xdgRuntime);
+    chmod(xdgRuntime.c_str(), 0700);
+    struct Environment {
+        const char* name;
+        std::vector<std::pair<const char*, std::string>> set;
+        std::vector<const char*> unset;
+    };
+    // BRIMVALE_INSTANCE_PREFIX is what the other process's BRIMVALE_PREFIX becomes (empty: unset).
+    const Environment desktop{"desktop",
+        {{"XDG_DATA_HOME", data.string()}, {"XDG_RUNTIME_DIR", xdgRuntime.string()}, {"DISPLAY", ":97"},
+            {"BRIMVALE_INSTANCE_PREFIX", ""}},
+        {"BRIMVALE_PREFIX", "BRIMVALE_RUNTIME_DIR"}};
+    const Environment cron{"cron", {{"BRIMVALE_PREFIX", prefix.string()}, {"BRIMVALE_INSTANCE_PREFIX", prefix.string()}},
+        {"XDG_DATA_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "BRIMVALE_RUNTIME_DIR"}};
+    const std::pair<const Environment*, const Environment*> cases[] = {{&desktop, &cron}, {&cron, &desktop}};
+
+    const char* names[] = {"BRIMVALE_PREFIX", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "DISPLAY", "BRIMVALE_RUNTIME_DIR"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(std::string(first->name) + " first, " + second->name + " second");
+        for (const char* name : first->unset)
+            unsetenv(name);
+        for (const auto& [name, value] : first->set)
+            setenv(name, value.c_str(), 1);
+        {
+            shell::InstanceLock lock;
+            ASSERT_EQ(shell::TakeLockOrFindFirstInstance(lock, 0), nullptr);
+            ASSERT_TRUE(lock.Held());
+            std::vector<std::u16string> handed;
+            HWND window = MakeFirstWindow(handed, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+            ASSERT_TRUE(window);
+            std::string environment;
+            for (const char* name : second->unset)
+                environment += std::string("-u ") + name + " ";
+            for (const auto& [name, value] : second->set)
+                environment += std::string(name) + "=" + Quoted(value) + " ";
+            auto output = scratch / (std::string(second->name) + "-output.txt");
+            pid_t pid = StartInstance({"/Nightly"}, scratch / "record.txt", 0, output, environment);
+            EXPECT_EQ(PumpUntilExit(pid), 0) << testsupport::ReadFile(output);
+            EXPECT_EQ(handed, std::vector<std::u16string>{u"Nightly"}) << testsupport::ReadFile(output);
+            DestroyWindow(window);
+            receivedNames = nullptr;
+        }
+        EXPECT_FALSE(std::filesystem::exists(scratch / "record.txt")) << "the second start never became a first instance";
+    }
+    for (const auto& [name, value] : saved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
 }
 
 TEST(InstanceRace, EightStartedTogetherMakeOneFirstInstanceThatGetsEveryName)

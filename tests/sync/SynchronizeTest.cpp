@@ -359,6 +359,9 @@ TEST_F(Synchronize, DangerousFoldersAreNeverTouched)
         {"target inside source", SyncFirstToSecond, first, first / "inner"},
         {"source inside target", SyncFirstToSecond, first / "inner", first},
         {"compare nested", SyncCompare, first / "inner", first},
+        // A folder a path cannot hold would be worked on under a shorter name.
+        {"second folder longer than a path", SyncFirstToSecond, first, second / std::string(130, 'd') / std::string(130, 'd')},
+        {"compare, second folder longer than a path", SyncCompare, first, second / std::string(130, 'd') / std::string(130, 'd')},
     };
     for (const auto& c : cases) {
         log.Clear();
@@ -369,6 +372,7 @@ TEST_F(Synchronize, DangerousFoldersAreNeverTouched)
         EXPECT_TRUE(fs::exists(second / "keep.txt")) << c.name;
         EXPECT_EQ(reviewsShown, 0) << c.name;
     }
+    EXPECT_FALSE(fs::exists(second / std::string(130, 'd')));
 }
 
 TEST_F(Synchronize, StopDuringProcessingEndsAsAFailure)

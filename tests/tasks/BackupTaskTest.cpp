@@ -103,14 +103,19 @@ TEST(BackupTask, DestFolderAndArchiveNameExpandTheDatePattern)
     EXPECT_EQ(CString(task.GetArchiveName(&when)), CString(u"arc_20070304.zip"));
 }
 
-TEST(BackupTask, ADestinationThatFillsTheBufferIsCutNotOverrun)
+// A cut name would be another folder: the text stays whole, and the run refuses what a path
+// cannot hold.
+TEST(BackupTask, ADestinationOrArchiveLongerThanAPathIsKeptWhole)
 {
     BackupTask task;
     task.destination.destPath = CString(u'a', 400);
-    CString folder = task.GetDestFolder(nullptr);
-    EXPECT_EQ(folder, CString(u'a', MAX_PATH - 1));
+    EXPECT_EQ(CString(task.GetDestFolder(nullptr)), CString(u'a', 400) + u"\\");
     task.destination.destPath = CString(u'b', MAX_PATH - 2);
     EXPECT_EQ(CString(task.GetDestFolder(nullptr)), CString(u'b', MAX_PATH - 2) + u"\\");
+    SYSTEMTIME time{};
+    time.wYear = 2026;
+    task.archiveName = CString(u'c', MAX_PATH - 3) + u"#YY";
+    EXPECT_EQ(CString(task.GetArchiveName(&time)), CString(u'c', MAX_PATH - 3) + u"2026");
 }
 
 TEST(BackupTask, UsesDatePatternLooksAtTheArchiveNameOnlyWhenArchiving)

@@ -374,6 +374,60 @@ TEST_F(TaskViewTree, ModifyAndDeleteDoNothingWhileAWorkerRuns)
     EXPECT_EQ(Layout(), "Daily{Docs,Mail} Weekly{} Restore Mirror");
 }
 
+TEST_F(TaskViewTree, ADeleteDeletesNothingAWorkerStartedOnMeanwhile)
+{
+    // A second start hands its task over inside the question's loop, or inside the pump of a
+    // line logged between the group's tasks, and its worker reads the records from then on.
+    struct Case {
+        const char* name;
+        std::u16string select;
+        bool inTheQuestion; // else at the first "Task was deleted"
+        std::string layout;
+        int tasksLeft;
+    };
+    const Case cases[] = {
+        {"task", u"C:\\notes.txt", true, "Daily{Docs,Mail} Weekly{} Restore Mirror", 4},
+        {"group", u"Daily", true, "Daily{Docs,Mail} Weekly{} Restore Mirror", 4},
+        {"group, between its tasks", u"Daily", false, "Daily{Mail} Weekly{} Restore Mirror", 3},
+    };
+    OpenSample();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tree().SelectItem(Find(c.select));
+        TestDriver::SetMessageBoxHandler([&](const platform::ui::MessageBoxRecord&) {
+            if (c.inTheQuestion)
+                WorkerThreadHandle = reinterpret_cast<HANDLE>(0x1234);
+            return IDYES;
+        });
+        shell::SetLogEchoHandler([](const std::u16string& line) {
+            if (line == u"Task was deleted")
+                WorkerThreadHandle = reinterpret_cast<HANDLE>(0x1234);
+        });
+        Command(ID_TASK_DELETE);
+        shell::SetLogEchoHandler(nullptr);
+        WorkerThreadHandle = nullptr;
+        EXPECT_EQ(Layout(), c.layout);
+        EXPECT_EQ(theTasksList.GetTaskCount(), c.tasksLeft);
+        EXPECT_EQ(ModalDialogFlag.load(), 0);
+    }
+    EXPECT_NE(theTasksList.tasks[mail], nullptr);
+}
+
+TEST_F(TaskViewTree, AGroupRenamedWhileAWorkerStartedKeepsItsName)
+{
+    OpenSample();
+    Tree().SelectItem(Find(u"Weekly"));
+    TestDriver::QueueModalStep([&](HWND modal) {
+        SetWindowTextW(GetDlgItem(modal, CEnterGrpNameDlg::IDC_NAME), u"Monthly");
+        WorkerThreadHandle = reinterpret_cast<HANDLE>(0x1234); // a handed-over task starts meanwhile
+        SendMessageW(modal, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_TASK_MODIFY);
+    WorkerThreadHandle = nullptr;
+    EXPECT_EQ(Layout(), "Daily{Docs,Mail} Weekly{} Restore Mirror");
+    EXPECT_EQ(ModalDialogFlag.load(), 0);
+}
+
 TEST_F(TaskViewTree, ModifyAndDeleteNeedASelection)
 {
     OpenSample();

@@ -212,6 +212,42 @@ TEST_F(DestinationPageTest, AnEmptyPathKeepsThePageAndTheHistory)
     EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo1", u"<none>"), u"<none>");
 }
 
+TEST_F(DestinationPageTest, ADestinationLongerThanAPathKeepsThePage)
+{
+    // 259 characters once normalised fit; one more would be cut into another folder by the run.
+    struct Case {
+        const char* name;
+        std::u16string typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"259 with the backslash added", u"C:\\" + std::u16string(255, u'd'), false},
+        {"260 with the backslash added", u"C:\\" + std::u16string(256, u'd'), true},
+        {"260 typed with its backslash", u"C:\\" + std::u16string(256, u'd') + u"\\", true},
+        {"an FTP path of 260", u"ftp://nas.local/" + std::u16string(244, u'd'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDriver::Reset();
+        CBackupWizDlg1 page;
+        std::u16string shown;
+        INT_PTR result = Run(page, [&](HWND d) {
+            SetText(d, IDC_DEST_PATH, c.typed.c_str());
+            Click(d, IDC_WIZ_NEXT);
+            shown = LastMessage();
+            if (c.refused) {
+                HWND combo = GetDlgItem(d, IDC_DEST_PATH);
+                EXPECT_TRUE(GetFocus() == combo || IsChild(combo, GetFocus()));
+            }
+        });
+        EXPECT_EQ(result, c.refused ? 2 : 1);
+        EXPECT_EQ(shown, c.refused ? u"The destination path is too long" : u"");
+        if (!c.refused) {
+            EXPECT_EQ(page.Destination().destPath.GetLength(), 259);
+        }
+    }
+}
+
 TEST_F(DestinationPageTest, PreviousEndsWith15AndKeepsWhatWasTyped)
 {
     CBackupWizDlg1 page;

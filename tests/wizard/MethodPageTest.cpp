@@ -209,6 +209,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, NextTable,
             u"", 0, u"", u""}),
     wizardtest::CaseName());
 
+TEST_F(MethodPageTest, AnArchiveNameLongerThanAPathIsRefused)
+{
+    struct Case {
+        const char* name;
+        int methodRadio;
+        std::u16string archive;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {"zip, 259", IDC_METHOD_ZIP, std::u16string(255, u'a') + u".zip", 1},
+        {"zip, 260", IDC_METHOD_ZIP, std::u16string(256, u'a') + u".zip", 2},
+        {"copy keeps no archive", IDC_METHOD_COPY, std::u16string(256, u'a') + u".zip", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBackupWizDlg3 page;
+        page.SetBaseArchiveName(u"Docs");
+        bool focused = true;
+        INT_PTR result = Run(page, {[&](HWND d) {
+            Click(d, c.methodRadio);
+            SetText(d, IDC_METHOD_ARCHIVE, c.archive.c_str());
+            Click(d, IDC_WIZ_NEXT);
+            if (c.result == 2) {
+                HWND field = GetDlgItem(d, IDC_METHOD_ARCHIVE);
+                focused = GetFocus() == field || IsChild(field, GetFocus());
+            }
+        }});
+        EXPECT_EQ(result, c.result);
+        if (c.result == 2) {
+            EXPECT_TRUE(focused);
+            EXPECT_EQ(messages, std::vector<std::u16string>{u"The archive name is too long / Warning"});
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+}
+
 TEST_F(MethodPageTest, Look)
 {
     for (int method : {MethodCopy, MethodZip}) {

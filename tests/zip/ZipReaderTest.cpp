@@ -7,6 +7,7 @@
 #include "engine/ZipFileList.h"
 #include "engine/ZipReader.h"
 #include "logsink/LogSink.h"
+#include "platform/base/Utf.h"
 #include "tests/zip/ZipTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +100,25 @@ TEST_F(ZipReading, DefaultOutputFolderIsTheArchivePathWithoutExtension)
     ASSERT_TRUE(second.GotoFirstFile());
     EXPECT_FALSE(second.UnzipCurrentFile(nullptr, false, nullptr));
     EXPECT_FALSE(fs::exists(dotted.parent_path() / "my"));
+}
+
+TEST_F(ZipReading, AnArchiveWhosePathDoesNotFitHasNoDefaultFolder)
+{
+    // Its own folder would be a cut name, another folder; a folder given for it still works.
+    fs::path archive = MakeArchive({{"content", u"Data\\a.txt"}}, u"");
+    fs::path deep = output / std::string(130, 'd') / std::string(130, 'd');
+    fs::create_directories(deep);
+    fs::copy_file(archive, deep / "backup.zip");
+    ASSERT_GE(WinPath(deep / "backup.zip").size(), static_cast<std::size_t>(MAX_PATH));
+    CZipReader reader(WinPath(deep / "backup.zip").c_str());
+    ASSERT_TRUE(reader.GotoFirstFile());
+    EXPECT_FALSE(reader.UnzipCurrentFile(nullptr, false, nullptr));
+    EXPECT_TRUE(log.Text().starts_with(u"  Error: path is too long - '")) << platform::ToUtf8(log.Text());
+    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(deep), fs::recursive_directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(output / std::string(130, 'd') / "backup"));
+    fs::path target = output / "given";
+    ASSERT_TRUE(reader.UnzipCurrentFile(WinPath(target).c_str(), false, nullptr));
+    EXPECT_EQ(testsupport::ReadFile(target / "Data" / "a.txt"), "content");
 }
 
 TEST_F(ZipReading, MissingArchiveGivesFalseEverywhere)
