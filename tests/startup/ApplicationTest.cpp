@@ -64,6 +64,7 @@ protected:
         TestDriver::Reset();
         platform::ui::ResetEnvironment();
         CIconMenu::ForgetSystemFacts();
+        CIconMenu::ForgetSharedImages();
         unsetenv("BRIMVALE_RUNTIME_DIR");
     }
 
