@@ -608,6 +608,27 @@ TEST_F(PromtFilesTest, AFileIsListedOnceByNameAndOnlyWhenItExists)
     EXPECT_EQ(std::u16string(dialog.m_result[0].first), u"F:\\a\\dict.adc");
 }
 
+// Only "Add" takes the listed files: Enter, wherever the focus is, leaves the dialog open.
+TEST_F(PromtFilesTest, EnterLeavesTheDialogOpen)
+{
+    Make("a/dict.adc");
+    CPromtFilesSelectDlg dialog;
+    bool openAfterEnter = false;
+    TestDriver::QueueModalStep([&](HWND d) {
+        ASSERT_TRUE(dialog.AddFile(u"F:\\a\\dict.adc"));
+        ::SetFocus(GetDlgItem(d, IDC_PROMT_LIST));
+        TestDriver::PressKey(VK_RETURN);
+    });
+    TestDriver::QueueModalStep([&](HWND d) {
+        openAfterEnter = IsWindowVisible(d);
+        SendMessageW(GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_TRUE(dialog.m_result.empty());
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
+}
+
 // The Promt entry of the tree adds the chosen files as file items, skipping ones already there.
 TEST_F(PromtFilesTest, ChosenFilesBecomeFileItems)
 {
