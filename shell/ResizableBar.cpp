@@ -254,7 +254,8 @@ BOOL CResizableBar::NegotiateSpace(int lengthTotal, BOOL horz)
     for (size_t i = 0; i < row.bars.size(); ++i) {
         CControlBar* bar = row.bars[i];
         auto* sizing = dynamic_cast<CResizableBar*>(bar);
-        lengthMin += (sizing ? (horz ? sizing->m_szMinHorz.cx : sizing->m_szMinVert.cy) : LengthOf(bar, horz)) - RowOverlap;
+        int least = sizing ? (horz ? sizing->m_szMinHorz.cx : sizing->m_szMinVert.cy) : LengthOf(bar, horz);
+        lengthMin += least - RowOverlap;
         if (lengthMin <= lengthTotal)
             continue;
         if (i == 0)
