@@ -72,6 +72,9 @@ public:
     static HIMAGELIST SharedImages();
     static int AddSharedImage(HIMAGELIST list, int index, UINT id);
     static const std::vector<UINT>& SharedImageIds();
+    // Drops the shared images: those made in one look lack the other look's variants. Only while
+    // no icon menu draws.
+    static void ForgetSharedImages();
     // The image column gap: wider in the XP look with derived variants.
     static int ImageGap();
 

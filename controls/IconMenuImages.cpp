@@ -166,6 +166,14 @@ HIMAGELIST CIconMenu::SharedImages() { return Shared; }
 
 const std::vector<UINT>& CIconMenu::SharedImageIds() { return SharedIds; }
 
+void CIconMenu::ForgetSharedImages()
+{
+    if (Shared)
+        ImageList_Destroy(Shared);
+    Shared = nullptr;
+    SharedIds.clear();
+}
+
 int CIconMenu::AddSharedImage(HIMAGELIST list, int index, UINT id)
 {
     if (!Shared)

@@ -216,9 +216,13 @@ BOOL CBackupWizMainDlg::OnInitDialog()
         DeleteObject(images);
     }
     m_list.SetImageList(m_listImages, LVSIL_SMALL);
-    // The shell's list, as the root of the system folder's drive (C:, which holds WINDOWS) answers it.
+    // The shell's list, as the root of the drive holding the system folder answers it.
+    WCHAR system[MAX_PATH] = {};
+    WCHAR root[4] = {u'C', u':', u'\\', 0};
+    if (GetSystemDirectoryW(system, MAX_PATH) >= 2 && system[1] == u':')
+        root[0] = system[0];
     SHFILEINFOW info{};
-    auto shared = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(u"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    auto shared = reinterpret_cast<HIMAGELIST>(SHGetFileInfoW(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
     m_tree.SetImageList(shared, TVSIL_NORMAL);
     FillTree();
     FillList();
@@ -383,8 +387,14 @@ void CBackupWizMainDlg::ListFolderInto(HTREEITEM item)
     std::vector<DirEntry> folders;
     ListFolder(folder, folders, LIST_FOLDERS, false, false);
     int folderIcon = Icon(platform::ShellIconKind::Folder);
+    CString base = WithBackslash(folder);
     for (const DirEntry& entry : folders) {
-        HTREEITEM child = AddTreeItem(entry.name, folderIcon, SourceTreeFolder, item);
+        // A folder the shell knows (My Documents, say) shows its own icon.
+        SHFILEINFOW info{};
+        int icon = SHGetFileInfoW(base + entry.name, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON)
+                       ? info.iIcon
+                       : folderIcon;
+        HTREEITEM child = AddTreeItem(entry.name, icon, SourceTreeFolder, item);
         if (entry.kind == DirEntry::FolderWithEntries)
             AddTreeItem(SubDirPlaceholder, folderIcon, SourceTreePlainRoot, child);
     }
@@ -392,7 +402,6 @@ void CBackupWizMainDlg::ListFolderInto(HTREEITEM item)
     std::vector<DirEntry> files;
     ListFolder(folder, files, LIST_FILES, false, false);
     std::sort(files.begin(), files.end(), DirEntry::IsLess);
-    CString base = WithBackslash(folder);
     for (const DirEntry& entry : files) {
         SHFILEINFOW info{};
         SHGetFileInfoW(base + entry.name, 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);

@@ -10,6 +10,8 @@ constexpr DWORD_PTR ITEM_GROUP = 0x4001;
 
 constexpr UINT TreeImagesBitmapId = 130;
 constexpr UINT TreeContextMenuId = 158;
+// The toolbar whose button images the context menu's items show.
+constexpr UINT TreeMenuImagesToolbarId = 139;
 
 // Images of bitmap 130, 15 pixels square each.
 enum TreeImage : int {

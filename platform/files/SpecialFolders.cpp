@@ -29,6 +29,16 @@ std::u16string FolderPath(int csidl)
 
 } // namespace
 
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size)
+{
+    static constexpr std::u16string_view folder = u"C:\\WINDOWS\\system32";
+    if (!buffer || size <= folder.size())
+        return static_cast<UINT>(folder.size() + 1);
+    std::copy(folder.begin(), folder.end(), buffer);
+    buffer[folder.size()] = 0;
+    return static_cast<UINT>(folder.size());
+}
+
 BOOL SHGetSpecialFolderPathW(HWND, LPWSTR path, int csidl, BOOL create)
 {
     if (!path) {

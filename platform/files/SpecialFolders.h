@@ -17,3 +17,7 @@ constexpr int CSIDL_FLAG_CREATE = 0x8000;
 // The folder's path without a trailing backslash into path (MAX_PATH characters). FALSE for an
 // unknown folder, and for a missing one unless create is set (then it is created).
 BOOL SHGetSpecialFolderPathW(HWND owner, LPWSTR path, int csidl, BOOL create);
+
+// The system folder, "C:\WINDOWS\system32", without a trailing backslash: the number of characters
+// copied, or, when size is too small, the size needed (terminator included) and nothing copied.
+UINT GetSystemDirectoryW(LPWSTR buffer, UINT size);

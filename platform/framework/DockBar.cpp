@@ -17,6 +17,10 @@ BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
 END_MESSAGE_MAP()
 
 namespace {
+
+// The borders of two control bars side by side, which a bar laying out its own row may overlap.
+constexpr int BarBorderOverlap = 2;
+
 UINT BarId(const CControlBar* bar) { return static_cast<UINT>(::GetDlgCtrlID(bar->m_hWnd)); }
 } // namespace
 
@@ -311,7 +315,9 @@ CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz)
                          ? bar->CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH | (move ? LM_COMMIT : 0))
                          : bar->CalcDynamicLayout(-1, horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
         int barLength = horz ? size.cx : size.cy;
-        // A bar the user moved along its row keeps its place while it fits.
+        // A bar the user moved along its row keeps its place while it fits. A bar that lays its
+        // row out itself may overlap its neighbours, and the dock bar's edges, by its border.
+        int side = offset;
         if (!m_bFloating) {
             CRect current;
             bar->GetWindowRect(&current);
@@ -319,9 +325,14 @@ CSize CDockBar::CalcFixedLayout(BOOL stretch, BOOL horz)
             int start = horz ? current.left : current.top;
             if (start > position && start + barLength <= length)
                 position = start;
+            else if (start == position - BarBorderOverlap && start + barLength <= length + BarBorderOverlap)
+                position = start;
+            // On the top dock bar such a row may also lie under what is above it.
+            if (horz && ::GetDlgCtrlID(m_hWnd) == AFX_IDW_DOCKBAR_TOP && current.top == offset - BarBorderOverlap)
+                side = offset - BarBorderOverlap;
         }
-        CRect place = horz ? CRect(position, offset, position + size.cx, offset + size.cy)
-                           : CRect(offset, position, offset + size.cx, offset + size.cy);
+        CRect place = horz ? CRect(position, side, position + size.cx, side + size.cy)
+                           : CRect(side, position, side + size.cx, position + size.cy);
         if (move) {
             if (m_pLayout && m_pLayout->hDWP)
                 AfxRepositionWindow(m_pLayout, bar->m_hWnd, &place);

@@ -63,9 +63,11 @@ BOOL CQuorvelApp::InitInstance()
     SetRegistryKey(u"Quorvel");
     // The Options menu's dialogs answer the view's and the frame's settings commands.
     RegisterSettingsDialogs();
-    // A run nobody watches leaves the review dialogs unregistered: each question is answered as
-    // Cancel, so nothing is restored or synchronised without a review.
-    if (!m_bUnattended)
+    // A run nobody watches has no review dialogs: each question is answered as Cancel, so nothing
+    // is restored or synchronised without a review.
+    if (m_bUnattended)
+        UnregisterQuestionDialogs();
+    else
         RegisterQuestionDialogs();
     LoadStdProfileSettings(4);
     AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CQuorvelDoc), RUNTIME_CLASS(CMainFrame),
@@ -135,6 +137,9 @@ BOOL CQuorvelApp::OnIdle(LONG count)
 int CQuorvelApp::ExitInstance()
 {
     m_unattendedRun.End();
+    // The dialogs answer this application's commands and questions only while it runs.
+    UnregisterQuestionDialogs();
+    UnregisterSettingsDialogs();
     if (m_comInitialised)
         CoUninitialize();
     m_comInitialised = false;

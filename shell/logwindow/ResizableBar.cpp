@@ -180,14 +180,14 @@ int CResizableBar::LengthOf(CControlBar* bar, BOOL horz)
 
 int CResizableBar::RowLength() const
 {
-    // The dock bar here lays its bars end to end, so a row's length is its rectangle's.
+    // Neighbours overlap by their 2-pixel borders, the row's ends lie under the dock bar's edges.
     CRect rect;
     if (m_pDockBar && m_pDockBar->m_pLayout)
         rect = m_pDockBar->m_pLayout->rect;
     if (rect.IsRectEmpty())
         if (CFrameWnd* frame = GetDockingFrame())
             frame->GetClientRect(&rect);
-    return IsHorzDocked() ? rect.Width() : rect.Height();
+    return IsHorzDocked() ? rect.Width() + RowOverlap : rect.Height() - RowOverlap;
 }
 
 CSize& CResizableBar::CurrentSize()
@@ -254,7 +254,8 @@ BOOL CResizableBar::NegotiateSpace(int lengthTotal, BOOL horz)
     for (size_t i = 0; i < row.bars.size(); ++i) {
         CControlBar* bar = row.bars[i];
         auto* sizing = dynamic_cast<CResizableBar*>(bar);
-        lengthMin += sizing ? (horz ? sizing->m_szMinHorz.cx : sizing->m_szMinVert.cy) : LengthOf(bar, horz);
+        int least = sizing ? (horz ? sizing->m_szMinHorz.cx : sizing->m_szMinVert.cy) : LengthOf(bar, horz);
+        lengthMin += least - RowOverlap;
         if (lengthMin <= lengthTotal)
             continue;
         if (i == 0)
@@ -282,7 +283,7 @@ BOOL CResizableBar::NegotiateSpace(int lengthTotal, BOOL horz)
     // The length left over (or missing) goes to the sizing bars a pixel at a time.
     long long delta = lengthTotal;
     for (CControlBar* bar : row.bars)
-        delta -= LengthOf(bar, horz);
+        delta -= LengthOf(bar, horz) - RowOverlap;
     auto length = [horz](CResizableBar* bar) -> LONG& { return horz ? bar->m_szHorz.cx : bar->m_szVert.cy; };
     auto minimum = [horz](CResizableBar* bar) { return horz ? bar->m_szMinHorz.cx : bar->m_szMinVert.cy; };
     if (row.sizing.size() == 1) {
@@ -319,7 +320,11 @@ void CResizableBar::AlignRow()
         return;
     Row row = GetRow();
     BOOL horz = IsHorzDocked();
-    int position = 0;
+    // Each bar's first border lies under the end of the one before it (or the dock bar's edge).
+    int position = -RowOverlap;
+    // On the top dock bar the row's upper border lies under what is above it.
+    const bool raised = horz && m_nDockBarId == AFX_IDW_DOCKBAR_TOP;
+    const int rowTop = raised ? RowOffset(row.first) - RowOverlap : 0;
     bool moved = false;
     for (CControlBar* bar : row.bars) {
         if (!bar->IsVisible())
@@ -328,17 +333,43 @@ void CResizableBar::AlignRow()
         bar->GetWindowRect(&r);
         m_pDockBar->ScreenToClient(&r);
         int start = horz ? r.left : r.top;
-        if (start != position) {
+        int side = horz ? r.top : r.left;
+        int wantedSide = raised ? rowTop : side;
+        if (start != position || side != wantedSide) {
             int x = horz ? position : r.left;
-            int y = horz ? r.top : position;
+            int y = horz ? wantedSide : position;
             ::SetWindowPos(bar->m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             moved = true;
         }
-        position += LengthOf(bar, horz);
+        position += LengthOf(bar, horz) - RowOverlap;
     }
     if (moved)
         if (CFrameWnd* frame = GetDockingFrame())
             frame->DelayRecalcLayout();
+}
+
+int CResizableBar::RowOffset(int first) const
+{
+    // As the dock bar stacks its rows: each as thick as its thickest visible bar.
+    const CPtrArray& list = m_pDockBar->m_arrBars;
+    BOOL horz = IsHorzDocked();
+    int offset = 0, thickness = 0;
+    for (int i = 1; i < first && i < list.GetSize(); ++i) {
+        if (!list[i]) {
+            offset += thickness;
+            thickness = 0;
+            continue;
+        }
+        if (platform::IsBarPlaceholder(list[i]))
+            continue;
+        auto* bar = static_cast<CControlBar*>(list[i]);
+        if (!bar->IsVisible())
+            continue;
+        CRect r;
+        bar->GetWindowRect(&r);
+        thickness = std::max<int>(thickness, horz ? r.Height() : r.Width());
+    }
+    return offset + thickness;
 }
 
 CSize CResizableBar::CalcDynamicLayout(int length, DWORD mode)

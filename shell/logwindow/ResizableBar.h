@@ -112,6 +112,10 @@ protected:
     Row GetRow(bool visibleOnly = true) const;
     BOOL NegotiateSpace(int lengthTotal, BOOL horz);
     int RowLength() const;
+    // Where the row whose first entry is at this index lies across the dock bar.
+    int RowOffset(int first) const;
+    // Docked bars overlap their neighbours, and the dock bar's edges, by their 2-pixel borders.
+    static constexpr int RowOverlap = 2;
     CSize& CurrentSize();
     const CSize& CurrentMinimum() const;
     // A bar's length along the row (sizing bars: their docked size; others: their window).

@@ -11,3 +11,10 @@ void RegisterQuestionDialogs()
     SetSyncReviewDialog(ShowSyncReview);
     SetSelectBackupDialog(ChooseRestoredBackup);
 }
+
+void UnregisterQuestionDialogs()
+{
+    SetRestoreFilesDialog(nullptr);
+    SetSyncReviewDialog(nullptr);
+    SetSelectBackupDialog(nullptr);
+}

@@ -3,3 +3,5 @@
 // earlier backups, the restore review and the synchronisation review) with the view's questions.
 
 void RegisterQuestionDialogs();
+// Leaves every question to be answered as Cancel again.
+void UnregisterQuestionDialogs();

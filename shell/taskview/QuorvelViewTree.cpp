@@ -1,5 +1,6 @@
 #include "shell/taskview/QuorvelView.h"
 
+#include "controls/IconMenu.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/RunGlobals.h"
@@ -222,9 +223,10 @@ void CQuorvelView::OnRButtonDown(UINT flags, CPoint point)
     CTreeCtrl& tree = GetTreeCtrl();
     HTREEITEM item = tree.HitTest(point);
     tree.SelectItem(item);
-    CMenu menu;
+    CIconMenu menu;
     if (!menu.LoadMenu(TreeContextMenuId))
         return;
+    menu.LoadToolbar(TreeMenuImagesToolbarId);
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;

@@ -25,3 +25,11 @@ void RegisterSettingsDialogs()
     SetSettingsDialog(SettingsDialog::DefaultFolder, &OpenDialog<CSelectDefFolderDlg>);
     SetTaskSettingsEditor(&EditTaskProperties);
 }
+
+void UnregisterSettingsDialogs()
+{
+    SetSettingsDialog(SettingsDialog::Sounds, nullptr);
+    SetSettingsDialog(SettingsDialog::Smtp, nullptr);
+    SetSettingsDialog(SettingsDialog::DefaultFolder, nullptr);
+    SetTaskSettingsEditor(nullptr);
+}

@@ -3,3 +3,5 @@
 // task settings dialog as the task list's editor (the view's "Modify task/group settings...").
 
 void RegisterSettingsDialogs();
+// The commands open nothing again.
+void UnregisterSettingsDialogs();

@@ -10,8 +10,6 @@
 
 class BackupTask;
 
-
-
 int TaskImage(const BackupTask& task);
 int SourceLineImage(int kind);
 

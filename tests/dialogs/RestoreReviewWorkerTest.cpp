@@ -41,7 +41,7 @@ protected:
     }
     void TearDown() override
     {
-        SetRestoreFilesDialog(nullptr);
+        UnregisterQuestionDialogs();
         ViewTest::TearDown();
         platform::ui::SetMessageBoxPresenter(nullptr);
     }

@@ -219,8 +219,7 @@ protected:
     {
         ViewTest::TearDown();
         platform::ui::SetMessageBoxPresenter(nullptr);
-        SetSelectBackupDialog(nullptr);
-        SetRestoreFilesDialog(nullptr);
+        UnregisterQuestionDialogs();
     }
     // The chooser's step: notes its rows and the open dialogs, picks the older backup, OK.
     void Choose(HWND chooser)

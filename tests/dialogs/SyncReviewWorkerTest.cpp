@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         ViewTest::TearDown();
-        SetSyncReviewDialog(nullptr);
+        UnregisterQuestionDialogs();
         platform::ui::SetMessageBoxPresenter(nullptr);
     }
 

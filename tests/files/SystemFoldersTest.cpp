@@ -73,6 +73,18 @@ TEST(SpecialFolders, UserNameComesFromTheEnvironment)
     EXPECT_TRUE(fs::is_directory(testsupport::Prefix() / "drive_c" / "Documents and Settings" / "Marta" / "My Documents"));
 }
 
+// A buffer one character short gets nothing and learns the size it needs.
+TEST(SystemFolder, IsOnDriveCAndNeedsRoomForItsTerminator)
+{
+    const std::u16string expected = u"C:\\WINDOWS\\system32";
+    const auto length = static_cast<UINT>(expected.size());
+    WCHAR path[MAX_PATH] = {u'x', 0};
+    EXPECT_EQ(GetSystemDirectoryW(path, length), length + 1);
+    EXPECT_EQ(path[0], u'x');
+    EXPECT_EQ(GetSystemDirectoryW(path, length + 1), length);
+    EXPECT_EQ(std::u16string(path), expected);
+}
+
 TEST(ModulePath, ExecutableLivesInTheProgramFolder)
 {
     WCHAR path[MAX_PATH];

@@ -30,6 +30,7 @@ void IconMenuTest::TearDown()
     CMenu::DeleteTempMap();
     platform::ui::ResetEnvironment();
     CIconMenu::ForgetSystemFacts();
+    CIconMenu::ForgetSharedImages();
 }
 
 void IconMenuTest::UseLook(Look look)

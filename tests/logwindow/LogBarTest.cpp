@@ -360,9 +360,9 @@ TEST_F(LogBarTest, TheLogBarSharesItsRowWithAnotherSizingBar)
     GetClientRect(frame->m_hWnd, &client);
     RECT log = sizingbartest::RectIn(frame->m_hWnd, logBar->m_hWnd);
     RECT next = sizingbartest::RectIn(frame->m_hWnd, other->m_hWnd);
-    EXPECT_EQ(log.left, 0);
-    EXPECT_EQ(log.right, next.left);
-    EXPECT_EQ(next.right, client.right);
+    EXPECT_EQ(log.left, -2);
+    EXPECT_EQ(log.right - 2, next.left);
+    EXPECT_EQ(next.right, client.right + 2);
     EXPECT_EQ(log.bottom - log.top, next.bottom - next.top);
     sizingbartest::ExpectSameAsReference(frame->m_hWnd, "logbar-row-of-two");
 }

@@ -128,7 +128,7 @@ TEST_F(SizingBarTest, AbsurdStoredSizesStillGiveAUsableBar)
         RECT window = RectIn(frame->m_hWnd, bar->m_hWnd);
         EXPECT_GE(Height(window), 32);
         EXPECT_LE(Height(window), Height(client));
-        EXPECT_EQ(Width(window), Width(client));
+        EXPECT_EQ(Width(window), Width(client) + 4) << "its end borders lie under the dock bar's edges";
 
         frame->FloatControlBar(bar, CPoint(300, 300));
         Settle(frame);
@@ -255,10 +255,10 @@ TEST_F(SizingBarTest, TwoBarsInARowShareTheirLengthAndKeepTheirMinimums)
     GetClientRect(frame->m_hWnd, &client);
     RECT a = RectIn(frame->m_hWnd, first->m_hWnd);
     RECT b = RectIn(frame->m_hWnd, second->m_hWnd);
-    // The row's length is shared out, end to end, at one thickness.
-    EXPECT_EQ(a.left, 0);
-    EXPECT_EQ(a.right, b.left);
-    EXPECT_EQ(b.right, client.right);
+    // The row's length is shared out at one thickness; neighbours overlap by their borders.
+    EXPECT_EQ(a.left, -2);
+    EXPECT_EQ(a.right - 2, b.left);
+    EXPECT_EQ(b.right, client.right + 2);
     EXPECT_EQ(Height(a), 100);
     EXPECT_EQ(Height(b), 100);
     SaveSnapshot(frame->m_hWnd, "sizingbar-two-in-a-row");
@@ -281,7 +281,59 @@ TEST_F(SizingBarTest, TwoBarsInARowShareTheirLengthAndKeepTheirMinimums)
         EXPECT_EQ(first->m_szHorz.cx + second->m_szHorz.cx, sum);
         EXPECT_EQ(first->m_szHorz.cx, d.firstExpected < 0 ? sum - 33 : d.firstExpected);
         EXPECT_GE(second->m_szHorz.cx, 33);
-        EXPECT_EQ(RectIn(frame->m_hWnd, first->m_hWnd).right, RectIn(frame->m_hWnd, second->m_hWnd).left);
+        EXPECT_EQ(RectIn(frame->m_hWnd, first->m_hWnd).right - 2, RectIn(frame->m_hWnd, second->m_hWnd).left);
+    }
+}
+
+// A row's first bar starts 2 pixels before its dock bar and the next ones 2 pixels before the end
+// of the one before, so neighbouring borders overlap; a row on the top dock bar lies 2 pixels higher.
+TEST_F(SizingBarTest, ARowsBarsOverlapByTheirBorders)
+{
+    struct Case {
+        const char* side;
+        UINT dockBar;
+        int count;
+        int across; // where the row lies across its dock bar
+        int end;    // where it ends along it, from the dock bar's length
+    } cases[] = {
+        {"top", AFX_IDW_DOCKBAR_TOP, 2, -2, +2},
+        {"bottom", AFX_IDW_DOCKBAR_BOTTOM, 2, 0, +2},
+        {"left", AFX_IDW_DOCKBAR_LEFT, 2, 0, -2},
+        {"right", AFX_IDW_DOCKBAR_RIGHT, 1, 0, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        CFrameWnd* frame = MakeFrame();
+        std::vector<CResizableBar*> row;
+        for (int i = 0; i < c.count; ++i)
+            row.push_back(MakeBar(frame, 114 + i, c.dockBar, CSize(150, 90)));
+        if (c.count > 1)
+            PutInOneRow(frame, c.dockBar, {row[0], row[1]});
+        Settle(frame);
+        const bool horz = c.dockBar == AFX_IDW_DOCKBAR_TOP || c.dockBar == AFX_IDW_DOCKBAR_BOTTOM;
+        HWND dock = frame->GetControlBar(c.dockBar)->m_hWnd;
+        RECT dockClient;
+        GetClientRect(dock, &dockClient);
+        std::vector<RECT> places;
+        for (CResizableBar* bar : row)
+            places.push_back(RectIn(dock, bar->m_hWnd));
+        int along = -2;
+        for (const RECT& r : places) {
+            EXPECT_EQ(horz ? r.left : r.top, along);
+            EXPECT_EQ(horz ? r.top : r.left, c.across);
+            along = (horz ? r.right : r.bottom) - 2;
+        }
+        EXPECT_EQ(along + 2, (horz ? dockClient.right : dockClient.bottom) + c.end);
+        // Settled: another layout moves nothing.
+        frame->RecalcLayout();
+        TestDriver::PumpUntilIdle();
+        for (size_t i = 0; i < row.size(); ++i) {
+            RECT again = RectIn(dock, row[i]->m_hWnd);
+            EXPECT_EQ(again.left, places[i].left);
+            EXPECT_EQ(again.top, places[i].top);
+        }
+        frame->DestroyWindow();
+        bars.clear();
     }
 }
 
@@ -301,8 +353,10 @@ TEST_F(SizingBarTest, TheTrackerIsInvertedMidDragAndThePixelsComeBackAfterIt)
     MoveTo(POINT{edge.x, edge.y - 40});
     CRect tracker = platform::TrackerRect(*bar);
     EXPECT_TRUE(tracker.PtInRect(CPoint(probeX, probeY)));
-    EXPECT_EQ(tracker.left, RectIn(frame->m_hWnd, bar->m_hWnd).left + (frameRect.right - frameRect.left -
-                                                                        Width(ScreenRectOf(bar->m_hWnd))) / 2 + 1);
+    // A pixel in from the dock bar's start (the frame's border before it).
+    HWND dock = frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM)->m_hWnd;
+    EXPECT_EQ(tracker.left, RectIn(frame->m_hWnd, dock).left + (frameRect.right - frameRect.left -
+                                                                 Width(ScreenRectOf(dock))) / 2 + 1);
     // The half-tone inverts every other pixel: of two neighbours exactly one changed.
     COLORREF during = WindowPixel(frame->m_hWnd, probeX, probeY);
     COLORREF duringBeside = WindowPixel(frame->m_hWnd, probeX + 1, probeY);
@@ -472,8 +526,8 @@ TEST_F(SizingBarTest, ARowTooShortForThreeBarsBreaksBeforeTheFirstThatDoesNotFit
     EXPECT_EQ(DockBarList(frame, AFX_IDW_DOCKBAR_BOTTOM), "114 115 | 116 |");
     RECT client;
     GetClientRect(frame->m_hWnd, &client);
-    EXPECT_EQ(RectIn(frame->m_hWnd, bars3[1]->m_hWnd).right, client.right);
-    EXPECT_EQ(Width(RectIn(frame->m_hWnd, bars3[2]->m_hWnd)), Width(client));
+    EXPECT_EQ(RectIn(frame->m_hWnd, bars3[1]->m_hWnd).right, client.right + 2);
+    EXPECT_EQ(Width(RectIn(frame->m_hWnd, bars3[2]->m_hWnd)), Width(client) + 4);
     EXPECT_GE(bars3[0]->m_szHorz.cx, 45);
     EXPECT_GE(bars3[1]->m_szHorz.cx, 45);
 }

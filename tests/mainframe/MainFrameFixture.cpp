@@ -55,6 +55,7 @@ void MainFrameTest::TearDown()
     platform::ui::TestDriver::Reset();
     platform::ui::ResetEnvironment();
     CIconMenu::ForgetSystemFacts();
+    CIconMenu::ForgetSharedImages();
 }
 
 CMainFrame* MainFrameTest::MakeFrame(bool show)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/TestDriver.h"
+#include "platform/framework/FrameworkMessages.h"
 #include "platform/user/Input.h"
 #include "platform/user/Menus.h"
 #include "platform/user/TrayIcon.h"
@@ -80,17 +81,18 @@ TEST_P(MenuLookTest, TheTrayMenuOpens)
     EXPECT_EQ(items, 5u);
 }
 
+// The menu the task view opens on a right click in its empty space.
 TEST_P(MenuLookTest, TheTreeMenuOpens)
 {
     ASSERT_NE(MakeFrameWithIconMenu(), nullptr);
-    CIconMenu menu;
-    ASSERT_TRUE(menu.LoadMenu(158));
-    ASSERT_TRUE(menu.LoadToolbar(139));
+    HWND view = ::GetDlgItem(frame->m_hWnd, AFX_IDW_PANE_FIRST);
+    ASSERT_NE(view, nullptr);
+    POINT at = TestDriver::ScreenPoint(view, POINT{100, 12});
+    ASSERT_EQ(WindowFromPoint(at), view);
     size_t items = 0;
     SnapOpenMenu(1, std::string("menu158-") + LookName(), &items);
-    menu.GetSubMenu(0)->TrackPopupMenu(TPM_RIGHTBUTTON, 120, 120, frame);
+    TestDriver::Click(at, WM_RBUTTONDOWN);
     TestDriver::PumpUntilIdle();
-    menu.DestroyMenu();
     EXPECT_EQ(items, 8u);
 }
 

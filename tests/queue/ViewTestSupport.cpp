@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "BrimvaleResources.h"
+#include "controls/IconMenu.h"
 #include "dialogs/SoundSettings.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
@@ -107,6 +108,9 @@ void ViewTest::TearDown()
     theTasksList.Clear();
     app.reset();
     unsetenv("BRIMVALE_SOUND_LOG");
+    // The context menu's images were made in this test's look.
+    CIconMenu::ForgetSharedImages();
+    CIconMenu::ForgetSystemFacts();
 }
 
 HTREEITEM ViewTest::MakeGroup(const std::u16string& name, const std::vector<int>& indexes)

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <vector>
+
 #include "BrimvaleResources.h"
 #include "controls/IconMenu.h"
 #include "engine/BackupTasksList.h"
@@ -64,6 +66,7 @@ protected:
         TestDriver::Reset();
         platform::ui::ResetEnvironment();
         CIconMenu::ForgetSystemFacts();
+        CIconMenu::ForgetSharedImages();
         unsetenv("BRIMVALE_RUNTIME_DIR");
     }
 
@@ -109,6 +112,42 @@ TEST_F(Application, StartsAsOneFrameWithItsViewTheIconMenuAndTheApplicationsTitl
     EXPECT_TRUE(Logged(frame, u"Program started"));
     TestDriver::PumpUntilIdle();
     EXPECT_TRUE(platform::ui::SnapshotWindow(frame->m_hWnd, testsupport::SnapshotPath("startup", "main-window-start")));
+    Close(app);
+}
+
+// The keys reach the frame through the application's own loop, as a person's would.
+TEST_F(Application, CtrlNOpensTheNewTaskWizard)
+{
+    platform::SetProcessArguments({"brimvale-backup"});
+    CQuorvelApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CSplashWnd::HideSplashScreen();
+    TestDriver::PumpUntilIdle();
+    struct Case {
+        const char* what;
+        std::vector<int> keys; // pressed in order, released in reverse
+        const char16_t* opened;
+    } cases[] = {
+        {"Ctrl+N", {VK_CONTROL, 'N'}, u"Select task type"},
+        {"N alone", {'N'}, u""},
+    };
+    for (const Case& c : cases) {
+        std::u16string opened;
+        TestDriver::QueueModalStep([&](HWND modal) {
+            opened = TestDriver::Text(modal);
+            SendMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+        });
+        Frame(app)->GetActiveView()->SetFocus();
+        for (int key : c.keys)
+            TestDriver::KeyDown(key);
+        for (auto key = c.keys.rbegin(); key != c.keys.rend(); ++key)
+            TestDriver::KeyUp(*key);
+        MSG waiting;
+        while (PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE))
+            app.PumpMessage();
+        EXPECT_EQ(opened, c.opened) << c.what;
+        TestDriver::Reset();
+    }
     Close(app);
 }
 

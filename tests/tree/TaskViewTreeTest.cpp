@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/IconMenu.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
 #include "engine/PathUtils.h"
@@ -17,6 +18,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menus.h"
 #include "platform/user/User.h"
 #include "shell/taskview/EnterGrpNameDlg.h"
 #include "shell/taskview/GroupsFile.h"
@@ -494,11 +496,29 @@ TEST_F(TaskViewTree, ContextMenuGraysWhatTheClickedPlaceCannotDo)
         HTREEITEM item = c.item.empty() ? nullptr : Find(c.item);
         POINT at = item ? ItemPoint(item) : EmptyPoint();
         std::vector<TestDriver::MenuItemView> items;
+        // Read while the menu is open: its item data go with it.
+        struct Drawn {
+            std::u16string text;
+            bool image = false;
+        };
+        std::vector<Drawn> drawn;
         HTREEITEM selectedWhileOpen = nullptr;
         TestDriver::QueueModalStep([&](HWND) {
             auto menus = TestDriver::OpenMenus();
             ASSERT_EQ(menus.size(), 1u);
             items = TestDriver::MenuItems(menus[0]);
+            // The menu the view opened is an icon menu: its items are owner-drawn from their data.
+            auto handle = reinterpret_cast<HMENU>(SendMessageW(menus[0], MN_GETHMENU, 0, 0));
+            EXPECT_TRUE(CIconMenu::IsOwnedMenuHandle(handle)) << c.name;
+            for (UINT i = 0; i < items.size(); ++i) {
+                MENUITEMINFOW info{};
+                info.cbSize = sizeof info;
+                info.fMask = MIIM_DATA;
+                GetMenuItemInfoW(handle, i, TRUE, &info);
+                const auto* data = reinterpret_cast<const CIconMenuData*>(info.dwItemData);
+                ASSERT_NE(data, nullptr) << c.name << " item " << i;
+                drawn.push_back({data->GetText().GetString(), data->HasImage()});
+            }
             selectedWhileOpen = Tree().GetSelectedItem();
             if (c.snapshot)
                 treetest::ScreenSnapshot(c.snapshot);
@@ -507,13 +527,19 @@ TEST_F(TaskViewTree, ContextMenuGraysWhatTheClickedPlaceCannotDo)
         TestDriver::Click(at, WM_RBUTTONDOWN);
         TestDriver::PumpUntilIdle();
         EXPECT_EQ(selectedWhileOpen, item) << c.name;
+        ASSERT_EQ(drawn.size(), items.size()) << c.name;
         std::vector<std::u16string> texts;
         std::vector<UINT> grayed;
-        for (const auto& entry : items) {
-            if (entry.type & MF_SEPARATOR)
+        for (size_t i = 0; i < items.size(); ++i) {
+            const auto& entry = items[i];
+            EXPECT_TRUE(entry.type & MF_OWNERDRAW) << c.name << " item " << i;
+            if (entry.type & MF_SEPARATOR) {
                 texts.emplace_back(u"-");
-            else
-                texts.push_back(entry.text);
+            } else {
+                texts.push_back(drawn[i].text);
+                // Every command of this menu has a button on the menu images' toolbar.
+                EXPECT_TRUE(drawn[i].image) << c.name << " item " << i;
+            }
             if (entry.state & MF_GRAYED)
                 grayed.push_back(entry.id);
         }

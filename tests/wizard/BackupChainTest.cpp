@@ -96,4 +96,47 @@ TEST_F(BackupChainTest, FourPagesMakeATaskAndBackKeepsTheirValues)
     EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo0", u""), u"D:\\Backups\\");
 }
 
+// Enter in a page's text field is no shortcut to its Next or Finish button: the page stays, and
+// only the button, with its checks, moves on.
+TEST_F(BackupChainTest, EnterKeepsEachPageOpen)
+{
+    auto file = testsupport::ScratchFolder("drop") / "a.txt";
+    testsupport::WriteFile(file, "a");
+    wizardtest::HostDouble host;
+    host.dropped = {testsupport::WinPath(file).c_str()};
+    struct Page {
+        std::function<void(HWND)> fill; // values a click on the page's button would accept
+        int field;                      // where the user presses Enter
+        int button;
+    } pages[] = {
+        {[](HWND d) { SetText(d, IDC_TASK_NAME, u"Docs"); }, IDC_TASK_NAME, IDC_WIZ_NEXT},
+        {[](HWND d) { SetText(d, IDC_DEST_PATH, u"D:\\Backups"); }, IDC_DEST_PATH, IDC_WIZ_NEXT},
+        {[](HWND d) { Click(d, IDC_METHOD_ZIP); }, IDC_METHOD_ARCHIVE, IDC_WIZ_NEXT},
+        {[](HWND d) { SetText(d, IDC_SCHED_MAIL, u"admin@example.com"); }, IDC_SCHED_MAIL, IDC_SCHED_FINISH},
+    };
+    std::u16string captions;
+    auto caption = [&](HWND d) { captions += TestDriver::Text(d).substr(TestDriver::Text(d).size() - 3) + u" "; };
+    for (const Page& page : pages) {
+        Step([&](HWND d) {
+            caption(d);
+            page.fill(d);
+            ::SetFocus(GetDlgItem(d, page.field));
+            TestDriver::PressKey(VK_RETURN);
+        });
+        Step([&](HWND d) {
+            caption(d);
+            Click(d, page.button);
+        });
+    }
+    for (int i = 0; i < 6; ++i)
+        Step([](HWND d) { SendMessageW(d, WM_COMMAND, IDCANCEL, 0); });
+    ProgramWizardPages wizard;
+    RunNewTaskWizard(host, wizard);
+
+    EXPECT_EQ(captions, u"1/4 1/4 2/4 2/4 3/4 3/4 4/4 4/4 ");
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
+    ASSERT_EQ(host.inserted.size(), 1u);
+    EXPECT_EQ(std::u16string(host.inserted[0].task->MailAddress), u"admin@example.com");
+}
+
 } // namespace

@@ -19,6 +19,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComBase.h"
 #include "platform/controls/Controls.h"
+#include "platform/desktop/SystemImageList.h"
 #include "platform/display/TestDriver.h"
 #include "platform/files/DriveCalls.h"
 #include "platform/files/DriveTable.h"
@@ -191,6 +192,41 @@ TEST_F(SourcesPageTest, ExpansionListsFoldersThenFiles)
               u"F:\\Work\\B.doc");
     EXPECT_EQ(std::u16string(page.GetTreeItemPath(page.FindTreeItem({u"File system", u"SYS (F:)", u"Work", u"A"}))),
               u"F:\\Work\\A\\");
+}
+
+// The tree draws from the shell's small image list, and a listed folder the shell knows shows the
+// shell's icon for it, not the plain folder.
+TEST_F(SourcesPageTest, ListedFoldersShowTheirShellIcons)
+{
+    WCHAR personal[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, personal, CSIDL_PERSONAL, TRUE));
+    std::u16string profile(personal);
+    profile.resize(profile.find_last_of(u'\\'));
+    std::vector<std::u16string> parts;
+    for (size_t start = 3, end; start < profile.size(); start = end + 1) {
+        end = std::min(profile.find(u'\\', start), profile.size());
+        parts.push_back(profile.substr(start, end - start));
+    }
+    ASSERT_EQ(parts.size(), 2u); // Documents and Settings, the user
+    std::filesystem::create_directories(
+        platform::DriveCFolder() / platform::ToUtf8(parts[0]) / platform::ToUtf8(parts[1]) / "Plain");
+    Open();
+    EXPECT_EQ(page.m_tree.GetImageList(TVSIL_NORMAL), platform::SystemImageList(true));
+    struct Case {
+        const char16_t* folder;
+        platform::ShellIconKind icon;
+    } cases[] = {
+        {u"My Documents", platform::ShellIconKind::MyDocuments},
+        {u"Plain", platform::ShellIconKind::Folder},
+    };
+    for (const Case& c : cases) {
+        HTREEITEM item = page.FindTreeItem(
+            {u"File system", u"Fixed drive (C:)", parts[0].c_str(), parts[1].c_str(), c.folder});
+        ASSERT_NE(item, nullptr) << platform::ToUtf8(c.folder);
+        int image = -1, selected = -1;
+        ASSERT_TRUE(page.m_tree.GetItemImage(item, image, selected));
+        EXPECT_EQ(image, platform::SystemIconIndex(c.icon)) << platform::ToUtf8(c.folder);
+    }
 }
 
 TEST_F(SourcesPageTest, RegistryKeysListLazily)
@@ -606,6 +642,27 @@ TEST_F(PromtFilesTest, AFileIsListedOnceByNameAndOnlyWhenItExists)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(dialog.m_result.size(), 1u);
     EXPECT_EQ(std::u16string(dialog.m_result[0].first), u"F:\\a\\dict.adc");
+}
+
+// Only "Add" takes the listed files: Enter, wherever the focus is, leaves the dialog open.
+TEST_F(PromtFilesTest, EnterLeavesTheDialogOpen)
+{
+    Make("a/dict.adc");
+    CPromtFilesSelectDlg dialog;
+    bool openAfterEnter = false;
+    TestDriver::QueueModalStep([&](HWND d) {
+        ASSERT_TRUE(dialog.AddFile(u"F:\\a\\dict.adc"));
+        ::SetFocus(GetDlgItem(d, IDC_PROMT_LIST));
+        TestDriver::PressKey(VK_RETURN);
+    });
+    TestDriver::QueueModalStep([&](HWND d) {
+        openAfterEnter = IsWindowVisible(d);
+        SendMessageW(GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_TRUE(dialog.m_result.empty());
+    EXPECT_TRUE(TestDriver::MessageBoxes().empty());
 }
 
 // The Promt entry of the tree adds the chosen files as file items, skipping ones already there.
