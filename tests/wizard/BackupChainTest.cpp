@@ -13,6 +13,7 @@
 #include "dialogs/ProgramWizardPages.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
+#include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/Dialogs.h"
@@ -94,6 +95,55 @@ TEST_F(BackupChainTest, FourPagesMakeATaskAndBackKeepsTheirValues)
     EXPECT_EQ(task->RecurMode, 0);
     EXPECT_EQ(std::u16string(task->MailAddress), u"admin@example.com");
     EXPECT_EQ(platform::GetProfileStringW(u"HistoryPaths", u"Combo0", u""), u"D:\\Backups\\");
+}
+
+// Back from page 4 and forward again keeps the run time typed there, as it keeps the other values.
+TEST_F(BackupChainTest, BackFromTheSchedulePageKeepsTheRunTime)
+{
+    auto file = testsupport::ScratchFolder("drop") / "a.txt";
+    testsupport::WriteFile(file, "a");
+    wizardtest::HostDouble host;
+    host.dropped = {testsupport::WinPath(file).c_str()};
+    auto setTime = [](HWND d, WORD hour, WORD minute) {
+        SYSTEMTIME time{2026, 1, 3, 14, hour, minute, 0, 0};
+        SendMessageW(GetDlgItem(d, IDC_SCHED_TIME), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&time));
+    };
+    SYSTEMTIME shownAgain{};
+    Step([&](HWND d) {
+        SetText(d, IDC_TASK_NAME, u"Evening");
+        Click(d, IDC_WIZ_NEXT);
+    });
+    Step([&](HWND d) {
+        SetText(d, IDC_DEST_PATH, u"D:\\Backups");
+        Click(d, IDC_WIZ_NEXT);
+    });
+    Step([&](HWND d) { Click(d, IDC_WIZ_NEXT); });
+    Step([&](HWND d) { // page 4: a daily run at 21:45, then back
+        Click(d, IDC_SCHED_DAILY);
+        setTime(d, 21, 45);
+        SetText(d, IDC_SCHED_DAY, u"9");
+        Click(d, IDC_WIZ_PREVIOUS);
+    });
+    Step([&](HWND d) { Click(d, IDC_WIZ_NEXT); });
+    Step([&](HWND d) { // page 4 again
+        SendMessageW(GetDlgItem(d, IDC_SCHED_TIME), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shownAgain));
+        EXPECT_EQ(IsDlgButtonChecked(d, IDC_SCHED_DAILY), BST_CHECKED);
+        EXPECT_EQ(Text(d, IDC_SCHED_DAY), u"9");
+        Click(d, IDC_SCHED_FINISH);
+    });
+    Step([](HWND account) { SendMessageW(account, WM_COMMAND, IDOK, 0); });
+    for (int i = 0; i < 6; ++i)
+        Step([](HWND d) { SendMessageW(d, WM_COMMAND, IDCANCEL, 0); });
+    ProgramWizardPages pages;
+    RunNewTaskWizard(host, pages);
+
+    EXPECT_EQ(shownAgain.wHour, 21);
+    EXPECT_EQ(shownAgain.wMinute, 45);
+    ASSERT_EQ(theTasksList.GetTaskCount(), 1);
+    BackupTask* task = host.inserted.at(0).task;
+    EXPECT_EQ(task->RecurMode, 1);
+    EXPECT_EQ(task->recurStart.wHour, 21);
+    EXPECT_EQ(task->recurStart.wMinute, 45);
 }
 
 } // namespace
