@@ -12,6 +12,7 @@
 #include "platform/inet/FtpConnection.h"
 #include "platform/inet/FtpFileFind.h"
 #include "platform/inet/InternetException.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/Input.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowTree.h"
@@ -108,7 +109,9 @@ void CFTPBrowseDlg::OnConnect()
     UpdateData(TRUE);
     m_address = NormalizeFtpAddress(m_address);
     UrlComponents url(m_address.GetString());
-    CloseConnection();
+    // The old tree belongs to the connection closed here: a folder picked from it after this
+    // Connect fails would be read over no connection at all.
+    Disconnect();
     if (!url.user.IsEmpty())
         m_user = url.user;
     if (!url.password.IsEmpty())
@@ -116,18 +119,33 @@ void CFTPBrowseDlg::OnConnect()
     UpdateData(FALSE);
 
     CWaitCursor wait;
-    m_connection.reset(m_session.GetFtpConnection(url.host.GetString(), m_user.GetString(), m_password.GetString(),
-                                                  url.port, TRUE));
-    CString start = FoldSlashes(url.path);
-    start.Trim(u'/');
-    if (start.IsEmpty())
-        start = u"/";
-    m_finder = std::make_unique<CFtpFileFind>(m_connection.get());
-    m_tree.DeleteAllItems();
-    HTREEITEM root = m_tree.InsertItem(start.GetString());
-    FillChildren(start, root);
-    m_tree.Expand(root, TVE_EXPAND);
+    try {
+        m_connection.reset(m_session.GetFtpConnection(url.host.GetString(), m_user.GetString(),
+                                                      m_password.GetString(), url.port, TRUE));
+        CString start = FoldSlashes(url.path);
+        start.Trim(u'/');
+        if (start.IsEmpty())
+            start = u"/";
+        m_finder = std::make_unique<CFtpFileFind>(m_connection.get());
+        HTREEITEM root = m_tree.InsertItem(start.GetString());
+        FillChildren(start, root);
+        m_tree.Expand(root, TVE_EXPAND);
+    } catch (CInternetException*) {
+        Disconnect();
+        throw;
+    }
     m_tree.SetFocus();
+}
+
+void CFTPBrowseDlg::Disconnect()
+{
+    CloseConnection();
+    m_tree.DeleteAllItems();
+    m_foundFiles.clear();
+    m_foundNames.clear();
+    m_status = u"FTP not connected";
+    if (m_hWnd)
+        ::SetDlgItemTextW(m_hWnd, IDC_FTPB_STATUS, m_status.GetString());
 }
 
 bool CFTPBrowseDlg::List(const CString& pattern, bool folders, std::vector<CString>& names, bool quiet)
@@ -259,7 +277,7 @@ void CFTPBrowseDlg::OnOK()
         return;
     }
     UpdateData(TRUE);
-    HTREEITEM item = m_tree.GetSelectedItem();
+    HTREEITEM item = m_connection ? m_tree.GetSelectedItem() : nullptr;
     if (!item) {
         MessageBox(u"You must select item from the list", u"Warning", 0);
         return;
