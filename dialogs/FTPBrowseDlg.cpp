@@ -220,7 +220,8 @@ CString CFTPBrowseDlg::ItemPath(HTREEITEM item) const
 }
 
 // The folder's address on the server the address field names, without the account; a port
-// other than 21 stays in it so that whoever uses the address reaches the same server.
+// other than 21 stays in it so that whoever uses the address reaches the same server. Folder
+// names are escaped: a "#" or "?" in one would otherwise end the path.
 CString CFTPBrowseDlg::ItemAddress(HTREEITEM item) const
 {
     CString path = ItemPath(item);
@@ -234,7 +235,7 @@ CString CFTPBrowseDlg::ItemAddress(HTREEITEM item) const
         port.Format(u":%d", url.port);
         host += port;
     }
-    return u"ftp://" + host + path;
+    return u"ftp://" + host + EscapeUrlPath(path);
 }
 
 CString CFTPBrowseDlg::TaskPattern(HTREEITEM item) const
@@ -282,11 +283,12 @@ void CFTPBrowseDlg::OnOK()
         MessageBox(u"You must select item from the list", u"Warning", 0);
         return;
     }
+    // Escaped, so that any user name or password reads back from the address as it was typed.
     CString account;
     if (!m_user.IsEmpty() || !m_password.IsEmpty()) {
-        account = m_user;
+        account = EscapeUrlPart(m_user);
         if (!m_password.IsEmpty())
-            account += u":" + m_password;
+            account += u":" + EscapeUrlPart(m_password);
         account += u"@";
     }
     CString address = ItemAddress(item);
@@ -318,7 +320,7 @@ void CFTPBrowseDlg::FindTasks(HTREEITEM item)
         DeleteFileW(temporary.GetString());
         if (got) {
             m_foundNames.push_back(taskName);
-            m_foundFiles.push_back(m_result + name);
+            m_foundFiles.push_back(m_result + EscapeUrlPart(name));
         } else if (error != ERROR_INTERNET_EXTENDED_ERROR) {
             m_foundFiles.clear();
             m_foundNames.clear();
