@@ -1,5 +1,6 @@
 #include "engine/XmlPropertyBag.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/base/Printf.h"
@@ -13,6 +14,133 @@ std::u16string_view View(const CString& text) { return std::u16string_view(text.
 } // namespace
 
 bool OrdinalLess::operator()(const CString& a, const CString& b) const { return View(a) < View(b); }
+
+std::u16string_view XmlKeyMap::PackedName(std::size_t entry) const
+{
+    std::size_t start = index[entry] & ~MovedBit;
+    return std::u16string_view(text.data() + start, text.find(u'\0', start) - start);
+}
+
+std::u16string_view XmlKeyMap::PackedValue(std::size_t entry) const
+{
+    std::size_t start = (index[entry] & ~MovedBit) + PackedName(entry).size() + 1;
+    return std::u16string_view(text.data() + start, text.find(u'\0', start) - start);
+}
+
+std::size_t XmlKeyMap::FindPacked(std::u16string_view name) const
+{
+    std::size_t low = 0, high = index.size();
+    while (low < high) {
+        std::size_t middle = low + (high - low) / 2;
+        if (PackedName(middle) < name)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < index.size() && !IsMoved(low) && PackedName(low) == name)
+        return low;
+    return std::u16string_view::npos;
+}
+
+XmlValue& XmlKeyMap::MoveToMap(std::size_t entry) const
+{
+    XmlValue& value = mapped[CString(std::u16string(PackedName(entry)))];
+    value = CString(std::u16string(PackedValue(entry)));
+    index[entry] |= MovedBit;
+    --packedLive;
+    return value;
+}
+
+XmlValue& XmlKeyMap::operator[](const CString& key)
+{
+    auto it = mapped.find(key);
+    if (it != mapped.end())
+        return it->second;
+    std::size_t entry = FindPacked(View(key));
+    if (entry != std::u16string_view::npos)
+        return MoveToMap(entry);
+    return mapped[key];
+}
+
+const XmlValue* XmlKeyMap::Find(const CString& key) const
+{
+    auto it = mapped.find(key);
+    if (it != mapped.end())
+        return &it->second;
+    std::size_t entry = FindPacked(View(key));
+    return entry != std::u16string_view::npos ? &MoveToMap(entry) : nullptr;
+}
+
+void XmlKeyMap::AddRead(std::u16string_view name, std::u16string_view value)
+{
+    // Texts are cut at a NUL as they always were; the offset must leave the moved bit free.
+    name = name.substr(0, name.find(u'\0'));
+    value = value.substr(0, value.find(u'\0'));
+    if (text.size() + name.size() + value.size() + 2 >= MovedBit)
+        return;
+    index.push_back(static_cast<std::uint32_t>(text.size()));
+    text.append(name);
+    text.push_back(u'\0');
+    text.append(value);
+    text.push_back(u'\0');
+}
+
+void XmlKeyMap::Pack()
+{
+    // A name given twice keeps its last value, as a second assignment would.
+    std::stable_sort(index.begin(), index.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return std::u16string_view(text.data() + a) < std::u16string_view(text.data() + b);
+    });
+    std::vector<std::uint32_t> unique;
+    unique.reserve(index.size());
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        if (i + 1 < index.size()
+            && std::u16string_view(text.data() + index[i]) == std::u16string_view(text.data() + index[i + 1]))
+            continue;
+        unique.push_back(index[i]);
+    }
+    index = std::move(unique);
+    index.shrink_to_fit();
+    text.shrink_to_fit();
+    packedLive = index.size();
+}
+
+XmlKeyMap::const_iterator::const_iterator(const XmlKeyMap* k, std::size_t p,
+                                          std::map<CString, XmlValue, OrdinalLess>::const_iterator m)
+    : keys(k), packed(p), mapped(m)
+{
+    Settle();
+}
+
+void XmlKeyMap::const_iterator::Settle()
+{
+    while (packed < keys->index.size() && keys->IsMoved(packed))
+        ++packed;
+    bool packedLeft = packed < keys->index.size();
+    bool mappedLeft = mapped != keys->mapped.end();
+    fromPacked = packedLeft && (!mappedLeft || keys->PackedName(packed) < View(mapped->first));
+}
+
+XmlKeyMap::value_type XmlKeyMap::const_iterator::operator*() const
+{
+    if (fromPacked)
+        return {CString(std::u16string(keys->PackedName(packed))), CString(std::u16string(keys->PackedValue(packed)))};
+    return *mapped;
+}
+
+XmlKeyMap::const_iterator& XmlKeyMap::const_iterator::operator++()
+{
+    if (fromPacked)
+        ++packed;
+    else
+        ++mapped;
+    Settle();
+    return *this;
+}
+
+XmlKeyMap::const_iterator XmlKeyMap::begin() const { return const_iterator(this, 0, mapped.begin()); }
+
+XmlKeyMap::const_iterator XmlKeyMap::end() const { return const_iterator(this, index.size(), mapped.end()); }
 
 XmlKeyMap& XmlPropertyBag::GetSection(const CString& name) { return sections[name].keys; }
 
@@ -54,11 +182,14 @@ bool XmlPropertyBag::LoadFromFile(const WCHAR* filePath)
     platform::XmlDocument document;
     if (!document.Load(filePath))
         return false;
-    for (const platform::XmlElement& element : document.DocumentElement().ChildElements()) {
+    for (platform::XmlElement& element : document.DocumentElement().ChildElements()) {
         XmlKeyMap keys;
-        for (const platform::XmlAttribute& attribute : element.Attributes())
-            keys[CString(attribute.name.c_str())] = CString(attribute.value.c_str());
+        element.ForEachAttribute(
+            [&keys](std::u16string_view name, std::u16string_view value) { keys.AddRead(name, value); });
+        keys.Pack();
         CString name(element.Name().c_str());
+        // The document's copy goes as the packed one grows, so the two are never both whole.
+        element.Remove();
         XmlSection& section = sections[name];
         section.name = name;
         section.keys = std::move(keys);
@@ -68,8 +199,8 @@ bool XmlPropertyBag::LoadFromFile(const WCHAR* filePath)
 
 const CString* FindString(const XmlKeyMap& keys, const WCHAR* key)
 {
-    auto it = keys.find(CString(key));
-    return it == keys.end() ? nullptr : std::get_if<CString>(&it->second);
+    const XmlValue* value = keys.Find(CString(key));
+    return value ? std::get_if<CString>(value) : nullptr;
 }
 
 LONG ValueToInt(const XmlValue& value)
