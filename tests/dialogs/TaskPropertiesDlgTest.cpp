@@ -730,6 +730,42 @@ TEST_F(TaskProperties, CancelEscapeAndClosingChangeNothingAndEnterDoesNothing)
     }
 }
 
+// An emptied day field: Save checks it only for a schedule; Cancel never does.
+TEST_F(TaskProperties, AnEmptiedDayIsCheckedOnlyBySaveWithASchedule)
+{
+    struct Case {
+        const char* what;
+        int modeButton;
+        int button; // IDC_TASK_SAVE or IDCANCEL
+        INT_PTR result;
+        std::vector<std::u16string> boxes;
+    };
+    const Case cases[] = {
+        {"manual, Save", IDC_SCHED_MANUAL, IDC_TASK_SAVE, IDOK, {}},
+        {"weekly, Cancel", IDC_SCHED_WEEKLY, IDCANCEL, IDCANCEL, {}},
+        {"monthly, Cancel", IDC_SCHED_MONTHLY, IDCANCEL, IDCANCEL, {}},
+        {"monthly, Save", IDC_SCHED_MONTHLY, IDC_TASK_SAVE, IDCANCEL, {u"Please enter an integer."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theTasksList.Clear();
+        BackupTask* task = AddDocs();
+        INT_PTR result = Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
+            Press(d.m_schedulePage, c.modeButton);
+            Type(d.m_schedulePage, IDC_SCHED_DAY, u"");
+            if (c.button == IDCANCEL)
+                PostMessageW(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            else
+                Press(d, c.button);
+        })});
+        EXPECT_EQ(result, c.result);
+        std::vector<std::u16string> boxes;
+        for (const auto& box : TestDriver::MessageBoxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.boxes);
+    }
+}
+
 TEST_F(TaskProperties, ResizingStretchesTheTabsAndMovesThePagesAndTheSizeIsKept)
 {
     BackupTask* task = AddDocs();
