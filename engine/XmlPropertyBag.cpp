@@ -15,6 +15,29 @@ std::u16string_view View(const CString& text) { return std::u16string_view(text.
 
 bool OrdinalLess::operator()(const CString& a, const CString& b) const { return View(a) < View(b); }
 
+namespace {
+
+// A NUL-terminated packed name against another name, in code units: below zero, zero or above.
+int ComparePacked(const WCHAR* packed, std::u16string_view name)
+{
+    std::size_t i = 0;
+    for (; packed[i] && i < name.size(); ++i)
+        if (packed[i] != name[i])
+            return packed[i] < name[i] ? -1 : 1;
+    if (packed[i])
+        return 1;
+    return i < name.size() ? -1 : 0;
+}
+
+bool PackedLess(const WCHAR* a, const WCHAR* b)
+{
+    for (; *a && *a == *b; ++a, ++b) {
+    }
+    return *a < *b;
+}
+
+} // namespace
+
 std::u16string_view XmlKeyMap::PackedName(std::size_t entry) const
 {
     std::size_t start = index[entry] & ~MovedBit;
@@ -32,12 +55,12 @@ std::size_t XmlKeyMap::FindPacked(std::u16string_view name) const
     std::size_t low = 0, high = index.size();
     while (low < high) {
         std::size_t middle = low + (high - low) / 2;
-        if (PackedName(middle) < name)
+        if (ComparePacked(text.data() + (index[middle] & ~MovedBit), name) < 0)
             low = middle + 1;
         else
             high = middle;
     }
-    if (low < index.size() && !IsMoved(low) && PackedName(low) == name)
+    if (low < index.size() && !IsMoved(low) && ComparePacked(text.data() + (index[low] & ~MovedBit), name) == 0)
         return low;
     return std::u16string_view::npos;
 }
@@ -53,6 +76,9 @@ XmlValue& XmlKeyMap::MoveToMap(std::size_t entry) const
 
 XmlValue& XmlKeyMap::operator[](const CString& key)
 {
+    // Keys that a writer sets have nothing packed beside them.
+    if (packedLive == 0)
+        return mapped[key];
     auto it = mapped.find(key);
     if (it != mapped.end())
         return it->second;
@@ -62,11 +88,20 @@ XmlValue& XmlKeyMap::operator[](const CString& key)
     return mapped[key];
 }
 
+XmlValue& XmlKeyMap::operator[](CString&& key)
+{
+    if (packedLive == 0)
+        return mapped[std::move(key)];
+    return (*this)[static_cast<const CString&>(key)];
+}
+
 const XmlValue* XmlKeyMap::Find(const CString& key) const
 {
     auto it = mapped.find(key);
     if (it != mapped.end())
         return &it->second;
+    if (packedLive == 0)
+        return nullptr;
     std::size_t entry = FindPacked(View(key));
     return entry != std::u16string_view::npos ? &MoveToMap(entry) : nullptr;
 }
@@ -88,19 +123,16 @@ void XmlKeyMap::AddRead(std::u16string_view name, std::u16string_view value)
 void XmlKeyMap::Pack()
 {
     // A name given twice keeps its last value, as a second assignment would.
-    std::stable_sort(index.begin(), index.end(), [this](std::uint32_t a, std::uint32_t b) {
-        return std::u16string_view(text.data() + a) < std::u16string_view(text.data() + b);
-    });
+    std::stable_sort(index.begin(), index.end(),
+        [this](std::uint32_t a, std::uint32_t b) { return PackedLess(text.data() + a, text.data() + b); });
     std::vector<std::uint32_t> unique;
     unique.reserve(index.size());
     for (std::size_t i = 0; i < index.size(); ++i) {
-        if (i + 1 < index.size()
-            && std::u16string_view(text.data() + index[i]) == std::u16string_view(text.data() + index[i + 1]))
+        if (i + 1 < index.size() && !PackedLess(text.data() + index[i], text.data() + index[i + 1]))
             continue;
         unique.push_back(index[i]);
     }
     index = std::move(unique);
-    index.shrink_to_fit();
     text.shrink_to_fit();
     packedLive = index.size();
 }
@@ -118,14 +150,17 @@ void XmlKeyMap::const_iterator::Settle()
         ++packed;
     bool packedLeft = packed < keys->index.size();
     bool mappedLeft = mapped != keys->mapped.end();
-    fromPacked = packedLeft && (!mappedLeft || keys->PackedName(packed) < View(mapped->first));
+    fromPacked = packedLeft
+        && (!mappedLeft || ComparePacked(keys->text.data() + (keys->index[packed] & ~MovedBit), View(mapped->first)) < 0);
+    if (fromPacked)
+        copy = {CString(std::u16string(keys->PackedName(packed))), CString(std::u16string(keys->PackedValue(packed)))};
 }
 
-XmlKeyMap::value_type XmlKeyMap::const_iterator::operator*() const
+XmlKeyMap::const_iterator::reference XmlKeyMap::const_iterator::operator*() const
 {
     if (fromPacked)
-        return {CString(std::u16string(keys->PackedName(packed))), CString(std::u16string(keys->PackedValue(packed)))};
-    return *mapped;
+        return {copy.first, copy.second};
+    return {mapped->first, mapped->second};
 }
 
 XmlKeyMap::const_iterator& XmlKeyMap::const_iterator::operator++()

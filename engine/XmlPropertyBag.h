@@ -33,10 +33,12 @@ class XmlKeyMap {
 public:
     using value_type = std::pair<CString, XmlValue>;
 
-    // Walks both parts in key order; each key and value is handed out as a copy.
+    // Walks both parts in key order. A key and value refer into the map, or, for a packed key, to
+    // a copy the iterator holds until it moves on.
     class const_iterator {
     public:
-        value_type operator*() const;
+        using reference = std::pair<const CString&, const XmlValue&>;
+        reference operator*() const;
         const_iterator& operator++();
         bool operator==(const const_iterator& other) const { return packed == other.packed && mapped == other.mapped; }
         bool operator!=(const const_iterator& other) const { return !(*this == other); }
@@ -49,10 +51,12 @@ public:
         std::size_t packed = 0;
         std::map<CString, XmlValue, OrdinalLess>::const_iterator mapped;
         bool fromPacked = false;
+        value_type copy; // the packed key and value shown
     };
 
     // The key's value, an empty one added when the key is missing.
     XmlValue& operator[](const CString& key);
+    XmlValue& operator[](CString&& key);
     // The key's value, or null; looks without adding anything.
     const XmlValue* Find(const CString& key) const;
     std::size_t count(const CString& key) const { return Find(key) ? 1 : 0; }
