@@ -593,6 +593,29 @@ TEST_F(TaskProperties, ASharedNameIsKeptButGetsNoJobOrShortcut)
     }
 }
 
+// The same for a synchronisation task: its desktop icon is refused under a name another task
+// holds, and without the icon the task saves under that name.
+TEST_F(TaskProperties, ASyncTaskWithASharedNameGetsNoShortcut)
+{
+    AddMirror()->DeskShortcut.Empty();
+    BackupTask* second = AddMirror();
+    second->DeskShortcut.Empty();
+    ASSERT_EQ(Run(second, {OnDialog([&](CTaskPropertiesDlg& d) {
+        Press(d.m_syncTaskPage, IDC_SYNC_DESKTOP_ICON);
+        Press(d, IDC_TASK_SAVE);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(d.m_tabs.GetCurSel(), 0);
+        EXPECT_EQ(FocusedControl(), IDC_SYNC_TASK_NAME);
+        Press(d.m_syncTaskPage, IDC_SYNC_DESKTOP_ICON);
+        Press(d, IDC_TASK_SAVE);
+    })}), IDOK);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+        u"The task \"Mirror\" has the same name: a task needs a name of its own to be scheduled or to get a desktop icon");
+    EXPECT_TRUE(second->DeskShortcut.IsEmpty());
+    EXPECT_EQ(second->taskName.Text(), u"Mirror");
+}
+
 // The synchronisation pages have no schedule; a sync task stored with one keeps it, and its job
 // follows a new name instead of starting the old one for ever.
 TEST_F(TaskProperties, ARenamedScheduledSyncTaskTakesItsJobAlong)
