@@ -49,14 +49,14 @@ CString FtpBrowserAddress(const CString& path, const CString& port)
         return address;
     CString account;
     if (!url.user.IsEmpty()) {
-        account = url.user;
+        account = EscapeUrlPart(url.user);
         if (!url.password.IsEmpty())
-            account += u":" + url.password;
+            account += u":" + EscapeUrlPart(url.password);
         account += u"@";
     }
     CString withPort;
     withPort.Format(u"%s://%s%s:%d%s", url.scheme.GetString(), account.GetString(), url.host.GetString(), typed,
-        url.path.GetString());
+        EscapeUrlPath(url.path).GetString());
     return withPort;
 }
 
@@ -181,7 +181,9 @@ void CBackupWizDlg1::OnBrowse()
             m_values.user = url.user;
             m_values.password = url.password;
             m_values.port.Format(u"%d", url.port);
-            m_values.destPath = url.scheme + u"://" + url.host + url.path;
+            // The path stays escaped: the backup's link decodes it, and a "#" in a folder name
+            // would otherwise be taken for a date pattern.
+            m_values.destPath = url.scheme + u"://" + url.host + EscapeUrlPath(url.path);
             UpdateData(FALSE);
         }
     }

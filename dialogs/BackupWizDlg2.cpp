@@ -100,7 +100,17 @@ void CBackupWizDlg2::DoDataExchange(CDataExchange* dx)
 {
     CBackupWizPage::DoDataExchange(dx);
     DDX_Control(dx, IDC_SCHED_TIME, m_timePicker);
-    DDX_Text(dx, IDC_SCHED_DAY, m_dayOfMonth);
+    // The time goes back into the start like every other value, so Back and Next keep it.
+    if (dx->m_bSaveAndValidate && m_timePicker.m_hWnd) {
+        m_timePicker.GetTime(&m_startTime);
+        m_timeSet = true;
+    }
+    // The day matters only to a schedule, and only when the page is not closing: otherwise a
+    // number is taken and anything else leaves the day it had.
+    if (dx->m_bSaveAndValidate && (RecurMode == RecurManual || m_closing))
+        ReadDayAsTyped();
+    else
+        DDX_Text(dx, IDC_SCHED_DAY, m_dayOfMonth);
     for (int i = 0; i < 7; ++i)
         DDX_Check(dx, IDC_SCHED_MONDAY + i, m_weekdays[i]);
     DDX_Text(dx, IDC_SCHED_MAIL, m_mail);
@@ -120,6 +130,16 @@ BOOL CBackupWizDlg2::OnInitDialog()
     }
     m_timePicker.SetTime(&shown);
     return TRUE;
+}
+
+void CBackupWizDlg2::ReadDayAsTyped()
+{
+    CString text;
+    if (CWnd* field = GetDlgItem(IDC_SCHED_DAY))
+        field->GetWindowText(text);
+    int day = 0;
+    if (platform::ParseDialogInteger(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength())), &day))
+        m_dayOfMonth = day;
 }
 
 WORD CBackupWizDlg2::WeekdayMask() const

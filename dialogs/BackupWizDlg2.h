@@ -66,6 +66,7 @@ private:
     void SetMode(int mode);
     void Recompute();
     WORD WeekdayMask() const;
+    void ReadDayAsTyped();
 
     DECLARE_MESSAGE_MAP()
 };

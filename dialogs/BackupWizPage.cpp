@@ -34,6 +34,8 @@ void CBackupWizPage::OnCancel() { CancelWizardPage(*this); }
 
 void CBackupWizPage::OnDestroy()
 {
+    m_closing = true;
     UpdateData(TRUE);
+    m_closing = false;
     CResizableDialog::OnDestroy();
 }

@@ -19,5 +19,9 @@ protected:
     void OnPrevious();
     void OnDestroy();
 
+    // True while the closing page takes its controls' values back: nothing is checked then, since
+    // a page closed by Cancel or with its dialog has nothing left to refuse.
+    bool m_closing = false;
+
     DECLARE_MESSAGE_MAP()
 };

@@ -13,6 +13,7 @@
 #include "platform/inet/FtpConnection.h"
 #include "platform/inet/FtpFileFind.h"
 #include "platform/inet/InternetException.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/Input.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowTree.h"
@@ -108,7 +109,9 @@ void CFTPBrowseDlg::OnConnect()
     UpdateData(TRUE);
     m_address = NormalizeFtpAddress(m_address);
     UrlComponents url(m_address.GetString());
-    CloseConnection();
+    // The old tree belongs to the connection closed here: a folder picked from it after this
+    // Connect fails would be read over no connection at all.
+    Disconnect();
     if (!url.user.IsEmpty())
         m_user = url.user;
     if (!url.password.IsEmpty())
@@ -116,18 +119,33 @@ void CFTPBrowseDlg::OnConnect()
     UpdateData(FALSE);
 
     CWaitCursor wait;
-    m_connection.reset(m_session.GetFtpConnection(url.host.GetString(), m_user.GetString(), m_password.GetString(),
-                                                  url.port, TRUE));
-    CString start = FoldSlashes(url.path);
-    start.Trim(u'/');
-    if (start.IsEmpty())
-        start = u"/";
-    m_finder = std::make_unique<CFtpFileFind>(m_connection.get());
-    m_tree.DeleteAllItems();
-    HTREEITEM root = m_tree.InsertItem(start.GetString());
-    FillChildren(start, root);
-    m_tree.Expand(root, TVE_EXPAND);
+    try {
+        m_connection.reset(m_session.GetFtpConnection(url.host.GetString(), m_user.GetString(),
+                                                      m_password.GetString(), url.port, TRUE));
+        CString start = FoldSlashes(url.path);
+        start.Trim(u'/');
+        if (start.IsEmpty())
+            start = u"/";
+        m_finder = std::make_unique<CFtpFileFind>(m_connection.get());
+        HTREEITEM root = m_tree.InsertItem(start.GetString());
+        FillChildren(start, root);
+        m_tree.Expand(root, TVE_EXPAND);
+    } catch (CInternetException*) {
+        Disconnect();
+        throw;
+    }
     m_tree.SetFocus();
+}
+
+void CFTPBrowseDlg::Disconnect()
+{
+    CloseConnection();
+    m_tree.DeleteAllItems();
+    m_foundFiles.clear();
+    m_foundNames.clear();
+    m_status = u"FTP not connected";
+    if (m_hWnd)
+        ::SetDlgItemTextW(m_hWnd, IDC_FTPB_STATUS, m_status.GetString());
 }
 
 bool CFTPBrowseDlg::List(const CString& pattern, bool folders, std::vector<CString>& names, bool quiet)
@@ -202,7 +220,8 @@ CString CFTPBrowseDlg::ItemPath(HTREEITEM item) const
 }
 
 // The folder's address on the server the address field names, without the account; a port
-// other than 21 stays in it so that whoever uses the address reaches the same server.
+// other than 21 stays in it so that whoever uses the address reaches the same server. Folder
+// names are escaped: a "#" or "?" in one would otherwise end the path.
 CString CFTPBrowseDlg::ItemAddress(HTREEITEM item) const
 {
     CString path = ItemPath(item);
@@ -216,7 +235,7 @@ CString CFTPBrowseDlg::ItemAddress(HTREEITEM item) const
         port.Format(u":%d", url.port);
         host += port;
     }
-    return u"ftp://" + host + path;
+    return u"ftp://" + host + EscapeUrlPath(path);
 }
 
 CString CFTPBrowseDlg::TaskPattern(HTREEITEM item) const
@@ -259,16 +278,17 @@ void CFTPBrowseDlg::OnOK()
         return;
     }
     UpdateData(TRUE);
-    HTREEITEM item = m_tree.GetSelectedItem();
+    HTREEITEM item = m_connection ? m_tree.GetSelectedItem() : nullptr;
     if (!item) {
         MessageBox(u"You must select item from the list", u"Warning", 0);
         return;
     }
+    // Escaped, so that any user name or password reads back from the address as it was typed.
     CString account;
     if (!m_user.IsEmpty() || !m_password.IsEmpty()) {
-        account = m_user;
+        account = EscapeUrlPart(m_user);
         if (!m_password.IsEmpty())
-            account += u":" + m_password;
+            account += u":" + EscapeUrlPart(m_password);
         account += u"@";
     }
     CString address = ItemAddress(item);
@@ -300,7 +320,7 @@ void CFTPBrowseDlg::FindTasks(HTREEITEM item)
         DeleteFileW(temporary.GetString());
         if (got) {
             m_foundNames.push_back(taskName);
-            m_foundFiles.push_back(m_result + name);
+            m_foundFiles.push_back(m_result + EscapeUrlPart(name));
         } else if (error != ERROR_INTERNET_EXTENDED_ERROR) {
             m_foundFiles.clear();
             m_foundNames.clear();

@@ -50,6 +50,8 @@ protected:
 
 private:
     void CloseConnection();
+    // Closes the connection and forgets what it showed: the tree, the tasks found, the status.
+    void Disconnect();
     void FillChildren(const CString& path, HTREEITEM item);
     // The names of a listing's entries, folders or files as asked, without "." and "..", and
     // without names no path can carry ('/', '\', control characters). Throws when the listing

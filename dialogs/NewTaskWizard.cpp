@@ -5,6 +5,7 @@
 #include "dialogs/BackupWizSetMode.h"
 #include "dialogs/SoundSettings.h"
 #include "dialogs/SourceNames.h"
+#include "dialogs/TaskNameRules.h"
 #include "dialogs/WizardPages.h"
 #include "engine/BackupTask.h"
 #include "engine/BackupTasksList.h"
@@ -34,6 +35,17 @@ void PutIntoTree(NewTaskWizardHost& host, BackupTask* task, bool withSound)
         tree.EnsureVisible(item);
         tree.SelectItem(item);
     }
+}
+
+// A job and a shortcut are found by the task's name; under a name another task holds they would
+// be that task's, so the new task goes without them and the user is told why.
+bool MayTakeJobAndShortcut(const BackupTask& task, bool wanted)
+{
+    const BackupTask* holder = wanted ? TaskHoldingName(task.taskName, &task) : nullptr;
+    if (!holder)
+        return true;
+    MessageBoxW(nullptr, SharedTaskNameMessage(*holder), u"Warning", MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 void RunBackupChain(NewTaskWizardHost& host, WizardPageFactory& factory, const std::vector<CString>& dropped)
@@ -84,6 +96,11 @@ void RunBackupChain(NewTaskWizardHost& host, WizardPageFactory& factory, const s
         task->MailAddress = when.mail;
     task->RecurMode = when.recurMode;
     LogPrint(u"New task created");
+    bool desktopIcon = sources->DesktopIcon();
+    if (!MayTakeJobAndShortcut(*task, task->RecurMode != RecurNone || desktopIcon)) {
+        task->RecurMode = RecurNone;
+        desktopIcon = false;
+    }
     if (task->RecurMode != RecurNone) {
         task->RecurDatePattern = when.datePattern;
         task->RecurDayNmb = when.dayNumber;
@@ -93,7 +110,7 @@ void RunBackupChain(NewTaskWizardHost& host, WizardPageFactory& factory, const s
         if (task->ScheduleTaskJob())
             LogPrint(u"  Activation task has been added to Task Scheduler");
     }
-    if (sources->DesktopIcon())
+    if (desktopIcon)
         task->CreateDesktopShortcut();
     PutIntoTree(host, task, true);
 }
@@ -149,7 +166,7 @@ void RunSyncChain(NewTaskWizardHost& host, WizardPageFactory& factory)
     task->syncType = sync.direction;
     task->RecurMode = RecurNone;
     LogPrint(u"New task created");
-    if (sync.desktopIcon)
+    if (sync.desktopIcon && MayTakeJobAndShortcut(*task, true))
         task->CreateDesktopShortcut();
     PutIntoTree(host, task, false);
 }

@@ -7,6 +7,7 @@
 #include "dialogs/FTPBrowseDlg.h"
 #include "dialogs/PathText.h"
 #include "engine/TaskInfoFile.h"
+#include "engine/UrlComponents.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/base/WideCrt.h"
 #include "platform/controls/Controls.h"
@@ -88,13 +89,18 @@ CString AddressWithoutPassword(const CString& address, const CString& user, cons
 {
     if (password.IsEmpty())
         return address;
-    CString account = CString(u"ftp://") + user + u":" + password + u"@";
-    if (address.Left(account.GetLength()) != account)
-        return address;
-    CString shown = u"ftp://";
-    if (!user.IsEmpty())
-        shown += user + u"@";
-    return shown + address.Mid(account.GetLength());
+    // The browser escapes the account it puts into an address; one written as typed is found too.
+    for (bool escaped : {true, false}) {
+        CString name = escaped ? EscapeUrlPart(user) : user;
+        CString account = CString(u"ftp://") + name + u":" + (escaped ? EscapeUrlPart(password) : password) + u"@";
+        if (address.Left(account.GetLength()) != account)
+            continue;
+        CString shown = u"ftp://";
+        if (!user.IsEmpty())
+            shown += name + u"@";
+        return shown + address.Mid(account.GetLength());
+    }
+    return address;
 }
 
 BEGIN_MESSAGE_MAP(CRestoreWizDlg1, CResizableDialog)

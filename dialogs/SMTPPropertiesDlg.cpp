@@ -50,6 +50,12 @@ void CSMTPPropertiesDlg::OnSave()
         GotoDlgCtrl(GetDlgItem(IDC_SMTP_PORT));
         return;
     }
+    // A port is 16 bits on the wire: a larger number would be sent to another port.
+    if (port < 1 || port > 65535) {
+        MessageBox(u"Server port must be a number from 1 to 65535", u"Warning", 0);
+        GotoDlgCtrl(GetDlgItem(IDC_SMTP_PORT));
+        return;
+    }
     m_settings.server = m_server;
     m_settings.port = port;
     m_settings.login = m_login;

@@ -281,6 +281,9 @@ bool CTaskPropertiesDlg::SaveSync()
     // Emptying the receiving side first would erase the other side as well.
     if (SyncFoldersOverlap(folders.m_firstFolder, folders.m_secondFolder))
         return Refuse(SyncFoldersOverlapMessage, SyncFoldersTab, &folders, IDC_SYNC_SECOND_FOLDER);
+    if (const BackupTask* holder = TaskHoldingName(m_syncTaskPage.m_taskName, m_task);
+        holder && m_syncTaskPage.m_desktopIcon)
+        return Refuse(SharedTaskNameMessage(*holder), SyncTaskTab, &m_syncTaskPage, IDC_SYNC_TASK_NAME);
     if (RefuseWhileRunning())
         return false;
 
@@ -355,6 +358,11 @@ bool CTaskPropertiesDlg::SaveBackup()
     case ScheduleFine:
         break;
     }
+    // The job and the shortcut are named after the task: under a name another task holds they
+    // would be that task's.
+    const BackupTask* holder = TaskHoldingName(m_sourcesPage.m_taskName, m_task);
+    if (holder && (schedule.RecurMode != RecurManual || m_sourcesPage.DesktopIcon()))
+        return Refuse(SharedTaskNameMessage(*holder), SourcesTab, &m_sourcesPage, IDC_TASK_NAME);
     // The scheduler runs the job under an account; without one the job could never start.
     if (schedule.RecurMode != RecurManual && schedule.m_jobAccount.IsEmpty()) {
         ShowTab(ScheduleTab);
@@ -386,7 +394,7 @@ bool CTaskPropertiesDlg::SaveBackup()
         task.destDataOffset = schedule.m_jobPassword;
         if (task.ScheduleTaskJob())
             LogPrint(u"  Activation task has been added to Task Scheduler");
-    } else {
+    } else if (!holder) {
         task.DeleteTaskJob();
     }
     StoreMethod(m_methodPage.Method(), task);

@@ -2,6 +2,7 @@
 
 #include "engine/FolderWalk.h"
 #include "engine/PathUtils.h"
+#include "engine/UrlComponents.h"
 #include "logsink/LogSink.h"
 #include "platform/files/FindFiles.h"
 #include "platform/inet/FtpConnection.h"
@@ -51,7 +52,9 @@ bool CFtpLink::Connect(const WCHAR* address, const WCHAR* user, const WCHAR* pas
         host = rest;
     } else {
         host = rest.Left(slash);
-        basePath = rest.Mid(slash + 1);
+        // An address the program built has its folder names escaped; a "%" typed without two
+        // hexadecimal digits after it stays as it is.
+        basePath = DecodeUrlEscapes(rest.Mid(slash + 1));
     }
 
     try {

@@ -20,7 +20,8 @@ void SendMailNotification(LPCWSTR recipient, LPCWSTR subject, LPCWSTR body)
 {
     SmtpSettings settings;
     settings.Load();
-    if (settings.server.IsEmpty() || settings.port == 0) {
+    // A port outside 16 bits (stored before the settings dialog refused one) would wrap to another.
+    if (settings.server.IsEmpty() || settings.port <= 0 || settings.port > 65535) {
         LogPrint(u"  Send mail message to '%s' failed - SMTP is not specified", recipient);
         return;
     }

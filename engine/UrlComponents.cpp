@@ -35,7 +35,8 @@ bool UrlComponents::Split(const WCHAR* address)
     parts.dwUrlPathLength = room;
     parts.lpszExtraInfo = extra.GetBuffer(length);
     parts.dwExtraInfoLength = room;
-    bool cracked = InternetCrackUrlW(address, 0, 0, &parts) != FALSE;
+    // Decoded, so that a part the program escaped when it built the address reads back as it was.
+    bool cracked = InternetCrackUrlW(address, 0, ICU_DECODE, &parts) != FALSE;
 
     // A part the parser did not fill, or a refused address, leaves an empty text.
     auto finish = [cracked](CString& text, DWORD partLength) {
@@ -52,4 +53,60 @@ bool UrlComponents::Split(const WCHAR* address)
     schemeNumber = parts.nScheme;
     port = parts.nPort;
     return true;
+}
+
+namespace {
+
+// What would end a part or split it: the account's ":" and "@", the path's "/", the extra
+// information's "?" and "#", and the escape sign itself.
+bool NeedsEscape(WCHAR c) { return c == u'#' || c == u'?' || c == u'@' || c == u'/' || c == u':' || c == u'%'; }
+
+CString Escaped(const CString& text, bool keepSlashes)
+{
+    CString escaped;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        WCHAR c = text[i];
+        if (NeedsEscape(c) && !(keepSlashes && c == u'/')) {
+            CString code;
+            code.Format(u"%%%02X", static_cast<unsigned>(c));
+            escaped += code;
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+int HexDigit(WCHAR c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+CString EscapeUrlPart(const CString& text) { return Escaped(text, false); }
+
+CString EscapeUrlPath(const CString& path) { return Escaped(path, true); }
+
+CString DecodeUrlEscapes(const CString& text)
+{
+    CString decoded;
+    int length = text.GetLength();
+    for (int i = 0; i < length; ++i) {
+        int high = text[i] == u'%' && i + 2 < length ? HexDigit(text[i + 1]) : -1;
+        int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
+        if (low >= 0) {
+            decoded += static_cast<WCHAR>(high * 16 + low);
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
+    return decoded;
 }

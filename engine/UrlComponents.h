@@ -1,5 +1,6 @@
 #pragma once
-// An address such as an FTP destination split into its parts by the system's URL parser.
+// An address such as an FTP destination split into its parts by the system's URL parser, and the
+// escaping that lets any folder name or account text stand in an address the program builds.
 
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
@@ -10,6 +11,7 @@ public:
     ~UrlComponents() = default;
 
     // True when the parser accepted the address; otherwise every text is empty and both numbers 0.
+    // Escape sequences ("%23") are decoded in each part after the split.
     bool Split(const WCHAR* address);
 
     CString scheme;
@@ -21,3 +23,11 @@ public:
     CString path;  // begins with "/" when the address has one
     CString extra; // from "?" or "#" on
 };
+
+// The text with "#", "?", "@", "/", ":" and "%" written as %XX, so that as a part of an address it
+// reads back through UrlComponents unchanged; other text is left as it is.
+CString EscapeUrlPart(const CString& text);
+// The same for a folder path: each name escaped, the "/" between names kept.
+CString EscapeUrlPath(const CString& path);
+// Every %XX as the character XX, as UrlComponents decodes a part; a lone "%" stays.
+CString DecodeUrlEscapes(const CString& text);

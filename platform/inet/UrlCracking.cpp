@@ -1,4 +1,6 @@
 #include <cstring>
+#include <string>
+#include <utility>
 #include <string_view>
 
 #include "platform/base/LastError.h"
@@ -135,6 +137,35 @@ DWORD Split(Text url, Parts& parts)
     return NO_ERROR;
 }
 
+int HexValue(WCHAR c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// "%XX" as the character XX; a "%" not followed by two hexadecimal digits stays as it is.
+std::u16string Decoded(Text part)
+{
+    std::u16string text;
+    text.reserve(part.size());
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        int high = i + 2 < part.size() && part[i] == u'%' ? HexValue(part[i + 1]) : -1;
+        int low = high >= 0 ? HexValue(part[i + 2]) : -1;
+        if (low >= 0) {
+            text += static_cast<WCHAR>(high * 16 + low);
+            i += 2;
+        } else {
+            text += part[i];
+        }
+    }
+    return text;
+}
+
 // Hands one part to the caller as the structure asks; false when its buffer is too small.
 bool Deliver(Text part, LPWSTR& buffer, DWORD& length, const WCHAR* urlStart)
 {
@@ -165,10 +196,22 @@ BOOL InternetCrackUrlW(LPCWSTR url, DWORD urlLength, DWORD flags, LPURL_COMPONEN
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    if (flags != 0) {
+    if ((flags & ~ICU_DECODE) != 0) {
         SetLastError(ERROR_INVALID_FLAGS);
         return FALSE;
     }
+    bool decode = (flags & ICU_DECODE) != 0;
+    // A decoded part is a copy: it cannot be handed back as a pointer into the address.
+    const std::pair<LPWSTR, DWORD> asked[] = {{components->lpszScheme, components->dwSchemeLength},
+        {components->lpszHostName, components->dwHostNameLength}, {components->lpszUserName, components->dwUserNameLength},
+        {components->lpszPassword, components->dwPasswordLength}, {components->lpszUrlPath, components->dwUrlPathLength},
+        {components->lpszExtraInfo, components->dwExtraInfoLength}};
+    if (decode)
+        for (const auto& [buffer, room] : asked)
+            if (!buffer && room != 0) {
+                SetLastError(ERROR_INVALID_PARAMETER);
+                return FALSE;
+            }
     std::size_t length = urlLength;
     if (length == 0)
         while (url[length] != 0)
@@ -181,6 +224,14 @@ BOOL InternetCrackUrlW(LPCWSTR url, DWORD urlLength, DWORD flags, LPURL_COMPONEN
     }
     components->nScheme = parts.number;
     components->nPort = parts.port;
+    // Decoding comes after the split, so an escaped "@", ":", "/", "?" or "#" stays inside its part.
+    std::u16string decoded[6];
+    Text* fields[6] = {&parts.scheme, &parts.host, &parts.user, &parts.password, &parts.path, &parts.extra};
+    if (decode)
+        for (int i = 0; i < 6; ++i) {
+            decoded[i] = Decoded(*fields[i]);
+            *fields[i] = decoded[i];
+        }
     bool fits = true;
     fits &= Deliver(parts.scheme, components->lpszScheme, components->dwSchemeLength, url);
     fits &= Deliver(parts.host, components->lpszHostName, components->dwHostNameLength, url);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -135,6 +136,29 @@ std::vector<XmlAttribute> XmlElement::Attributes() const
     return attributes;
 }
 
+void XmlElement::ForEachAttribute(
+    const std::function<void(std::u16string_view name, std::u16string_view value)>& visit) const
+{
+    if (!node)
+        return;
+    std::u16string name, value;
+    for (pugi::xml_attribute a : Node(node).attributes()) {
+        name = ToUtf16(a.name());
+        value = ToUtf16(a.value());
+        visit(name, value);
+    }
+}
+
+void XmlElement::Remove()
+{
+    if (!node)
+        return;
+    pugi::xml_node n = Node(node);
+    if (pugi::xml_node parent = n.parent())
+        parent.remove_child(n);
+    node = nullptr;
+}
+
 XmlDocument::XmlDocument() : doc(std::make_unique<pugi::xml_document>()) {}
 XmlDocument::~XmlDocument() = default;
 
@@ -198,12 +222,23 @@ bool XmlDocument::Load(const WCHAR* path)
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read straight into a buffer the parser takes over and parses in place: the file's bytes
+    // are held once, not once read and once again in the parser.
+    std::size_t capacity = static_cast<std::size_t>(size);
+    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(capacity ? capacity : 1));
+    if (!buffer) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    in.read(buffer, static_cast<std::streamsize>(capacity));
+    std::size_t got = static_cast<std::size_t>(in.gcount());
+    // A file that grew while it was read is cut at the size it had; one that shrank is what was read.
     if (in.bad()) {
+        pugi::get_memory_deallocation_function()(buffer);
         SetLastError(ERROR_READ_FAULT);
         return false;
     }
-    return LoadBytes(bytes);
+    return LoadOwned(buffer, got);
 }
 
 namespace {
@@ -239,9 +274,22 @@ bool HasRepeatedAttribute(const pugi::xml_document& document)
 bool XmlDocument::LoadBytes(std::string_view bytes)
 {
     doc->reset();
+    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(bytes.empty() ? 1 : bytes.size()));
+    if (!buffer) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    if (!bytes.empty())
+        std::memcpy(buffer, bytes.data(), bytes.size());
+    return LoadOwned(buffer, bytes.size());
+}
+
+bool XmlDocument::LoadOwned(char* buffer, std::size_t size)
+{
+    doc->reset();
     // Parsed as a fragment so that text beside the root stays visible and can be refused:
     // a document is one root element and nothing else but markup and white space around it.
-    pugi::xml_parse_result result = doc->load_buffer(bytes.data(), bytes.size(),
+    pugi::xml_parse_result result = doc->load_buffer_inplace_own(buffer, size,
         pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
     bool wellFormed = static_cast<bool>(result);
     int elements = 0;

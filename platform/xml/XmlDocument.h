@@ -4,6 +4,7 @@
 // a declaration; loading also reads UTF-16 and UTF-8 files with a byte-order mark.
 // Paths are Windows paths, resolved by the files layer. Failures set the last error.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +40,12 @@ public:
     // Child elements and attributes, in document order (text, comments and the like are skipped).
     std::vector<XmlElement> ChildElements() const;
     std::vector<XmlAttribute> Attributes() const;
+    // The attributes handed over one at a time, for an element with more of them than a list of
+    // copies should hold; the texts are valid during the call only.
+    void ForEachAttribute(const std::function<void(std::u16string_view name, std::u16string_view value)>& visit) const;
+    // Takes the element, with everything in it, out of its document, whose memory it gives back;
+    // the element is null afterwards.
+    void Remove();
 
 private:
     friend class XmlDocument;
@@ -70,6 +77,9 @@ public:
     std::string SaveBytes() const;
 
 private:
+    // Parses a buffer from the parser's allocator, which the document takes over.
+    bool LoadOwned(char* buffer, std::size_t size);
+
     std::unique_ptr<pugi::xml_document> doc;
 };
 

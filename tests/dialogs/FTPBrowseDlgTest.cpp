@@ -291,6 +291,43 @@ TEST_F(FtpBrowser, ARefusedConnectionIsOneBoxAndTheDialogStays)
     EXPECT_EQ(status, u"FTP not connected");
 }
 
+// A Connect that fails forgets the tree of the connection before it: nothing is left to select, so
+// Select refuses until a Connect succeeds, and a second Connect shows the new server alone.
+TEST_F(FtpBrowser, AFailedConnectClearsTheTreeAndSelectRefusesUntilAConnectSucceeds)
+{
+    std::vector<std::u16string> before, afterFailure, afterSuccess;
+    std::u16string status;
+    size_t boxesAfterSelect = 0;
+    QueueSteps({[&](HWND modal) {
+        Connect(modal, u"ftp://" + host + u"/a");
+        Select(modal, u"b");
+        before = Items(modal);
+        SetText(modal, IDC_FTPB_PASSWORD, u"wrong");
+        Click(modal, IDC_FTPB_CONNECT);
+        TestDriver::PumpUntilIdle();
+        afterFailure = Items(modal);
+        status = Text(modal, IDC_FTPB_STATUS);
+        SetFocus(Tree(modal));
+        Click(modal, IDOK);
+        TestDriver::PumpUntilIdle();
+        boxesAfterSelect = TestDriver::MessageBoxes().size();
+        Connect(modal, u"ftp://" + host + u"/a");
+        afterSuccess = Items(modal);
+        Select(modal, u"b");
+        SetFocus(Tree(modal));
+        Click(modal, IDOK);
+    }});
+    CFTPBrowseDlg dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(before, (std::vector<std::u16string>{u"a", u"  b", u"  c"}));
+    EXPECT_TRUE(afterFailure.empty());
+    EXPECT_EQ(status, u"FTP not connected");
+    ASSERT_EQ(boxesAfterSelect, 2u); // the refused login, then Select's refusal
+    EXPECT_EQ(TestDriver::MessageBoxes()[1].text, u"You must select item from the list");
+    EXPECT_EQ(afterSuccess, before);
+    EXPECT_EQ(dialog.m_foundFiles.size(), 2u);
+}
+
 // A server that goes away: the expansion that needs it is one box and the tree keeps what it
 // showed; a Select that needs it is one box, the dialog stays and no temporary file is left.
 TEST_F(FtpBrowser, AnExpansionThatLosesTheServerIsOneBoxAndKeepsTheTree)

@@ -651,6 +651,7 @@ TEST(RestoreAddress, ThePasswordIsLeftOutOfTheShownAddress)
         {u"ftp://u@h/a/", u"u", u"", u"ftp://u@h/a/"},
         {u"ftp://h/a/", u"", u"", u"ftp://h/a/"},
         {u"ftp://u:p@ss@h/x@y/", u"u", u"p@ss", u"ftp://u@h/x@y/"},
+        {u"ftp://me%40home:p%2Fa%23ss%401@h/a%23b/", u"me@home", u"p/a#ss@1", u"ftp://me%40home@h/a%23b/"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::u16string(AddressWithoutPassword(c.address, c.user, c.password).GetString()), c.shown);
@@ -691,6 +692,66 @@ TEST_F(RestoreFromFtp, TheWizardMakesARestoreTaskForTheServerItWasFoundOn)
     EXPECT_EQ(std::u16string(task.destination.destArea.GetString()), u"u");
     EXPECT_EQ(std::u16string(task.destination.destBurn.GetString()), u"secret");
     EXPECT_EQ(theTasksList.GetTaskCount(), 1);
+}
+
+// A folder and a password holding the characters that end or split an address part: the file
+// found in the folder is the one step 2 reads, over the account it was browsed with.
+TEST_F(RestoreWizard, AFolderAndAnAccountWithAddressCharactersReachStepTwo)
+{
+    testsupport::FtpPeer::Options options;
+    options.password = "p/a#ss@1";
+    testsupport::FtpPeer peer(options);
+    ASSERT_TRUE(peer.Running());
+    const std::string items = R"( itemsCount="1" SrcDataType1="1" SrcFolder1="C:\Data" DstFolderName1="Data")";
+    const std::string where = R"( backupDestType="2" backupDestPath="ftp://127.0.0.1/a%23b")";
+    testsupport::WriteFile(peer.HostPath("/a#b/x.tsk"), TaskFile("Docs", items, where));
+    testsupport::WriteFile(peer.HostPath("/a/x.tsk"), TaskFile("Elsewhere", items, where));
+    const std::u16string host = u"127.0.0.1:" + Wide(std::to_string(peer.Port()));
+    Lines lines;
+    std::vector<std::vector<std::u16string>> rows;
+    TestDriver::QueueModalStep([](HWND chooser) {
+        Click(chooser, IDC_TYPE_RESTORE);
+        Click(chooser, IDOK);
+    });
+    TestDriver::QueueModalStep([&](HWND page) {
+        Click(page, IDC_RWIZ_BROWSE_FTP);
+        TestDriver::PumpUntilIdle();
+        lines = TaskLines(page);
+        Click(page, IDC_RWIZ_NEXT);
+    });
+    TestDriver::QueueModalStep([&](HWND browser) {
+        SetText(browser, IDC_FTPB_ADDRESS, u"ftp://" + host);
+        SetText(browser, IDC_FTPB_USER, u"u");
+        SetText(browser, IDC_FTPB_PASSWORD, u"p/a#ss@1");
+        Click(browser, IDC_FTPB_CONNECT);
+        TestDriver::PumpUntilIdle();
+        HWND tree = TestDriver::ChildById(browser, IDC_FTPB_TREE);
+        auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
+        while (item && TestDriver::TreeItemText(tree, item) != u"a#b")
+            item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item)));
+        ASSERT_NE(item, nullptr);
+        SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        TestDriver::PumpUntilIdle();
+        SetFocus(tree);
+        Click(browser, IDOK);
+    });
+    TestDriver::QueueModalStep([&](HWND page) {
+        rows = TestDriver::ListViewRows(TestDriver::ChildById(page, IDC_RWIZ_ITEMS));
+        Click(page, IDC_RWIZ_FINISH);
+    });
+    TreeHost treeHost;
+    ProgramWizardPages pages;
+    RunNewTaskWizard(treeHost, pages);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(lines, Lines{u"Task \"Docs\" in ftp://u@" + host + u"/a%23b/"});
+    EXPECT_EQ(rows, (std::vector<std::vector<std::u16string>>{{u"Data", u"C:\\Data"}}));
+    ASSERT_EQ(treeHost.inserted.size(), 1u);
+    const BackupTask& task = *treeHost.inserted[0];
+    EXPECT_EQ(std::u16string(task.taskName.GetString()), u"Docs");
+    EXPECT_EQ(task.destination.FTPPort, peer.Port());
+    EXPECT_EQ(std::u16string(task.destination.destArea.GetString()), u"u");
+    EXPECT_EQ(std::u16string(task.destination.destBurn.GetString()), u"p/a#ss@1");
 }
 
 // The browsed account and port go only to a task whose backup is on the host it was browsed on; a

@@ -66,6 +66,9 @@ TEST_F(SmtpDialog, SaveChecksServerThenPortAndStaysOpenOnEachFault)
         {u"mail.example.org", u"", u"Warning: You must specify server port", IDC_SMTP_PORT},
         {u"mail.example.org", u"0", u"Warning: You must specify server port", IDC_SMTP_PORT},
         {u"mail.example.org", u"abc", u"Warning: You must specify server port", IDC_SMTP_PORT},
+        {u"mail.example.org", u"70000", u"Warning: Server port must be a number from 1 to 65535", IDC_SMTP_PORT},
+        {u"mail.example.org", u"65536", u"Warning: Server port must be a number from 1 to 65535", IDC_SMTP_PORT},
+        {u"mail.example.org", u"-25", u"Warning: Server port must be a number from 1 to 65535", IDC_SMTP_PORT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.server.begin(), c.server.end()) + " / " + std::string(c.port.begin(), c.port.end()));
@@ -82,6 +85,9 @@ TEST_F(SmtpDialog, SaveChecksServerThenPortAndStaysOpenOnEachFault)
 
 TEST_F(SmtpDialog, SaveStoresTheRecordAndShowsItNextTime)
 {
+    // The highest port is one.
+    EXPECT_EQ(SaveWith(u"mail.example.org", u"65535"), IDOK);
+    EXPECT_EQ(platform::GetProfileIntW(u"Main", u"MailPort", 0), 65535u);
     EXPECT_EQ(SaveWith(u"mail.example.org", u"2525"), IDOK);
     EXPECT_TRUE(Boxes().empty());
     SmtpSettings stored;

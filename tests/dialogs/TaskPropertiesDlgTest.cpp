@@ -536,6 +536,92 @@ TEST_F(TaskProperties, SaveRegistersOrDeletesTheJobAndARenameTakesTheOldJobAway)
     }
 }
 
+// A restored task keeps the name of the backup it was read from, which a live task may hold: it is
+// saved under that name, but a job or a shortcut under it would be the other task's.
+TEST_F(TaskProperties, ASharedNameIsKeptButGetsNoJobOrShortcut)
+{
+    const std::u16string refused =
+        u"The task \"Docs\" has the same name: a task needs a name of its own to be scheduled or to get a desktop icon";
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        int modeButton;
+        bool desktopIcon;
+        std::u16string message; // empty: saved
+        std::vector<std::u16string> jobs; // after the save
+    };
+    const Case cases[] = {
+        {"unchanged, manual", u"Docs", IDC_SCHED_MANUAL, false, u"", {JobOf(u"Docs")}},
+        {"unchanged, weekly", u"Docs", IDC_SCHED_WEEKLY, false, refused, {JobOf(u"Docs")}},
+        {"unchanged, desktop icon", u"Docs", IDC_SCHED_MANUAL, true, refused, {JobOf(u"Docs")}},
+        {"changed to the other's in other letters", u"DOCS ", IDC_SCHED_MANUAL, false,
+            u"A task with this name already exists", {JobOf(u"Docs")}},
+        {"renamed, weekly", u"Docs restored", IDC_SCHED_WEEKLY, true, u"", {JobOf(u"Docs"), JobOf(u"Docs restored")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theTasksList.Clear();
+        BackupTask* live = AddDocs();
+        ASSERT_TRUE(live->ScheduleTaskJob());
+        BackupTask* restored = AddDocs();
+        restored->taskType = TaskRestore;
+        restored->RecurMode = RecurManual;
+        std::u16string before = Fields(*restored);
+        INT_PTR result = Run(restored, {OnDialog([&](CTaskPropertiesDlg& d) {
+            Type(d.m_sourcesPage, IDC_TASK_NAME, c.name);
+            Press(d.m_schedulePage, c.modeButton);
+            if (c.desktopIcon)
+                Press(d.m_sourcesPage, IDC_DESKTOP_ICON);
+            Press(d, IDC_TASK_SAVE);
+            TestDriver::PumpUntilIdle();
+            if (!c.message.empty()) {
+                EXPECT_EQ(d.m_tabs.GetCurSel(), 0);
+                EXPECT_EQ(FocusedControl(), IDC_TASK_NAME);
+            }
+        }),
+                                           [](HWND account) { SendMessageW(account, WM_COMMAND, IDOK, 0); }});
+        std::vector<std::u16string> boxes;
+        for (const auto& box : TestDriver::MessageBoxes())
+            boxes.push_back(box.text);
+        if (c.message.empty()) {
+            EXPECT_EQ(result, IDOK);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(restored->taskName.Text(), c.name);
+        } else {
+            EXPECT_EQ(result, IDCANCEL);
+            EXPECT_EQ(boxes, std::vector<std::u16string>{c.message});
+            EXPECT_EQ(Fields(*restored), before);
+        }
+        EXPECT_EQ(restored->DeskShortcut.IsEmpty(), !(c.desktopIcon && c.message.empty()));
+        EXPECT_EQ(platform::ListJobs(), c.jobs);
+        for (const std::u16string& job : platform::ListJobs())
+            platform::DeleteJob(job);
+    }
+}
+
+// The same for a synchronisation task: its desktop icon is refused under a name another task
+// holds, and without the icon the task saves under that name.
+TEST_F(TaskProperties, ASyncTaskWithASharedNameGetsNoShortcut)
+{
+    AddMirror()->DeskShortcut.Empty();
+    BackupTask* second = AddMirror();
+    second->DeskShortcut.Empty();
+    ASSERT_EQ(Run(second, {OnDialog([&](CTaskPropertiesDlg& d) {
+        Press(d.m_syncTaskPage, IDC_SYNC_DESKTOP_ICON);
+        Press(d, IDC_TASK_SAVE);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(d.m_tabs.GetCurSel(), 0);
+        EXPECT_EQ(FocusedControl(), IDC_SYNC_TASK_NAME);
+        Press(d.m_syncTaskPage, IDC_SYNC_DESKTOP_ICON);
+        Press(d, IDC_TASK_SAVE);
+    })}), IDOK);
+    ASSERT_EQ(TestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(TestDriver::MessageBoxes()[0].text,
+        u"The task \"Mirror\" has the same name: a task needs a name of its own to be scheduled or to get a desktop icon");
+    EXPECT_TRUE(second->DeskShortcut.IsEmpty());
+    EXPECT_EQ(second->taskName.Text(), u"Mirror");
+}
+
 // The synchronisation pages have no schedule; a sync task stored with one keeps it, and its job
 // follows a new name instead of starting the old one for ever.
 TEST_F(TaskProperties, ARenamedScheduledSyncTaskTakesItsJobAlong)
@@ -718,6 +804,42 @@ TEST_F(TaskProperties, CancelEscapeAndClosingChangeNothingAndEnterDoesNothing)
         EXPECT_EQ(platform::ListJobs(), std::vector<std::u16string>{JobOf(u"Docs")});
         EXPECT_TRUE(TestDriver::MessageBoxes().empty());
         platform::DeleteJob(JobOf(u"Docs"));
+    }
+}
+
+// An emptied day field: Save checks it only for a schedule; Cancel never does.
+TEST_F(TaskProperties, AnEmptiedDayIsCheckedOnlyBySaveWithASchedule)
+{
+    struct Case {
+        const char* what;
+        int modeButton;
+        int button; // IDC_TASK_SAVE or IDCANCEL
+        INT_PTR result;
+        std::vector<std::u16string> boxes;
+    };
+    const Case cases[] = {
+        {"manual, Save", IDC_SCHED_MANUAL, IDC_TASK_SAVE, IDOK, {}},
+        {"weekly, Cancel", IDC_SCHED_WEEKLY, IDCANCEL, IDCANCEL, {}},
+        {"monthly, Cancel", IDC_SCHED_MONTHLY, IDCANCEL, IDCANCEL, {}},
+        {"monthly, Save", IDC_SCHED_MONTHLY, IDC_TASK_SAVE, IDCANCEL, {u"Please enter an integer."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        theTasksList.Clear();
+        BackupTask* task = AddDocs();
+        INT_PTR result = Run(task, {OnDialog([&](CTaskPropertiesDlg& d) {
+            Press(d.m_schedulePage, c.modeButton);
+            Type(d.m_schedulePage, IDC_SCHED_DAY, u"");
+            if (c.button == IDCANCEL)
+                PostMessageW(d.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            else
+                Press(d, c.button);
+        })});
+        EXPECT_EQ(result, c.result);
+        std::vector<std::u16string> boxes;
+        for (const auto& box : TestDriver::MessageBoxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, c.boxes);
     }
 }
 

@@ -38,7 +38,7 @@ TEST(UrlComponents, SplitsAddressesIntoTheirParts)
         {u"ftp://host/dir?type=i#frag", true, "ftp", INTERNET_SCHEME_FTP, "host", 21, "", "", "/dir", "?type=i#frag"},
         {u"http://web.example/index.html", true, "http", INTERNET_SCHEME_HTTP, "web.example", 80, "", "", "/index.html", ""},
         {u"https://web.example", true, "https", INTERNET_SCHEME_HTTPS, "web.example", 443, "", "", "", ""},
-        {u"ftp://host/with space/%41", true, "ftp", INTERNET_SCHEME_FTP, "host", 21, "", "", "/with space/%41", ""},
+        {u"ftp://host/with space/%41", true, "ftp", INTERNET_SCHEME_FTP, "host", 21, "", "", "/with space/A", ""},
         // refused: no scheme, no host, bad ports
         {u"host/dir", false, "", 0, "", 0, "", "", "", ""},
         {u"", false, "", 0, "", 0, "", "", "", ""},
@@ -61,6 +61,56 @@ TEST(UrlComponents, SplitsAddressesIntoTheirParts)
         EXPECT_EQ(Narrow(parts.path), c.path) << shown;
         EXPECT_EQ(Narrow(parts.extra), c.extra) << shown;
     }
+}
+
+// An address built from escaped parts reads back to the parts as they were, whatever they hold.
+TEST(UrlComponents, EscapedPartsReadBackAsTheyWere)
+{
+    struct Case {
+        const char16_t *user, *password, *path;
+    };
+    const Case cases[] = {
+        {u"u", u"p/a#ss@1", u"/a#b/"},
+        {u"me@home", u"x:y?z", u"/100%/c?d/e:f@g/"},
+        {u"", u"%41%", u"/%2F/"},
+        {u"plain", u"", u"/with space/"},
+    };
+    for (const Case& c : cases) {
+        CString address = CString(u"ftp://") + EscapeUrlPart(c.user);
+        if (*c.password)
+            address += CString(u":") + EscapeUrlPart(c.password);
+        address += CString(u"@host.example:2121") + EscapeUrlPath(c.path);
+        SCOPED_TRACE(Narrow(address));
+        UrlComponents parts(address);
+        EXPECT_EQ(Narrow(parts.host), "host.example");
+        EXPECT_EQ(parts.port, 2121);
+        EXPECT_EQ(parts.user.Text(), c.user);
+        EXPECT_EQ(parts.password.Text(), c.password);
+        EXPECT_EQ(parts.path.Text(), c.path);
+        EXPECT_EQ(Narrow(parts.extra), "");
+        EXPECT_EQ(DecodeUrlEscapes(EscapeUrlPath(c.path)).Text(), c.path);
+    }
+    // Text without a character that needs it is not escaped, and an address without "%" reads as before.
+    EXPECT_EQ(EscapeUrlPart(u"Docs 2026-01").Text(), u"Docs 2026-01");
+    EXPECT_EQ(DecodeUrlEscapes(u"100% sure %4").Text(), u"100% sure %4");
+}
+
+// Decoding is asked for by a flag and needs the caller's buffers: a decoded part is a copy.
+TEST(InternetCrackUrl, DecodingNeedsBuffers)
+{
+    URL_COMPONENTSW parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.dwUrlPathLength = 1;
+    SetLastError(0);
+    EXPECT_FALSE(InternetCrackUrlW(u"ftp://h/a%23b", 0, ICU_DECODE, &parts));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    WCHAR path[16] = {};
+    parts.lpszUrlPath = path;
+    parts.dwUrlPathLength = 16;
+    ASSERT_TRUE(InternetCrackUrlW(u"ftp://h/a%23b", 0, ICU_DECODE, &parts));
+    EXPECT_EQ(std::u16string(path), u"/a#b");
+    EXPECT_EQ(parts.dwUrlPathLength, 4u);
+    EXPECT_FALSE(InternetCrackUrlW(u"ftp://h/", 0, ICU_ESCAPE, &parts));
 }
 
 TEST(UrlComponents, RefusedAddressAfterAnAcceptedOneLeavesNothingBehind)

@@ -114,9 +114,11 @@ TEST_F(MailNotification, MissingServerOrPortIsNotSpecified)
     Notify();
     StoreAccount(u"127.0.0.1", 0);
     Notify();
-    EXPECT_EQ(Lines(), (std::vector<std::u16string>{
-                           u"  Send mail message to 'admin@example.test' failed - SMTP is not specified",
-                           u"  Send mail message to 'admin@example.test' failed - SMTP is not specified"}));
+    // 70000 would wrap to 4464.
+    StoreAccount(u"127.0.0.1", 70000);
+    Notify();
+    const std::u16string notSpecified = u"  Send mail message to 'admin@example.test' failed - SMTP is not specified";
+    EXPECT_EQ(Lines(), (std::vector<std::u16string>{notSpecified, notSpecified, notSpecified}));
 }
 
 TEST_F(MailNotification, FailedNoticeIsAWarningWithTheClientsText)

@@ -148,3 +148,44 @@ TEST(XmlPropertyBag, ASaveThatCannotWriteEveryNameFailsAndKeepsTheOldFile)
     EXPECT_FALSE(XmlPropertyBag().SaveToFile(u"bad root", file.path));
     EXPECT_EQ(testsupport::ReadFile(file.host), "<Root><Old k=\"1\"/></Root>");
 }
+
+// Keys read from a file and keys written afterwards are one set: looked up, changed, counted and
+// walked in ordinal order alike, and a looked-up value stays where it is while others are read.
+TEST(XmlPropertyBag, ReadAndWrittenKeysAreOneOrderedSet)
+{
+    auto file = ScratchFile("mixed.xml");
+    testsupport::WriteFile(file.host, "<R><S b=\"2\" Task10=\"ten\" d=\"4\" a=\"&lt;1&gt;\" Task2=\"two\"/></R>");
+    XmlPropertyBag bag;
+    ASSERT_TRUE(bag.LoadFromFile(file.path));
+    XmlKeyMap& keys = bag.GetSection(u"S");
+    EXPECT_EQ(keys.size(), 5u);
+    const CString* a = FindString(keys, u"a");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(*a, CString(u"<1>"));
+    for (const WCHAR* other : {u"b", u"d", u"Task2", u"Task10", u"missing"})
+        FindString(keys, other);
+    EXPECT_EQ(*a, CString(u"<1>")) << "a value keeps its place while other keys are looked up";
+    EXPECT_EQ(FindString(keys, u"missing"), nullptr);
+    EXPECT_EQ(keys.size(), 5u);
+
+    keys[u"d"] = LONG(40); // replaces the value read
+    keys[u"c"] = CString(u"3");
+    keys[u"Task1"] = LONG(1);
+    std::vector<std::pair<std::string, std::string>> walked;
+    for (const auto& [name, value] : keys)
+        walked.emplace_back(platform::ToUtf8(name.Text()), platform::ToUtf8(ValueToText(value).Text()));
+    EXPECT_EQ(walked, (std::vector<std::pair<std::string, std::string>>{{"Task1", "1"}, {"Task10", "ten"},
+                          {"Task2", "two"}, {"a", "<1>"}, {"b", "2"}, {"c", "3"}, {"d", "40"}}));
+    EXPECT_EQ(keys.size(), 7u);
+
+    ASSERT_TRUE(bag.SaveToFile(u"R", file.path));
+    EXPECT_EQ(testsupport::ReadFile(file.host),
+        "<R><S Task1=\"1\" Task10=\"ten\" Task2=\"two\" a=\"&lt;1>\" b=\"2\" c=\"3\" d=\"40\"/></R>");
+    XmlPropertyBag again;
+    ASSERT_TRUE(again.LoadFromFile(file.path));
+    const XmlKeyMap* reread = again.FindSection(u"S");
+    ASSERT_NE(reread, nullptr);
+    XmlKeyMap copy = *reread;
+    EXPECT_EQ(copy.size(), 7u);
+    EXPECT_EQ(std::get<CString>(copy[u"d"]), CString(u"40"));
+}

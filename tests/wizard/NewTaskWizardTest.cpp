@@ -374,6 +374,44 @@ TEST_F(NewTaskWizardTest, ARestoredRecordNeverSharesALiveTasksIdentifier)
     }
 }
 
+// A restored task keeps the name of the backup it read, even one a live task holds; a job or a
+// shortcut under a held name would be the other task's, so no chain makes one there.
+TEST_F(NewTaskWizardTest, ANameAnotherTaskHoldsGetsNoJobOrShortcut)
+{
+    const std::u16string refused =
+        u"The task \"Docs\" has the same name: a task needs a name of its own to be scheduled or to get a desktop icon";
+    for (int chain : {IDC_TYPE_BACKUP, IDC_TYPE_RESTORE, IDC_TYPE_SYNC}) {
+        SCOPED_TRACE(chain);
+        theTasksList.Clear();
+        theTasksList.AddTask(u"Docs", TaskBackup);
+        TestDriver::Reset();
+        TestDriver::SetMessageBoxHandler([](const platform::ui::MessageBoxRecord&) { return IDOK; });
+        HostDouble host;
+        DoubleFactory pages;
+        pages.sources->name = u"docs";
+        pages.sources->icon = true;
+        pages.schedule->values.recurMode = RecurWeekly;
+        pages.schedule->values.datePattern = 0x04;
+        pages.schedule->values.start = SYSTEMTIME{2026, 1, 3, 14, 9, 30, 0, 0};
+        pages.restoreTask->record.taskName = u"Docs";
+        pages.restoreTask->record.taskType = TaskRestore;
+        pages.syncTask->values = {u"DOCS", true, 0, 1};
+        pages.syncFolders->values = {u"D:\\Work", u"", u"", u"E:\\Copy", u"", u""};
+        ChooseOnChooser(chain);
+        Run(host, pages);
+        ASSERT_EQ(theTasksList.GetTaskCount(), 2);
+        BackupTask* made = host.inserted.at(0).task;
+        EXPECT_EQ(made->taskName.CompareNoCase(u"Docs"), 0);
+        EXPECT_EQ(made->RecurMode, RecurNone);
+        EXPECT_TRUE(made->DeskShortcut.IsEmpty());
+        EXPECT_FALSE(log.Contains(u"Activation task has been added"));
+        std::vector<std::u16string> boxes;
+        for (const auto& box : TestDriver::MessageBoxes())
+            boxes.push_back(box.text);
+        EXPECT_EQ(boxes, chain == IDC_TYPE_RESTORE ? std::vector<std::u16string>{} : std::vector<std::u16string>{refused});
+    }
+}
+
 TEST_F(NewTaskWizardTest, TheSyncTaskTakesBothFoldersAndTheirAccounts)
 {
     HostDouble host;

@@ -202,6 +202,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinishTable,
         FinishCase{"daily with the account cancelled", IDC_SCHED_DAILY, u"14", {}, IDCANCEL, 2, u""}),
     wizardtest::CaseName());
 
+// An emptied day field: only a schedule's Finish checks it; leaving the page never does.
+struct EmptyDayCase {
+    const char* what;
+    int modeRadio;
+    bool finishFirst; // Finish is tried first
+    int leaveBy;      // then the button that leaves the page, if any
+    INT_PTR result;
+    int integerMessages;
+};
+
+class EmptyDayTable : public ScheduleTest, public ::testing::WithParamInterface<EmptyDayCase> { };
+
+TEST_P(EmptyDayTable, EmptiedDay)
+{
+    const EmptyDayCase& c = GetParam();
+    CBackupWizDlg2 page;
+    INT_PTR result = Run(page, {[&](HWND d) {
+        Click(d, c.modeRadio);
+        SetText(d, IDC_SCHED_DAY, u"");
+        if (c.finishFirst)
+            Click(d, IDC_SCHED_FINISH);
+        if (c.leaveBy == IDCANCEL)
+            SendMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        else if (c.leaveBy)
+            Click(d, c.leaveBy);
+    }});
+    EXPECT_EQ(result, c.result);
+    int integerMessages = 0;
+    for (const std::u16string& message : Messages()) {
+        EXPECT_EQ(message.rfind(u"Please enter an integer. / ", 0), 0u) << std::string(message.begin(), message.end());
+        ++integerMessages;
+    }
+    EXPECT_EQ(integerMessages, c.integerMessages);
+    // The field's last number stays the day.
+    EXPECT_EQ(page.m_dayOfMonth, 14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmptyDayTable,
+    ::testing::Values(EmptyDayCase{"manual Finish", IDC_SCHED_MANUAL, true, 0, 1, 0},
+        EmptyDayCase{"manual Cancel", IDC_SCHED_MANUAL, false, IDCANCEL, 2, 0},
+        EmptyDayCase{"manual Previous", IDC_SCHED_MANUAL, false, IDC_WIZ_PREVIOUS, 15, 0},
+        EmptyDayCase{"daily Cancel", IDC_SCHED_DAILY, false, IDCANCEL, 2, 0},
+        EmptyDayCase{"monthly Finish then Cancel", IDC_SCHED_MONTHLY, true, IDCANCEL, 2, 1}),
+    wizardtest::CaseName());
+
 TEST_F(ScheduleTest, FinishedSchedulesCarryTheirMaskAndDay)
 {
     struct Case {

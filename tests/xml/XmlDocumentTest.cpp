@@ -249,3 +249,23 @@ TEST(XmlDocument, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile)
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
+
+// A reader that takes a document apart as it goes: each element's attributes one at a time, in
+// document order and decoded, then the element out of the document; what is left is still whole.
+TEST(XmlDocument, ElementsReadOneAtATimeCanBeTakenOut)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.LoadBytes(Utf16Le(u"<Root><A x=\"1\" y=\"&lt;&#233;&gt;\"/><B z=\"\"><Inner/></B><C/></Root>", true)));
+    std::vector<std::u16string> seen;
+    for (XmlElement& element : doc.DocumentElement().ChildElements()) {
+        element.ForEachAttribute([&](std::u16string_view name, std::u16string_view value) {
+            seen.push_back(std::u16string(name) + u"=" + std::u16string(value));
+        });
+        if (element.Name() != u"C")
+            element.Remove();
+        EXPECT_EQ(element.Name() == u"C", static_cast<bool>(element));
+    }
+    EXPECT_EQ(seen, (std::vector<std::u16string>{u"x=1", u"y=<\u00e9>", u"z="}));
+    EXPECT_EQ(Names(doc.DocumentElement().ChildElements()), std::vector<std::u16string>{u"C"});
+    EXPECT_EQ(doc.SaveBytes(), "<Root><C/></Root>");
+}
