@@ -48,7 +48,8 @@ case "$mode" in
     # The run mode's build, then the product with GCC (the tree compiles with both of Debian's
     # compilers), then the tests: a failure of either build fails the run before any test.
     build_program
-    CC=gcc CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIMVALE_TESTS=OFF
+    # Unoptimised: this build only has to compile, and the tests' build waits for it.
+    CC=gcc CXX=g++ cmake -S . -B build-gcc -G Ninja -DCMAKE_BUILD_TYPE=None -DBRIMVALE_TESTS=OFF
     cmake --build build-gcc -j "$jobs"
     cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler[@]}" \
       -DBRIMVALE_SANITIZE=ON -DBRIMVALE_FUZZ=ON
