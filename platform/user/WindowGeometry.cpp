@@ -101,6 +101,22 @@ HWND FromPointIn(HWND parentHandle, POINT screen, const std::vector<HWND>& skipp
     return nullptr;
 }
 } // namespace
+
+void ScreenChanged(SIZE size, RECT workArea)
+{
+    SetDisplayScreen(size, workArea);
+    std::vector<HWND> maximised;
+    {
+        StateGuard guard(StateLock());
+        for (HWND hwnd : DesktopWindow().children)
+            if (Window* w = LookupWindow(hwnd); w && !w->foreign && (w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD))
+                maximised.push_back(hwnd);
+    }
+    for (HWND hwnd : maximised) {
+        RECT fill = MaximizedRect(hwnd);
+        SetWindowPos(hwnd, nullptr, fill.left, fill.top, Width(fill), Height(fill), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
 } // namespace platform::ui
 
 using namespace platform::ui;
