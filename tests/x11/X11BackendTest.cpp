@@ -47,6 +47,7 @@ using testsupport::VirtualDisplay;
 LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 std::atomic<int> clicks{0};
 std::atomic<UINT> trayEvent{0};
+POINT trayCursor{}; // where the cursor was when the tray's message came
 std::u16string typed; // read and written on the test's thread only
 
 LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -69,6 +70,7 @@ LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         typed += static_cast<char16_t>(wParam);
         return 0;
     case WM_USER + 3:
+        GetCursorPos(&trayCursor);
         trayEvent = static_cast<UINT>(lParam);
         return 0;
     default:
@@ -349,14 +351,19 @@ TEST_F(X11Backend, TrayIconDocksInTheSystemTrayAndReportsClicks)
     unsigned long docked = tray.Docked();
     ASSERT_NE(docked, 0u);
     EXPECT_EQ(docked, platform::ui::X11TrayWindowOf(hwnd, 1));
+    // The icon's window opens its menu where the cursor is: at the click on the icon.
     XEvent click{};
     click.xbutton.type = ButtonPress;
     click.xbutton.window = docked;
     click.xbutton.button = Button3;
+    click.xbutton.x_root = 1000;
+    click.xbutton.y_root = 750;
     XSendEvent(peer_, docked, False, ButtonPressMask, &click);
     XFlush(peer_);
     trayEvent = 0;
     EXPECT_TRUE(Until([] { return trayEvent.load() == WM_RBUTTONDOWN; }));
+    EXPECT_EQ(trayCursor.x, 1000);
+    EXPECT_EQ(trayCursor.y, 750);
     Shell_NotifyIconW(NIM_DELETE, &data);
     EXPECT_EQ(platform::ui::X11TrayWindowOf(hwnd, 1), 0u);
     DestroyWindow(hwnd);

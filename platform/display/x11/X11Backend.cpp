@@ -862,7 +862,7 @@ private:
             TrayEntry tray;
             if (TrayFor(e.xbutton.window, tray)) {
                 UINT message = e.xbutton.button == 3 ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
-                TrayIconClicked(tray.window, tray.id, message);
+                TrayIconClicked(tray.window, tray.id, message, POINT{e.xbutton.x_root, e.xbutton.y_root});
                 break;
             }
             POINT at{e.xbutton.x_root, e.xbutton.y_root};
