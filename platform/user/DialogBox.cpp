@@ -244,9 +244,21 @@ HWND CreateFromDescription(HINSTANCE instance, const DialogDescription& descript
     if (!IsWindow(dialog))
         return nullptr;
     HWND first = FirstTabItem(dialog);
+    // A modal dialog's owner is disabled before the dialog initialises, so the dialog (and the
+    // framework's rule for centring it) sees the owner it will run over.
+    bool ownerDisabledHere = false;
+    if (modal && owner && IsWindowEnabled(owner)) {
+        state->owner = owner;
+        state->ownerDisabled = true;
+        ownerDisabledHere = true;
+        EnableWindow(owner, FALSE);
+    }
     LRESULT setFocus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
-    if (!IsWindow(dialog))
+    if (!IsWindow(dialog)) {
+        if (ownerDisabledHere && IsWindow(owner))
+            EnableWindow(owner, TRUE);
         return nullptr;
+    }
     if (setFocus) {
         HWND target = first && IsChild(dialog, first) ? first : FirstTabItem(dialog);
         HWND top = GetAncestor(dialog, GA_ROOT);
@@ -508,7 +520,13 @@ void CentreDialogOnOwner(HWND dialog)
     GetWindowRect(dialog, &box);
     int x = area.left + (area.right - area.left - (box.right - box.left)) / 2;
     int y = area.top + (area.bottom - area.top - (box.bottom - box.top)) / 2;
-    SetWindowPos(dialog, nullptr, std::max(x, 0), std::max(y, 0), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Kept on the work area: the right and bottom edges first, so a dialog larger than the area
+    // shows its top-left.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    x = std::max<int>(std::min<int>(x, work.right - (box.right - box.left)), work.left);
+    y = std::max<int>(std::min<int>(y, work.bottom - (box.bottom - box.top)), work.top);
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace platform::ui
