@@ -135,7 +135,15 @@ HWND CreateItem(HWND dialog, HINSTANCE instance, const DialogItemDescription& it
     std::u16string title = item.title.isOrdinal ? std::u16string{u'\xFFFF', static_cast<char16_t>(item.title.ordinal)} : item.title.text;
     RECT r = ToPixels(units, item.x, item.y, item.cx, item.cy);
     auto* data = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
-    return CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), title.c_str(), item.style | WS_CHILD,
+    DWORD style = item.style | WS_CHILD;
+    DWORD exStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+    // The 3D look: a control a template gives a border gets the sunken client edge instead, as
+    // programs of version 4.0 and later see it.
+    if (style & WS_BORDER) {
+        style &= ~WS_BORDER;
+        exStyle |= WS_EX_CLIENTEDGE;
+    }
+    return CreateWindowExW(exStyle, className.c_str(), title.c_str(), style,
         r.left, r.top, r.right - r.left, r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)),
         instance, data);
 }
