@@ -230,7 +230,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             if (Window* window = LookupWindow(hwnd))
                 window->rect = keep;
         }
-        if (nowVisible && (!wasVisible || sizeChanged || (pos.flags & SWP_FRAMECHANGED)))
+        // A child's drawing lives in its top-level window's surface: moved, it paints itself
+        // again at its new place.
+        if (nowVisible && (!wasVisible || sizeChanged || (moved && !topLevel) || (pos.flags & SWP_FRAMECHANGED)))
             InvalidateAll(hwnd, true, true);
     }
     WINDOWPOS done = pos;
