@@ -206,8 +206,9 @@ TEST(TextOutput, LettersSitAtTheirRoundedPenPositionsApartFromTheirNeighbours)
             FontCanvas alone(160, 20, -11, c.weight, c.face);
             TextOutW(alone.dc, 4 + x, 2, &text[i], 1);
             auto [left, right] = inkColumns(alone);
-            if (std::find(c.apart.begin(), c.apart.end(), i) != c.apart.end())
+            if (std::find(c.apart.begin(), c.apart.end(), i) != c.apart.end()) {
                 EXPECT_GT(left, lastRight + 1) << "letter " << i << " touches the one before it";
+            }
             if (right >= 0)
                 lastRight = right;
         }

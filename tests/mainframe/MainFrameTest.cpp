@@ -649,9 +649,11 @@ TEST_F(MainFrameTest, TheLogBarsChangesLeaveTheViewAsAFreshPaintDrawsIt)
 {
     ASSERT_NE(MakeFrame(), nullptr);
     frame->SendMessage(WM_COMMAND, ID_VIEW_LOG_WINDOW, 0);
+    Settle();
     auto hidden = testsupport::DifferenceFromAFreshPaint(frame->m_hWnd);
     EXPECT_EQ(hidden.pixels, 0) << "first at " << hidden.first.x << "," << hidden.first.y;
     frame->SendMessage(WM_COMMAND, ID_VIEW_LOG_WINDOW, 0);
+    Settle();
     auto shown = testsupport::DifferenceFromAFreshPaint(frame->m_hWnd);
     EXPECT_EQ(shown.pixels, 0) << "first at " << shown.first.x << "," << shown.first.y;
 }
