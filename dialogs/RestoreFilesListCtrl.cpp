@@ -80,8 +80,9 @@ void CRestoreFilesListCtrl::DrawItem(LPDRAWITEMSTRUCT item)
         if (cell.Width() <= NarrowestCell)
             continue;
         cell.right -= CellTextGap;
-        // File names may hold '&': shown as they are, never as a mnemonic.
-        dc->DrawText(GetItemText(row, column), &cell, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        // File names may hold '&': shown as they are, never as a mnemonic; a text cut by its
+        // column ends in an ellipsis, as the list's own cells do.
+        dc->DrawText(GetItemText(row, column), &cell, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
 
     dc->SetTextColor(oldText);

@@ -178,7 +178,7 @@ void CSyncFilesListCtrl::DrawPathCell(HDC dc, const RECT& cell, const CString& p
     RECT text = cell;
     text.left += 17;
     text.right -= 3;
-    DrawTextW(dc, path, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTextW(dc, path, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void CSyncFilesListCtrl::DrawItem(LPDRAWITEMSTRUCT item)
@@ -210,7 +210,7 @@ void CSyncFilesListCtrl::DrawItem(LPDRAWITEMSTRUCT item)
     if (statusCell.right - statusCell.left > 5) {
         ::SetTextColor(dc, m_textColour);
         statusCell.right -= 3;
-        DrawTextW(dc, status, -1, &statusCell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        DrawTextW(dc, status, -1, &statusCell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     RECT actionCell = cell(1);
     if (actionCell.right - actionCell.left > 5) {

@@ -17,6 +17,11 @@ namespace {
 std::mutex profileLock;
 std::optional<EnvironmentProfile> overrideProfile;
 std::optional<EnvironmentProfile> cachedProfile;
+struct DisplayScreen {
+    SIZE size;
+    RECT workArea;
+};
+std::optional<DisplayScreen> displayScreen;
 std::string cachedPrefix;
 
 std::u16string DefaultUserName()
@@ -233,8 +238,42 @@ void ResetEnvironment()
 
 SIZE ScreenSize()
 {
+    {
+        std::lock_guard guard(profileLock);
+        if (displayScreen)
+            return displayScreen->size;
+    }
     EnvironmentProfile profile = CurrentEnvironment();
     return SIZE{profile.screenWidth, profile.screenHeight};
+}
+
+RECT WorkArea()
+{
+    {
+        std::lock_guard guard(profileLock);
+        if (displayScreen)
+            return displayScreen->workArea;
+    }
+    SIZE screen = ScreenSize();
+    return RECT{0, 0, screen.cx, screen.cy};
+}
+
+void SetDisplayScreen(SIZE size, RECT workArea)
+{
+    // A work area a panel reports beyond the screen (or none at all) is the whole screen.
+    RECT whole{0, 0, size.cx, size.cy};
+    RECT area{std::max(workArea.left, whole.left), std::max(workArea.top, whole.top), std::min(workArea.right, whole.right),
+        std::min(workArea.bottom, whole.bottom)};
+    if (area.right <= area.left || area.bottom <= area.top)
+        area = whole;
+    std::lock_guard guard(profileLock);
+    displayScreen = DisplayScreen{size, area};
+}
+
+void ClearDisplayScreen()
+{
+    std::lock_guard guard(profileLock);
+    displayScreen.reset();
 }
 
 } // namespace platform::ui
@@ -277,22 +316,25 @@ BOOL GetVersionExW(OSVERSIONINFOEXW* info)
 int GetSystemMetrics(int index)
 {
     auto profile = CurrentEnvironment();
+    SIZE screen = platform::ui::ScreenSize();
+    RECT work = platform::ui::WorkArea();
     switch (index) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-        return profile.screenWidth;
+        return screen.cx;
     case SM_CYSCREEN:
-        return profile.screenHeight;
+        return screen.cy;
+    case SM_CXFULLSCREEN:
+        return work.right - work.left;
     case SM_CYFULLSCREEN:
-        return profile.screenHeight - profile.metrics[SM_CYCAPTION];
+        return work.bottom - work.top - profile.metrics[SM_CYCAPTION];
     case SM_CXMAXTRACK:
-        return profile.screenWidth + 2 * profile.metrics[SM_CXFRAME] + 12;
+        return screen.cx + 2 * profile.metrics[SM_CXFRAME] + 12;
     case SM_CYMAXTRACK:
-        return profile.screenHeight + 2 * profile.metrics[SM_CYFRAME] + 12;
+        return screen.cy + 2 * profile.metrics[SM_CYFRAME] + 12;
     case SM_CXMAXIMIZED:
-        return profile.screenWidth + 2 * profile.metrics[SM_CXFRAME];
+        return work.right - work.left + 2 * profile.metrics[SM_CXFRAME];
     case SM_CYMAXIMIZED:
-        return profile.screenHeight + 2 * profile.metrics[SM_CYFRAME];
+        return work.bottom - work.top + 2 * profile.metrics[SM_CYFRAME];
     default:
         if (index < 0 || index >= SM_METRIC_COUNT)
             return 0;

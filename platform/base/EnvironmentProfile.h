@@ -27,6 +27,7 @@ struct EnvironmentProfile {
     bool msimg32Present = true;
     std::u16string userName; // default: BRIMVALE_USER, else "User"
     std::u16string computerName = u"BRIMVALE-PC";
+    // The offscreen screen's size; a display's own screen stands in for it (SetDisplayScreen).
     int screenWidth = 1024;
     int screenHeight = 768;
     // Strings a list box holds before an add fails with LB_ERRSPACE (its memory running out).
@@ -51,7 +52,15 @@ EnvironmentProfile CurrentEnvironment();
 void SetEnvironment(const EnvironmentProfile& profile);
 // Back to the prefix file and the defaults.
 void ResetEnvironment();
+// The screen's size: the display's when one reported it, else the profile's.
 SIZE ScreenSize();
+// The part of the screen that maximised windows fill: the display's work area (what its panels
+// leave), else the whole screen.
+RECT WorkArea();
+// A display reports its screen as it starts and whenever the screen or its panels change; the
+// offscreen screen reports none, so the profile's size holds.
+void SetDisplayScreen(SIZE size, RECT workArea);
+void ClearDisplayScreen();
 
 } // namespace platform::ui
 

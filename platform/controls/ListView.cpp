@@ -28,6 +28,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/ScrollBars.h"
+#include "platform/user/Timers.h"
 #include "platform/user/WindowLifetime.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowGeometry.h"
@@ -999,6 +1000,16 @@ void Key(HWND hwnd, ListViewState* state, int key)
     ChooseItem(hwnd, state, std::clamp(target, 0, Count(*state) - 1));
 }
 
+// Typed letters select the next item whose label begins with them.
+void TypeCharacter(HWND hwnd, ListViewState* state, char16_t character)
+{
+    int focused = GetNextItem(*state, -1, LVNI_FOCUSED);
+    int found = state->search.Type(character, GetTickCount(), Count(*state), focused,
+        [state](int index) { return TextOf(At(*state, index), 0); });
+    if (found >= 0)
+        ChooseItem(hwnd, state, found);
+}
+
 void Scroll(HWND hwnd, ListViewState& state, WORD code, int position)
 {
     int perPage = std::max(1, PerPage(hwnd, state));
@@ -1653,6 +1664,9 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN:
         Key(hwnd, state, static_cast<int>(wParam));
+        return 0;
+    case WM_CHAR:
+        TypeCharacter(hwnd, state, static_cast<char16_t>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/IncrementalSearch.h"
 
 namespace platform::ui {
 
@@ -37,6 +38,7 @@ struct ListViewColumn {
 
 struct ListViewState {
     std::vector<std::unique_ptr<ListViewItem>> items;
+    IncrementalSearch search; // the letters typed to find an item
     std::vector<ListViewColumn> columns;
     std::uint64_t nextId = 1;
     HWND header = nullptr;

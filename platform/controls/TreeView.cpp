@@ -11,6 +11,7 @@
 #include "platform/base/WideCrt.h"
 #include "platform/controls/ControlClass.h"
 #include "platform/controls/ControlSupport.h"
+#include "platform/controls/IncrementalSearch.h"
 #include "platform/controls/TreePainter.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -23,6 +24,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Paint.h"
 #include "platform/user/ScrollBars.h"
+#include "platform/user/Timers.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowLifetime.h"
@@ -140,6 +142,7 @@ private:
     void ButtonDown(bool right, POINT pt);
     void DoubleClick(POINT pt);
     void KeyDown(int key);
+    void TypeCharacter(char16_t character);
     void Scroll(int bar, WORD code);
     void Paint();
     void MeasureRows(int top);
@@ -171,6 +174,7 @@ private:
     bool layoutDirty_ = true;
     unsigned generation_ = 0;
     std::vector<TreeNode*> rows_;
+    IncrementalSearch search_;
     int topRow_ = 0;
     int scrollX_ = 0;
     int widest_ = 0; // the widest row measured so far
@@ -1091,6 +1095,17 @@ void TreeView::KeyDown(int key)
     }
 }
 
+// Typed letters select the next shown item beginning with them.
+void TreeView::TypeCharacter(char16_t character)
+{
+    EnsureLayout();
+    int current = caret_ && VisibleRow(caret_) ? caret_->row : -1;
+    int found = search_.Type(character, GetTickCount(), static_cast<int>(rows_.size()), current,
+        [this](int row) { return rows_[static_cast<size_t>(row)]->text; });
+    if (found >= 0)
+        Select(rows_[static_cast<size_t>(found)]->handle, TVC_BYKEYBOARD);
+}
+
 void TreeView::Scroll(int bar, WORD code)
 {
     EnsureLayout();
@@ -1397,6 +1412,9 @@ LRESULT TreeView::Message(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_KEYDOWN:
         KeyDown(static_cast<int>(wParam));
+        return 0;
+    case WM_CHAR:
+        TypeCharacter(static_cast<char16_t>(wParam));
         return 0;
     case WM_VSCROLL:
         Scroll(SB_VERT, LOWORD(static_cast<DWORD_PTR>(wParam)));

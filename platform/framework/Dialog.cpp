@@ -4,6 +4,7 @@
 #include "platform/framework/ControlWrappers.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WinApp.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/User.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -100,7 +101,25 @@ void CDialog::EndDialog(int result)
         ::EndDialog(m_hWnd, result);
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    RECT before{};
+    ::GetWindowRect(m_hWnd, &before);
+    bool wasVisible = ::IsWindowVisible(m_hWnd) != FALSE;
+    BOOL result = OnInitDialog();
+    // A dialog over a disabled owner (a modal one) opens centred on it, unless it placed or
+    // showed itself while it initialised (a saved rectangle, say).
+    if (!m_hWnd || wasVisible || (GetStyle() & (WS_VISIBLE | WS_CHILD)))
+        return result;
+    RECT after{};
+    ::GetWindowRect(m_hWnd, &after);
+    if (after.left != before.left || after.top != before.top || after.right != before.right || after.bottom != before.bottom)
+        return result;
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (owner ? !::IsWindowEnabled(owner) : m_modal)
+        platform::ui::CentreDialogOnOwner(m_hWnd);
+    return result;
+}
 
 BOOL CDialog::OnInitDialog()
 {

@@ -258,18 +258,19 @@ public:
     double Escapement() const override { return escapement_; }
     const char16_t* FaceName() const override { return name_; }
 
-    int Advance(char32_t ch) override
+    double Advance(char32_t ch) override
     {
         std::lock_guard guard(EngineLock());
         if (auto it = advances_.find(ch); it != advances_.end())
             return it->second;
-        int advance = 0;
+        double advance = 0;
         if (marlett_) {
-            advance = static_cast<int>(std::lround(ppem_));
+            advance = static_cast<double>(std::lround(ppem_));
         } else {
             FT_Set_Transform(face_, nullptr, nullptr);
+            // Kept in 64ths, so sums are exact and the same on every machine.
             if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, ch), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
-                advance = static_cast<int>(std::lround(face_->glyph->linearHoriAdvance / 65536.0));
+                advance = std::round(face_->glyph->linearHoriAdvance / 1024.0) / 64.0;
         }
         advances_[ch] = advance;
         return advance;
@@ -282,7 +283,7 @@ public:
         if (it != glyphs_.end())
             return it->second;
         GlyphImage image;
-        image.advance = Advance(ch);
+        image.advance = static_cast<int>(std::floor(Advance(ch) + 0.5));
         if (marlett_) {
             MarlettGlyph(ch, image);
         } else {
@@ -424,7 +425,7 @@ private:
     int thickness_ = 1;
     char16_t name_[LF_FACESIZE]{};
     TEXTMETRICW metrics_{};
-    std::unordered_map<char32_t, int> advances_;
+    std::unordered_map<char32_t, double> advances_;
     std::unordered_map<char32_t, GlyphImage> glyphs_;
 };
 

@@ -4,9 +4,11 @@
 // Sans; the fixed faces Liberation Mono; the Roman faces Liberation Serif); DejaVu Sans, Sans Mono
 // and Serif stand in where Liberation is not installed. Sizes follow Windows' rules at
 // 96 DPI: a negative height is the character height, a positive one the cell height. Advances
-// are the unhinted ones rounded to whole pixels and glyphs are drawn with fixed settings (light
-// hinting, grey coverage), so the same text measures the same on every machine. "Marlett" glyphs
-// are drawn as shapes.
+// are the unhinted ones in 64ths of a pixel, and a run places each glyph at its pen position
+// rounded to a whole pixel: whole-pixel advances would gain or lose up to half a pixel per
+// glyph, so narrow letters would touch and wide text sprawl. Glyphs are drawn with fixed settings
+// (light hinting, grey coverage), so the same text measures the same on every machine. "Marlett"
+// glyphs are drawn as shapes.
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +19,7 @@
 namespace platform::ui {
 
 struct GlyphImage {
-    int advance = 0; // pixels along the baseline
+    int advance = 0; // whole pixels along the baseline
     int left = 0; // from the pen position to the image's left edge
     int top = 0; // from the baseline up to the image's top edge
     int width = 0;
@@ -29,7 +31,8 @@ class FontFace {
 public:
     virtual ~FontFace() = default;
     virtual const TEXTMETRICW& Metrics() const = 0;
-    virtual int Advance(char32_t ch) = 0;
+    // Pixels along the baseline, with a fraction: the pen moves by this much.
+    virtual double Advance(char32_t ch) = 0;
     // The glyph as drawn; rotated by the font's escapement. Valid while the face lives.
     virtual const GlyphImage& Glyph(char32_t ch) = 0;
     virtual int UnderlinePosition() const = 0; // pixels below the baseline

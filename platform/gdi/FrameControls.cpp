@@ -165,12 +165,20 @@ void ButtonFace(HDC dc, RECT& r, UINT state)
     }
 }
 
-BOOL DrawCheckBox(HDC dc, RECT r, UINT state)
+// A check box or radio button in a cell wider or taller than it (an owner-drawn list's first
+// column) sits in the cell's middle, clear of the edges around the cell.
+RECT CentredSquare(const RECT& r, int largest)
 {
-    int size = std::min({13, static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
-    RECT box{r.left, r.top + (r.bottom - r.top - size) / 2, 0, 0};
+    int size = std::min({largest, static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
+    RECT box{r.left + (r.right - r.left - size) / 2, r.top + (r.bottom - r.top - size) / 2, 0, 0};
     box.right = box.left + size;
     box.bottom = box.top + size;
+    return box;
+}
+
+BOOL DrawCheckBox(HDC dc, RECT r, UINT state)
+{
+    RECT box = CentredSquare(r, 13);
     UINT flags = BF_RECT | BF_ADJUST;
     if (state & DFCS_FLAT)
         DrawEdge(dc, &box, BDR_SUNKENOUTER, flags | BF_FLAT);
@@ -192,10 +200,8 @@ BOOL DrawCheckBox(HDC dc, RECT r, UINT state)
 
 BOOL DrawRadio(HDC dc, RECT r, UINT state)
 {
-    int size = std::min({12, static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)});
-    RECT box{r.left, r.top + (r.bottom - r.top - size) / 2, 0, 0};
-    box.right = box.left + size;
-    box.bottom = box.top + size;
+    RECT box = CentredSquare(r, 12);
+    int size = box.right - box.left;
     bool mask = (state & 0xFF) == DFCS_BUTTONRADIOMASK;
     auto ring = [&](RECT outer, COLORREF topLeft, COLORREF bottomRight) {
         HRGN all = CreateEllipticRgnIndirect(&outer);

@@ -165,8 +165,7 @@ BOOL SystemParametersInfoW(UINT action, UINT param, PVOID data, UINT)
     case SPI_GETWORKAREA: {
         if (!data)
             return FALSE;
-        SIZE screen = ScreenSize();
-        *static_cast<RECT*>(data) = RECT{0, 0, screen.cx, screen.cy};
+        *static_cast<RECT*>(data) = WorkArea();
         return TRUE;
     }
     case SPI_GETFLATMENU:

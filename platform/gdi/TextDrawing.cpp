@@ -65,6 +65,25 @@ void BlendGlyph(DeviceContext& dc, const GlyphImage& g, int penX, int baseline, 
     }
 }
 
+// Pen positions round the same way in drawing and measuring, so a caret or a column measured
+// from a prefix's width lands where the next glyph is drawn.
+int PixelOf(double position)
+{
+    return static_cast<int>(std::floor(position + 0.5));
+}
+
+// Pixels from a run's start to each character's end (at, units): the pen's positions, rounded.
+template <class F>
+int MeasureRun(DeviceContext& dc, FontFace& face, std::u16string_view text, F&& atEnd)
+{
+    double pen = 0;
+    ForEachCodePoint(text, [&](char32_t c, size_t at, size_t units) {
+        pen += face.Advance(c) + dc.state.charExtra;
+        atEnd(at, units, PixelOf(pen));
+    });
+    return PixelOf(pen);
+}
+
 LOGFONTW DefaultLogFont()
 {
     LOGFONTW lf{};
@@ -81,19 +100,20 @@ int Render(DeviceContext& dc, POINT origin, std::u16string_view text, const INT*
     if (!face)
         return 0;
     const TEXTMETRICW& tm = face->Metrics();
-    std::vector<std::pair<char32_t, int>> glyphs; // code point, advance
+    std::vector<std::pair<char32_t, double>> glyphs; // code point, advance
     std::vector<size_t> starts;
-    int width = 0;
+    double pen = 0;
     size_t index = 0;
     ForEachCodePoint(text, [&](char32_t c, size_t at, size_t units) {
-        int advance = dx ? dx[index] : face->Advance(c) + dc.state.charExtra;
+        double advance = dx ? dx[index] : face->Advance(c) + dc.state.charExtra;
         if (dx && units == 2)
             advance += dx[index + 1];
         glyphs.emplace_back(c, advance);
         starts.push_back(at);
-        width += advance;
+        pen += advance;
         index += units;
     });
+    int width = PixelOf(pen);
     double angle = face->Escapement();
     double cosA = std::cos(angle);
     double sinA = std::sin(angle);
@@ -160,10 +180,10 @@ int Render(DeviceContext& dc, POINT origin, std::u16string_view text, const INT*
     for (size_t i = 0; i < glyphs.size(); ++i) {
         auto [gx, gy] = place(along, baselineY);
         const GlyphImage& g = face->Glyph(glyphs[i].first);
-        BlendGlyph(dc, g, static_cast<int>(std::lround(gx)), static_cast<int>(std::lround(gy)), textColour);
+        BlendGlyph(dc, g, PixelOf(gx), PixelOf(gy), textColour);
         if (underlineIndex >= 0 && starts[i] == static_cast<size_t>(underlineIndex)) {
-            underlineFrom = static_cast<int>(std::lround(along - alongX));
-            underlineWidth = glyphs[i].second;
+            underlineFrom = PixelOf(along - alongX);
+            underlineWidth = PixelOf(along - alongX + glyphs[i].second) - underlineFrom;
         }
         along += glyphs[i].second;
     }
@@ -202,9 +222,7 @@ int TextWidth(DeviceContext& dc, std::u16string_view text)
     auto face = FaceOf(dc);
     if (!face)
         return 0;
-    int width = 0;
-    ForEachCodePoint(text, [&](char32_t c, size_t, size_t) { width += face->Advance(c) + dc.state.charExtra; });
-    return width;
+    return MeasureRun(dc, *face, text, [](size_t, size_t, int) {});
 }
 
 void DrawTextRun(DeviceContext& dc, int x, int y, std::u16string_view text, int underlineIndex)
@@ -270,15 +288,13 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT
     auto face = FaceOf(*c);
     if (!face)
         return FALSE;
-    int width = 0;
     int fitted = 0;
-    for (int i = 0; i < count; ++i) {
-        width += face->Advance(text[i]) + c->state.charExtra;
-        if (dx)
-            dx[i] = width;
-        if (width <= maxExtent)
-            fitted = i + 1;
-    }
+    int width = MeasureRun(*c, *face, std::u16string_view(text ? text : u"", static_cast<size_t>(count)), [&](size_t at, size_t units, int x) {
+        for (size_t i = at; dx && i < at + units; ++i)
+            dx[i] = x;
+        if (x <= maxExtent)
+            fitted = static_cast<int>(at + units);
+    });
     if (fit)
         *fit = fitted;
     if (size)
@@ -307,7 +323,7 @@ BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, LPINT widths)
     if (!face)
         return FALSE;
     for (UINT ch = first; ch <= last; ++ch)
-        widths[ch - first] = face->Advance(ch);
+        widths[ch - first] = PixelOf(face->Advance(ch));
     return TRUE;
 }
 

@@ -25,6 +25,9 @@ Backend& CurrentBackend();
 // Installs a backend for the rest of the process (the previous one is kept alive: windows may
 // still refer to it from other threads).
 void SetBackend(Backend* backend);
+// A display's screen changed size or work area (or reported them as it started): the metrics
+// follow, and maximised windows fill the new work area.
+void ScreenChanged(SIZE size, RECT workArea);
 // The screen used while none is installed: the offscreen backend registers itself here.
 void SetDefaultBackend(Backend* backend);
 

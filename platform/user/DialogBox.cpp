@@ -135,7 +135,15 @@ HWND CreateItem(HWND dialog, HINSTANCE instance, const DialogItemDescription& it
     std::u16string title = item.title.isOrdinal ? std::u16string{u'\xFFFF', static_cast<char16_t>(item.title.ordinal)} : item.title.text;
     RECT r = ToPixels(units, item.x, item.y, item.cx, item.cy);
     auto* data = item.creationData.empty() ? nullptr : const_cast<BYTE*>(item.creationData.data());
-    return CreateWindowExW(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), title.c_str(), item.style | WS_CHILD,
+    DWORD style = item.style | WS_CHILD;
+    DWORD exStyle = item.exStyle | WS_EX_NOPARENTNOTIFY;
+    // The 3D look: a control a template gives a border gets the sunken client edge instead, as
+    // programs of version 4.0 and later see it.
+    if (style & WS_BORDER) {
+        style &= ~WS_BORDER;
+        exStyle |= WS_EX_CLIENTEDGE;
+    }
+    return CreateWindowExW(exStyle, className.c_str(), title.c_str(), style,
         r.left, r.top, r.right - r.left, r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)),
         instance, data);
 }
@@ -244,9 +252,21 @@ HWND CreateFromDescription(HINSTANCE instance, const DialogDescription& descript
     if (!IsWindow(dialog))
         return nullptr;
     HWND first = FirstTabItem(dialog);
+    // A modal dialog's owner is disabled before the dialog initialises, so the dialog (and the
+    // framework's rule for centring it) sees the owner it will run over.
+    bool ownerDisabledHere = false;
+    if (modal && owner && IsWindowEnabled(owner)) {
+        state->owner = owner;
+        state->ownerDisabled = true;
+        ownerDisabledHere = true;
+        EnableWindow(owner, FALSE);
+    }
     LRESULT setFocus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
-    if (!IsWindow(dialog))
+    if (!IsWindow(dialog)) {
+        if (ownerDisabledHere && IsWindow(owner))
+            EnableWindow(owner, TRUE);
         return nullptr;
+    }
     if (setFocus) {
         HWND target = first && IsChild(dialog, first) ? first : FirstTabItem(dialog);
         HWND top = GetAncestor(dialog, GA_ROOT);
@@ -508,7 +528,13 @@ void CentreDialogOnOwner(HWND dialog)
     GetWindowRect(dialog, &box);
     int x = area.left + (area.right - area.left - (box.right - box.left)) / 2;
     int y = area.top + (area.bottom - area.top - (box.bottom - box.top)) / 2;
-    SetWindowPos(dialog, nullptr, std::max(x, 0), std::max(y, 0), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Kept on the work area: the right and bottom edges first, so a dialog larger than the area
+    // shows its top-left.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    x = std::max<int>(std::min<int>(x, work.right - (box.right - box.left)), work.left);
+    y = std::max<int>(std::min<int>(y, work.bottom - (box.bottom - box.top)), work.top);
+    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace platform::ui

@@ -104,10 +104,10 @@ void FillMinMaxInfo(HWND hwnd, MINMAXINFO& info)
             exStyle = window->exStyle;
         }
     }
-    SIZE screen = ScreenSize();
+    RECT work = WorkArea();
     int frame = FrameThickness(style, exStyle);
-    info.ptMaxSize = POINT{screen.cx + 2 * frame, screen.cy + 2 * frame};
-    info.ptMaxPosition = POINT{-frame, -frame};
+    info.ptMaxSize = POINT{work.right - work.left + 2 * frame, work.bottom - work.top + 2 * frame};
+    info.ptMaxPosition = POINT{work.left - frame, work.top - frame};
     info.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     info.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
 }

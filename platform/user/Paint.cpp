@@ -295,6 +295,19 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint)
         frame = window->frameInvalid;
         erase = window->updateErase;
         area = window->update;
+        // A parent that does not clip its children paints over those in the area, frames and
+        // all: they paint again after it, whatever they painted before.
+        if (!(window->style & WS_CLIPCHILDREN) && !IsRectEmpty(&area))
+            for (HWND child : window->children) {
+                Window* w = LookupWindow(child);
+                RECT covered;
+                if (!w || !(w->style & WS_VISIBLE) || !IntersectRect(&covered, &area, &w->rect))
+                    continue;
+                ForTree(child, true, [](Window& each) {
+                    Invalidate(each, nullptr, true);
+                    each.frameInvalid = true;
+                });
+            }
         window->frameInvalid = false;
         window->updateErase = false;
         window->update = RECT{};

@@ -6,6 +6,7 @@
 
 #include "platform/base/LastError.h"
 #include "platform/user/Messages.h"
+#include "platform/user/WindowInternals.h"
 
 namespace platform::ui {
 
@@ -62,6 +63,12 @@ void TrayIconClicked(HWND window, UINT id, UINT mouseMessage)
     }
     if (message)
         PostMessageW(window, message, id, static_cast<LPARAM>(mouseMessage));
+}
+
+void TrayIconClicked(HWND window, UINT id, UINT mouseMessage, POINT screen)
+{
+    SetCursorPositionNoMove(screen);
+    TrayIconClicked(window, id, mouseMessage);
 }
 
 } // namespace platform::ui

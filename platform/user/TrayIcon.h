@@ -75,5 +75,8 @@ std::vector<TrayIconState> TrayIcons();
 // What a host calls on a click: posts the callback message (wParam the id, lParam the mouse
 // message) to the icon's window.
 void TrayIconClicked(HWND window, UINT id, UINT mouseMessage);
+// The same for a click at a point of the screen, which the cursor's position becomes first: the
+// icon's window reads it to open its menu where the user clicked.
+void TrayIconClicked(HWND window, UINT id, UINT mouseMessage, POINT screen);
 
 } // namespace platform::ui

@@ -101,6 +101,22 @@ HWND FromPointIn(HWND parentHandle, POINT screen, const std::vector<HWND>& skipp
     return nullptr;
 }
 } // namespace
+
+void ScreenChanged(SIZE size, RECT workArea)
+{
+    SetDisplayScreen(size, workArea);
+    std::vector<HWND> maximised;
+    {
+        StateGuard guard(StateLock());
+        for (HWND hwnd : DesktopWindow().children)
+            if (Window* w = LookupWindow(hwnd); w && !w->foreign && (w->style & WS_MAXIMIZE) && !(w->style & WS_CHILD))
+                maximised.push_back(hwnd);
+    }
+    for (HWND hwnd : maximised) {
+        RECT fill = MaximizedRect(hwnd);
+        SetWindowPos(hwnd, nullptr, fill.left, fill.top, Width(fill), Height(fill), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
 } // namespace platform::ui
 
 using namespace platform::ui;
@@ -214,7 +230,9 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
             if (Window* window = LookupWindow(hwnd))
                 window->rect = keep;
         }
-        if (nowVisible && (!wasVisible || sizeChanged || (pos.flags & SWP_FRAMECHANGED)))
+        // A child's drawing lives in its top-level window's surface: moved, it paints itself
+        // again at its new place.
+        if (nowVisible && (!wasVisible || sizeChanged || (moved && !topLevel) || (pos.flags & SWP_FRAMECHANGED)))
             InvalidateAll(hwnd, true, true);
     }
     WINDOWPOS done = pos;

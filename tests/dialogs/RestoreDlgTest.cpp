@@ -261,6 +261,30 @@ TEST_F(RestoreReview, AnAmpersandInANameIsShownAsItIs)
     EXPECT_GT(InkRight(0, 2), InkRight(1, 2) + 4);
 }
 
+// A name or time cut by its column ends in an ellipsis, as the list's own cells do, never in half
+// a letter; the mark's box sits clear of the list's edge.
+TEST_F(RestoreReview, TextsCutByTheirColumnEndInAnEllipsis)
+{
+    std::vector<RestoreFileEntry> entries = {Entry(u"C:\\data\\Quarterly report.txt", u"E:\\b\\Quarterly report.txt", Ten, Ten)};
+    Open(entries);
+    for (int column : {1, 3}) {
+        SCOPED_TRACE(column);
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), 60);
+        RECT cell = CellRect(0, column);
+        int right = InkRight(0, column);
+        ASSERT_GT(right, cell.left);
+        // The last inked column is the last dot's: ink in a row or two at the foot of the text.
+        HDC dc = GetDC(list);
+        int inked = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            inked += GetPixel(dc, right, y) != RGB(255, 255, 255);
+        ReleaseDC(list, dc);
+        EXPECT_LE(inked, 2);
+    }
+    RECT mark = CellRect(0, 0);
+    EXPECT_EQ(Pixel(mark.left, (mark.top + mark.bottom) / 2), RGB(255, 255, 255));
+}
+
 TEST_F(RestoreReview, TheButtonsMarkRowsByStatusAndTheCountFollows)
 {
     std::vector<RestoreFileEntry> entries = {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -692,3 +693,67 @@ TEST_F(DialogTest, APageRunTwiceKeepsItsMembersAndAttachesItsControlAgain)
 }
 
 } // namespace
+
+namespace {
+// A question that may take a place of its own while it initialises, as a dialog restoring its
+// saved rectangle does.
+class PlacedQuestionDlg : public QuestionDlg {
+public:
+    using QuestionDlg::QuestionDlg;
+    std::optional<POINT> placeAt;
+    BOOL OnInitDialog() override
+    {
+        if (placeAt)
+            SetWindowPos(nullptr, placeAt->x, placeAt->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return QuestionDlg::OnInitDialog();
+    }
+};
+} // namespace
+
+// A modal dialog opens centred on its owner; one that placed itself keeps its place, and a
+// modeless one over an enabled owner stays at its template's place.
+TEST_F(DialogTest, AModalDialogOpensCentredOnItsOwnerUnlessItPlacedItself)
+{
+    main.SetWindowPos(nullptr, 120, 90, 640, 480, SWP_NOZORDER);
+    RECT owner{};
+    main.GetWindowRect(&owner);
+    POINT ownerClient{0, 0};
+    ::ClientToScreen(main.m_hWnd, &ownerClient);
+    auto centreOf = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    const struct {
+        const char* name;
+        bool modal;
+        std::optional<POINT> placeAt;
+    } cases[] = {
+        {"modal", true, std::nullopt},
+        {"modal, placed by itself", true, POINT{33, 44}},
+        {"modeless", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedQuestionDlg dlg(&main);
+        dlg.placeAt = c.placeAt;
+        RECT shown{};
+        if (c.modal) {
+            TestDriver::QueueModalStep([&](HWND hwnd) {
+                GetWindowRect(hwnd, &shown);
+                dlg.EndDialog(1);
+            });
+            dlg.DoModal();
+        } else {
+            ASSERT_TRUE(dlg.Create(IDD_QUESTION, &main));
+            dlg.GetWindowRect(&shown);
+            dlg.DestroyWindow();
+        }
+        if (c.placeAt) {
+            EXPECT_EQ(shown.left, c.placeAt->x);
+            EXPECT_EQ(shown.top, c.placeAt->y);
+        } else if (c.modal) {
+            EXPECT_NEAR(centreOf(shown).x, centreOf(owner).x, 1);
+            EXPECT_NEAR(centreOf(shown).y, centreOf(owner).y, 1);
+        } else {
+            EXPECT_EQ(shown.left, ownerClient.x);
+            EXPECT_EQ(shown.top, ownerClient.y);
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Canvas.h"
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/gdi/Edges.h"
@@ -112,6 +114,42 @@ TEST_F(FrameControlDrawing, PushButtonRaisedPushedAndAdjusted)
     RECT d{0, 0, 6, 6};
     DrawFrameControl(down.dc, &d, DFC_BUTTON, DFCS_BUTTONPUSH | DFCS_PUSHED);
     EXPECT_EQ(down.Map(legend), Picture({"sssssH", "sDDDLH", "sDffLH", "sDffLH", "sLLLLH", "HHHHHH"}));
+}
+
+// In a cell wider or taller than the box (an owner-drawn list's first column), the box sits in
+// the middle, clear of the cell's edges; its top-left is the shadow's corner.
+TEST_F(FrameControlDrawing, ACheckBoxOrRadioButtonSitsInTheMiddleOfALargerCell)
+{
+    struct Case {
+        UINT kind;
+        RECT cell;
+        POINT corner; // the box's top-left
+        int size;
+    } cases[] = {
+        {DFCS_BUTTONCHECK, {0, 0, 13, 13}, {0, 0}, 13},
+        {DFCS_BUTTONCHECK, {0, 0, 30, 14}, {8, 0}, 13},
+        {DFCS_BUTTONCHECK, {4, 2, 20, 40}, {5, 14}, 13},
+        {DFCS_BUTTONRADIO, {0, 0, 30, 12}, {9, 0}, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cell.right - c.cell.left << "x" << c.cell.bottom - c.cell.top);
+        Canvas canvas(40, 44, RGB(1, 1, 1));
+        RECT cell = c.cell;
+        DrawFrameControl(canvas.dc, &cell, DFC_BUTTON, c.kind);
+        RECT ink{40, 44, 0, 0};
+        for (int y = 0; y < 44; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (GetPixel(canvas.dc, x, y) != RGB(1, 1, 1)) {
+                    ink.left = std::min<LONG>(ink.left, x);
+                    ink.top = std::min<LONG>(ink.top, y);
+                    ink.right = std::max<LONG>(ink.right, x + 1);
+                    ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+                }
+        EXPECT_EQ(ink.left, c.corner.x);
+        EXPECT_EQ(ink.top, c.corner.y);
+        EXPECT_EQ(ink.right - ink.left, c.size);
+        EXPECT_EQ(ink.bottom - ink.top, c.size);
+    }
 }
 
 TEST_F(FrameControlDrawing, CheckBoxShowsItsMarkOnlyWhenChecked)

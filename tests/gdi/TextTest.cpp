@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "platform/gdi/DrawText.h"
@@ -65,9 +68,10 @@ TEST(TextMetrics, WindowsSizeRulesAndFixedMeasurements)
     FontCanvas cell(4, 4, 20);
     GetTextMetricsW(cell.dc, &tm);
     EXPECT_EQ(tm.tmHeight, 20);
-    // The same text measures the same everywhere: these are the unhinted advances of Liberation Sans.
+    // The same text measures the same everywhere: the unhinted advances of Liberation Sans, summed
+    // before rounding.
     EXPECT_EQ(Extent(small.dc, u"Backup").cx, 37);
-    EXPECT_EQ(Extent(small.dc, u"Hello, world").cx, 56);
+    EXPECT_EQ(Extent(small.dc, u"Hello, world").cx, 57);
     EXPECT_EQ(Extent(small.dc, u"").cx, 0);
 }
 
@@ -156,6 +160,59 @@ TEST(TextOutput, EachLetterKeepsToItsOwnCellAtDialogSizes)
                 EXPECT_LE(ink.right, 10 + Extent(canvas.dc, std::u16string_view(&letter, 1)).cx);
             }
         }
+    }
+}
+
+// Glyphs sit at the pen's fractional position rounded per glyph, and a prefix measures to where
+// the next glyph is drawn: whole-pixel advances ran narrow letters together ("l\\" read as one
+// letter in every path, the menu's "File" touched).
+TEST(TextOutput, LettersSitAtTheirRoundedPenPositionsApartFromTheirNeighbours)
+{
+    struct Case {
+        const char16_t* face;
+        LONG weight;
+        const char16_t* text;
+        std::vector<size_t> apart; // letters with a blank column before them
+    } cases[] = {
+        {u"MS Sans Serif", FW_NORMAL, u"trial\\dest", {5}},
+        {u"Tahoma", FW_NORMAL, u"File", {1, 2, 3}},
+        {u"Tahoma", FW_NORMAL, u"Brimvale Backup", {}},
+        {u"Arial", FW_NORMAL, u"C:\\Program Files\\milli", {}},
+    };
+    auto inkColumns = [](const FontCanvas& canvas) {
+        std::pair<int, int> columns{canvas.w, -1};
+        for (int x = 0; x < canvas.w; ++x)
+            for (int y = 0; y < canvas.h; ++y)
+                if (GetPixel(canvas.dc, x, y) != RGB(255, 255, 255)) {
+                    columns = {std::min(columns.first, x), x};
+                    break;
+                }
+        return columns;
+    };
+    const std::map<COLORREF, char> legend{{RGB(0, 0, 0), '#'}, {RGB(255, 255, 255), '.'}};
+    for (const auto& c : cases) {
+        std::u16string text = c.text;
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        FontCanvas run(160, 20, -11, c.weight, c.face);
+        TextOutW(run.dc, 4, 2, text.c_str(), static_cast<int>(text.size()));
+        std::vector<INT> ends(text.size());
+        GetTextExtentExPointW(run.dc, text.c_str(), static_cast<int>(text.size()), 0, nullptr, ends.data(), nullptr);
+        FontCanvas pieces(160, 20, -11, c.weight, c.face);
+        int lastRight = -1;
+        for (size_t i = 0; i < text.size(); ++i) {
+            int x = Extent(pieces.dc, std::u16string_view(text).substr(0, i)).cx;
+            EXPECT_EQ(x, i ? ends[i - 1] : 0);
+            TextOutW(pieces.dc, 4 + x, 2, &text[i], 1);
+            FontCanvas alone(160, 20, -11, c.weight, c.face);
+            TextOutW(alone.dc, 4 + x, 2, &text[i], 1);
+            auto [left, right] = inkColumns(alone);
+            if (std::find(c.apart.begin(), c.apart.end(), i) != c.apart.end()) {
+                EXPECT_GT(left, lastRight + 1) << "letter " << i << " touches the one before it";
+            }
+            if (right >= 0)
+                lastRight = right;
+        }
+        EXPECT_EQ(run.Map(legend), pieces.Map(legend));
     }
 }
 

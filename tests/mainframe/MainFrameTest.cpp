@@ -23,6 +23,7 @@
 #include "shell/taskview/QuorvelView.h"
 #include "tests/backup/BackupTestSupport.h"
 #include "tests/mainframe/MainFrameFixture.h"
+#include "tests/support/FreshPaint.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -727,3 +728,18 @@ TEST_F(MainFrameTest, MenuCharactersOfTheIconMenuExecuteTheirItem)
 }
 
 } // namespace
+
+// Hiding and showing the log bar, or moving its splitter, leaves every window as a fresh paint
+// draws it: the task tree keeps its sunken edge.
+TEST_F(MainFrameTest, TheLogBarsChangesLeaveTheViewAsAFreshPaintDrawsIt)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_LOG_WINDOW, 0);
+    Settle();
+    auto hidden = testsupport::DifferenceFromAFreshPaint(frame->m_hWnd);
+    EXPECT_EQ(hidden.pixels, 0) << "first at " << hidden.first.x << "," << hidden.first.y;
+    frame->SendMessage(WM_COMMAND, ID_VIEW_LOG_WINDOW, 0);
+    Settle();
+    auto shown = testsupport::DifferenceFromAFreshPaint(frame->m_hWnd);
+    EXPECT_EQ(shown.pixels, 0) << "first at " << shown.first.x << "," << shown.first.y;
+}

@@ -1,6 +1,6 @@
 #pragma once
 // A virtual X server (Xvfb) of the test's own, on a display number it picks itself; ended with
-// the object. Name() is empty when it did not start.
+// the object; its screen is 1024×768 unless asked otherwise. Name() is empty when it did not start.
 
 #include <signal.h>
 #include <sys/prctl.h>
@@ -13,8 +13,9 @@ namespace testsupport {
 
 class VirtualDisplay {
 public:
-    VirtualDisplay()
+    explicit VirtualDisplay(int width = 1024, int height = 768)
     {
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         int fds[2];
         if (pipe(fds) != 0)
             return;
@@ -24,7 +25,7 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

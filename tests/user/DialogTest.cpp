@@ -5,6 +5,7 @@
 #include "platform/display/TestDriver.h"
 #include "platform/base/ResourceModule.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/User.h"
 #include "tests/support/TestSupport.h"
@@ -119,6 +120,32 @@ TEST_F(DialogFixture, ControlsArePlacedInUnitsAndGetTheDialogFont)
     // Template order is tab order.
     EXPECT_EQ(GetWindow(dialog, GW_CHILD), GetDlgItem(dialog, 1012));
     EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 1012), FALSE), GetDlgItem(dialog, 1002));
+}
+
+// The 3D look: a bordered control of a template gets the sunken client edge in place of the flat
+// black frame, and keeps its size.
+TEST_F(DialogFixture, TemplateBordersBecomeSunkenClientEdges)
+{
+    HWND dialog = Create(TemplateBuilder(WS_POPUP | WS_VISIBLE, 200, 100)
+                             .Control(Edit, u"", 1012, WS_TABSTOP | WS_BORDER, 7, 7, 112, 14)
+                             .Control(Edit, u"", 1013, WS_TABSTOP, 7, 30, 112, 14));
+    ASSERT_TRUE(dialog);
+    HWND bordered = GetDlgItem(dialog, 1012);
+    EXPECT_EQ(GetWindowLongW(bordered, GWL_STYLE) & WS_BORDER, 0);
+    EXPECT_EQ(GetWindowLongW(bordered, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, WS_EX_CLIENTEDGE);
+    EXPECT_EQ(GetWindowLongW(GetDlgItem(dialog, 1013), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+    RECT outer = ChildRect(bordered);
+    EXPECT_EQ(outer.right - outer.left, 168);
+    EXPECT_EQ(outer.bottom - outer.top, 23);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC dc = GetWindowDC(bordered);
+    // The edge: shadow over dark shadow on the top and left, light over face on the bottom and right.
+    EXPECT_EQ(GetPixel(dc, 0, 0), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(dc, 167, 22), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(GetPixel(dc, 166, 21), GetSysColor(COLOR_3DLIGHT));
+    ReleaseDC(bordered, dc);
+    DestroyWindow(dialog);
 }
 
 // ---- templates that do not hold together ----
@@ -352,6 +379,21 @@ TEST_F(DialogFixture, TheOwnerIsDisabledOnlyIfItWasEnabledAndNestedDialogsGiveBa
         EndDialog(modal, 7);
     });
     EXPECT_EQ(Run(TemplateBuilder(wizardStyle, 60, 30, u"Outer"), main, RecordingProc), 15);
+    EXPECT_TRUE(IsWindowEnabled(main));
+
+    // The owner is disabled before the dialog initialises, and enabled again when the dialog
+    // ends there.
+    static bool enabledAtInit;
+    auto endsAtInit = [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message != WM_INITDIALOG)
+            return FALSE;
+        enabledAtInit = IsWindowEnabled(mainWindow);
+        EndDialog(dialog, 3);
+        return TRUE;
+    };
+    enabledAtInit = true;
+    EXPECT_EQ(Run(TemplateBuilder(wizardStyle, 60, 30), main, endsAtInit), 3);
+    EXPECT_FALSE(enabledAtInit);
     EXPECT_TRUE(IsWindowEnabled(main));
 
     // An owner disabled by someone else stays disabled.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/display/TestDriver.h"
 #include "platform/gdi/Blits.h"
@@ -16,6 +17,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowRegions.h"
+#include "tests/support/FreshPaint.h"
 #include "tests/support/TestSupport.h"
 
 using platform::ui::TestDriver;
@@ -224,4 +226,63 @@ TEST(WindowDrawing, TheDesktopsContextDrawsOnTheScreen)
     PatBlt(dc, 1000, 700, 2, 2, DSTINVERT); // drawn twice, as drag frames are, it is gone
     EXPECT_EQ(GetPixel(dc, 1000, 700), before);
     ReleaseDC(GetDesktopWindow(), dc);
+}
+
+// Whatever a closed, moved, resized or hidden window uncovers is painted again, frames included:
+// after each change the parent's picture is the one a fresh paint of everything gives.
+TEST(WindowDrawing, WhatAChangeUncoversIsPaintedAgainFramesIncluded)
+{
+    platform::ui::InstallDrawing();
+    auto fill = [](COLORREF colour) {
+        return [colour](HDC dc, const RECT&) {
+            RECT all{0, 0, 2000, 2000};
+            HBRUSH brush = CreateSolidBrush(colour);
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+        };
+    };
+    struct Case {
+        const char* name;
+        DWORD parentStyle;
+        std::function<void(HWND parent, HWND view, HWND bar, HWND popup)> change;
+    };
+    const Case cases[] = {
+        {"the bar below the view hides and the view takes its place", 0,
+         [](HWND, HWND view, HWND bar, HWND) {
+             ShowWindow(bar, SW_HIDE);
+             SetWindowPos(view, nullptr, 0, 0, 200, 160, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+        {"the bar comes back and the view gives it room", WS_CLIPCHILDREN,
+         [](HWND, HWND view, HWND bar, HWND) {
+             ShowWindow(bar, SW_HIDE);
+             SetWindowPos(view, nullptr, 0, 0, 200, 160, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             TestDriver::PumpUntilIdle();
+             SetWindowPos(view, nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             ShowWindow(bar, SW_SHOW);
+         }},
+        {"a splitter moves: the view shrinks and the bar moves up", WS_CLIPCHILDREN,
+         [](HWND, HWND view, HWND bar, HWND) {
+             SetWindowPos(view, nullptr, 0, 0, 200, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+             SetWindowPos(bar, nullptr, 0, 80, 200, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+        {"the view moves without changing size", WS_CLIPCHILDREN,
+         [](HWND, HWND view, HWND, HWND) { SetWindowPos(view, nullptr, 8, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"a dialog over the view closes", WS_CLIPCHILDREN, [](HWND, HWND, HWND, HWND popup) { DestroyWindow(popup); }},
+        {"a dialog over the view moves away", WS_CLIPCHILDREN,
+         [](HWND, HWND, HWND, HWND popup) { SetWindowPos(popup, nullptr, 400, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND parent = MakeWindow(WS_POPUP | WS_VISIBLE | c.parentStyle, nullptr, {20, 20, 220, 180}, fill(RGB(0, 0, 255)));
+        HWND view = MakeWindow(WS_CHILD | WS_VISIBLE, parent, {0, 0, 200, 100}, fill(RGB(0, 255, 0)), WS_EX_CLIENTEDGE);
+        HWND bar = MakeWindow(WS_CHILD | WS_VISIBLE, parent, {0, 100, 200, 160}, fill(RGB(255, 255, 0)), WS_EX_CLIENTEDGE);
+        HWND popup = MakeWindow(WS_POPUP | WS_VISIBLE | WS_DLGFRAME, parent, {40, 40, 140, 120}, fill(RGB(255, 0, 0)));
+        TestDriver::PumpUntilIdle();
+        c.change(parent, view, bar, popup);
+        auto difference = testsupport::DifferenceFromAFreshPaint(parent);
+        EXPECT_EQ(difference.pixels, 0) << "first at " << difference.first.x << "," << difference.first.y;
+        if (IsWindow(popup))
+            DestroyWindow(popup);
+        DestroyWindow(parent);
+    }
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/base/EnvironmentProfile.h"
 #include "platform/base/GlobalMemory.h"
 #include "platform/controls/Controls.h"
 #include "platform/display/TestDriver.h"
@@ -23,6 +24,7 @@
 #include "platform/gdi/PngFiles.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/gdi/SystemFonts.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/TrayIcon.h"
@@ -45,6 +47,7 @@ using testsupport::VirtualDisplay;
 LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 std::atomic<int> clicks{0};
 std::atomic<UINT> trayEvent{0};
+POINT trayCursor{}; // where the cursor was when the tray's message came
 std::u16string typed; // read and written on the test's thread only
 
 LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -67,6 +70,7 @@ LRESULT TestProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         typed += static_cast<char16_t>(wParam);
         return 0;
     case WM_USER + 3:
+        GetCursorPos(&trayCursor);
         trayEvent = static_cast<UINT>(lParam);
         return 0;
     default:
@@ -276,15 +280,55 @@ TEST_F(X11Backend, ClipboardReadsTextAnotherProgramOwns)
     EXPECT_EQ(text, u"caf\u00E9 list");
 }
 
-TEST_F(X11Backend, TrayIconDocksInTheSystemTrayAndReportsClicks)
+namespace {
+// The peer plays a system tray: it owns the tray selection and hears the dock requests.
+struct PeerTray {
+    explicit PeerTray(Display* peer) : peer(peer)
+    {
+        selection = XInternAtom(peer, "_NET_SYSTEM_TRAY_S0", False);
+        opcode = XInternAtom(peer, "_NET_SYSTEM_TRAY_OPCODE", False);
+    }
+    // Takes the selection; announced tells the clients already running, as a tray starting does.
+    void Start(bool announced)
+    {
+        manager = XCreateSimpleWindow(peer, DefaultRootWindow(peer), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(peer, selection, manager, CurrentTime);
+        if (announced) {
+            XEvent message{};
+            message.xclient.type = ClientMessage;
+            message.xclient.window = DefaultRootWindow(peer);
+            message.xclient.message_type = XInternAtom(peer, "MANAGER", False);
+            message.xclient.format = 32;
+            message.xclient.data.l[0] = CurrentTime;
+            message.xclient.data.l[1] = static_cast<long>(selection);
+            message.xclient.data.l[2] = static_cast<long>(manager);
+            XSendEvent(peer, DefaultRootWindow(peer), False, StructureNotifyMask, &message);
+        }
+        XSync(peer, False); // the server knows the tray before the program looks for it
+    }
+    // The window the program asked to dock, or 0 after a while.
+    unsigned long Docked()
+    {
+        for (int i = 0; i < 100; ++i) {
+            while (XPending(peer)) {
+                XEvent e;
+                XNextEvent(peer, &e);
+                if (e.type == ClientMessage && e.xclient.message_type == opcode && e.xclient.data.l[1] == 0)
+                    return static_cast<unsigned long>(e.xclient.data.l[2]);
+            }
+            platform::ui::TestDriver::PumpUntilIdle();
+            usleep(20000);
+        }
+        return 0;
+    }
+    Display* peer;
+    Atom selection = 0;
+    Atom opcode = 0;
+    ::Window manager = 0;
+};
+
+NOTIFYICONDATAW TrayData(HWND hwnd)
 {
-    // The peer plays the system tray.
-    ::Window manager = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
-    Atom selection = XInternAtom(peer_, "_NET_SYSTEM_TRAY_S0", False);
-    Atom opcode = XInternAtom(peer_, "_NET_SYSTEM_TRAY_OPCODE", False);
-    XSetSelectionOwner(peer_, selection, manager, CurrentTime);
-    XSync(peer_, False); // the server knows the tray before the program looks for it
-    HWND hwnd = MakeWindow();
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = hwnd;
@@ -293,30 +337,53 @@ TEST_F(X11Backend, TrayIconDocksInTheSystemTrayAndReportsClicks)
     data.uCallbackMessage = WM_USER + 3;
     data.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     std::char_traits<char16_t>::copy(data.szTip, u"Idle", 5);
+    return data;
+}
+} // namespace
+
+TEST_F(X11Backend, TrayIconDocksInTheSystemTrayAndReportsClicks)
+{
+    PeerTray tray(peer_);
+    tray.Start(false);
+    HWND hwnd = MakeWindow();
+    NOTIFYICONDATAW data = TrayData(hwnd);
     ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
-    unsigned long docked = 0;
-    for (int i = 0; i < 100 && !docked; ++i) {
-        while (XPending(peer_)) {
-            XEvent e;
-            XNextEvent(peer_, &e);
-            if (e.type == ClientMessage && e.xclient.message_type == opcode && e.xclient.data.l[1] == 0)
-                docked = static_cast<unsigned long>(e.xclient.data.l[2]);
-        }
-        if (!docked)
-            usleep(20000);
-    }
+    unsigned long docked = tray.Docked();
     ASSERT_NE(docked, 0u);
     EXPECT_EQ(docked, platform::ui::X11TrayWindowOf(hwnd, 1));
+    // The icon's window opens its menu where the cursor is: at the click on the icon.
     XEvent click{};
     click.xbutton.type = ButtonPress;
     click.xbutton.window = docked;
     click.xbutton.button = Button3;
+    click.xbutton.x_root = 1000;
+    click.xbutton.y_root = 750;
     XSendEvent(peer_, docked, False, ButtonPressMask, &click);
     XFlush(peer_);
     trayEvent = 0;
     EXPECT_TRUE(Until([] { return trayEvent.load() == WM_RBUTTONDOWN; }));
+    EXPECT_EQ(trayCursor.x, 1000);
+    EXPECT_EQ(trayCursor.y, 750);
     Shell_NotifyIconW(NIM_DELETE, &data);
     EXPECT_EQ(platform::ui::X11TrayWindowOf(hwnd, 1), 0u);
+    DestroyWindow(hwnd);
+}
+
+// A tray that starts after the program (a panel started late, or started again) gets the icons
+// the program added while none ran.
+TEST_F(X11Backend, TrayIconDocksInATrayThatStartsLater)
+{
+    HWND hwnd = MakeWindow();
+    NOTIFYICONDATAW data = TrayData(hwnd);
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(platform::ui::X11TrayWindowOf(hwnd, 1), 0u);
+    PeerTray tray(peer_);
+    tray.Start(true);
+    unsigned long docked = tray.Docked();
+    ASSERT_NE(docked, 0u);
+    EXPECT_EQ(docked, platform::ui::X11TrayWindowOf(hwnd, 1));
+    Shell_NotifyIconW(NIM_DELETE, &data);
     DestroyWindow(hwnd);
 }
 
@@ -504,4 +571,74 @@ TEST_F(X11Backend, TheLockedDesktopsDrawingShowsOverTheWindows)
     LockWindowUpdate(nullptr);
     EXPECT_TRUE(Until([&] { return rootPixel(probe.x, probe.y) == window; })) << "the lock took the frame left behind";
     DestroyWindow(hwnd);
+}
+
+// Under X11 the screen is the display's: its size, the work area its panels leave and the size a
+// maximised window takes follow the display, also when they change; the profile's size is the
+// offscreen screen's.
+TEST(X11Screen, SizeWorkAreaAndMaximisedSizeFollowTheDisplay)
+{
+    VirtualDisplay display(1280, 1024);
+    if (display.Name().empty())
+        GTEST_SKIP() << "Xvfb did not start";
+    ASSERT_TRUE(platform::ui::StartX11Backend(display.Name().c_str()));
+    Display* peer = XOpenDisplay(display.Name().c_str());
+    ASSERT_NE(peer, nullptr);
+    ::Window root = DefaultRootWindow(peer);
+    auto workArea = [] {
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        return area;
+    };
+    auto windowRect = [](HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        return r;
+    };
+    auto same = [](RECT a, RECT b) { return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom; };
+    const int frame = GetSystemMetrics(SM_CXFRAME);
+    HWND hwnd = MakeWindow();
+    ShowWindow(hwnd, SW_MAXIMIZE);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+    EXPECT_TRUE(same(workArea(), RECT{0, 0, 1280, 1024}));
+    EXPECT_EQ(GetSystemMetrics(SM_CXMAXIMIZED), 1280 + 2 * frame);
+    EXPECT_TRUE(same(windowRect(hwnd), RECT{-frame, -frame, 1280 + frame, 1024 + frame}));
+
+    // A panel along the bottom publishes the work area it leaves.
+    long panel[4] = {0, 0, 1280, 994};
+    XChangeProperty(peer, root, XInternAtom(peer, "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<unsigned char*>(panel), 4);
+    XSync(peer, False);
+    EXPECT_TRUE(TestDriver::PumpUntil([&] { return same(workArea(), RECT{0, 0, 1280, 994}); }, 5000));
+    EXPECT_TRUE(TestDriver::PumpUntil([&] { return same(windowRect(hwnd), RECT{-frame, -frame, 1280 + frame, 994 + frame}); }, 5000));
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 1024);
+
+    // The screen shrinks (the root window is told of its new size): the work area stays on it.
+    XEvent resized{};
+    resized.xconfigure.type = ConfigureNotify;
+    resized.xconfigure.event = root;
+    resized.xconfigure.window = root;
+    resized.xconfigure.width = 1024;
+    resized.xconfigure.height = 768;
+    XSendEvent(peer, root, False, StructureNotifyMask, &resized);
+    XSync(peer, False);
+    EXPECT_TRUE(TestDriver::PumpUntil([&] { return GetSystemMetrics(SM_CXSCREEN) == 1024; }, 5000));
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+    EXPECT_TRUE(same(workArea(), RECT{0, 0, 1024, 768}));
+    EXPECT_TRUE(TestDriver::PumpUntil([&] { return same(windowRect(hwnd), RECT{-frame, -frame, 1024 + frame, 768 + frame}); }, 5000));
+    DestroyWindow(hwnd);
+    XCloseDisplay(peer);
+    platform::ui::StopX11Backend();
+
+    // The offscreen screen is the profile's.
+    auto profile = platform::ui::CurrentEnvironment();
+    profile.screenWidth = 800;
+    profile.screenHeight = 600;
+    platform::ui::SetEnvironment(profile);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_TRUE(same(workArea(), RECT{0, 0, 800, 600}));
+    platform::ui::ResetEnvironment();
 }

@@ -101,8 +101,10 @@ int ReportXError(Display* display, XErrorEvent* error)
 struct TrayEntry {
     HWND window = nullptr;
     UINT id = 0;
-    XWindow xwindow = 0;
+    XWindow xwindow = 0; // made when a tray first takes the icon
     HICON icon = nullptr;
+    std::u16string tip;
+    bool hidden = false;
 };
 
 } // namespace
@@ -129,6 +131,8 @@ public:
         motifHints_ = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
         trayOpcode_ = XInternAtom(display_, "_NET_SYSTEM_TRAY_OPCODE", False);
         xembedInfo_ = XInternAtom(display_, "_XEMBED_INFO", False);
+        manager_ = XInternAtom(display_, "MANAGER", False);
+        workArea_ = XInternAtom(display_, "_NET_WORKAREA", False);
         std::string traySelection = "_NET_SYSTEM_TRAY_S" + std::to_string(screen_);
         tray_ = XInternAtom(display_, traySelection.c_str(), False);
         xdndAware_ = XInternAtom(display_, "XdndAware", False);
@@ -147,6 +151,13 @@ public:
         XSetWindowAttributes attributes{};
         helper_ = XCreateWindow(display_, root_, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
         XSelectInput(display_, helper_, PropertyChangeMask);
+        // The root tells of a new screen size, of the panels' work area, and of a tray that
+        // starts (its MANAGER message).
+        XSelectInput(display_, root_, StructureNotifyMask | PropertyChangeMask);
+        XWindowAttributes rootAttributes{};
+        XGetWindowAttributes(display_, root_, &rootAttributes);
+        screenSize_ = SIZE{rootAttributes.width, rootAttributes.height};
+        SetDisplayScreen(screenSize_, WorkAreaLocked());
         // Keys already held when the program starts (Shift, to start with the bars as they come)
         // count from the start, before any window of the program has had a key event.
         char keys[32] = {};
@@ -170,6 +181,7 @@ public:
         }
         windows_.clear();
         tray_entries_.clear();
+        ClearDisplayScreen();
     }
 
     const char* Name() const override { return "x11"; }
@@ -377,26 +389,35 @@ public:
         std::lock_guard guard(lock_);
         if (!display_)
             return;
+        // Kept while no tray runs, and docked when one starts.
+        tray_entries_.push_back(TrayEntry{icon.window, icon.id, 0, icon.icon, icon.tip, icon.hidden});
+        DockLocked(tray_entries_.back());
+    }
+
+    // Lock held: asks the running tray, if any, to embed the icon's window (made on first use).
+    void DockLocked(TrayEntry& entry)
+    {
         XWindow manager = XGetSelectionOwner(display_, tray_);
         if (manager == 0)
-            return; // no tray runs: the icon is kept as state only
-        TrayEntry entry{icon.window, icon.id, 0, icon.icon};
-        XSetWindowAttributes attributes{};
-        attributes.background_pixel = BlackPixel(display_, screen_);
-        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
-        int size = GetSystemMetrics(SM_CXSMICON) + 6;
-        entry.xwindow = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(size), static_cast<unsigned>(size), 0, depth_,
-            InputOutput, visual_, CWBackPixel | CWEventMask, &attributes);
-        // Trays that embed through a socket widget size the icon from its hints, else to one pixel.
-        XSizeHints hints{};
-        hints.flags = PMinSize | PBaseSize;
-        hints.min_width = hints.base_width = size;
-        hints.min_height = hints.base_height = size;
-        XSetWMNormalHints(display_, entry.xwindow, &hints);
-        unsigned long info[2] = {0, 1}; // protocol version 0, mapped
+            return;
+        if (!entry.xwindow) {
+            XSetWindowAttributes attributes{};
+            attributes.background_pixel = BlackPixel(display_, screen_);
+            attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+            int size = GetSystemMetrics(SM_CXSMICON) + 6;
+            entry.xwindow = XCreateWindow(display_, root_, 0, 0, static_cast<unsigned>(size), static_cast<unsigned>(size), 0, depth_,
+                InputOutput, visual_, CWBackPixel | CWEventMask, &attributes);
+            // Trays that embed through a socket widget size the icon from its hints, else to one pixel.
+            XSizeHints hints{};
+            hints.flags = PMinSize | PBaseSize;
+            hints.min_width = hints.base_width = size;
+            hints.min_height = hints.base_height = size;
+            XSetWMNormalHints(display_, entry.xwindow, &hints);
+            std::string tip = ToUtf8(entry.tip);
+            XStoreName(display_, entry.xwindow, tip.c_str());
+        }
+        unsigned long info[2] = {0, entry.hidden ? 0ul : 1ul}; // protocol version 0, mapped
         XChangeProperty(display_, entry.xwindow, xembedInfo_, xembedInfo_, 32, PropModeReplace, reinterpret_cast<unsigned char*>(info), 2);
-        std::string tip = ToUtf8(icon.tip);
-        XStoreName(display_, entry.xwindow, tip.c_str());
         XEvent dock{};
         dock.xclient.type = ClientMessage;
         dock.xclient.window = manager;
@@ -407,7 +428,16 @@ public:
         dock.xclient.data.l[2] = static_cast<long>(entry.xwindow);
         XSendEvent(display_, manager, False, NoEventMask, &dock);
         XFlush(display_);
-        tray_entries_.push_back(entry);
+    }
+
+    // A tray started after the icons were added (or started again): they dock in it.
+    void TrayStarted()
+    {
+        std::lock_guard guard(lock_);
+        if (!display_)
+            return;
+        for (TrayEntry& entry : tray_entries_)
+            DockLocked(entry);
     }
 
     void IconChanged(const TrayIconState& icon) override
@@ -418,6 +448,10 @@ public:
             for (TrayEntry& entry : tray_entries_)
                 if (entry.window == icon.window && entry.id == icon.id) {
                     entry.icon = icon.icon;
+                    entry.tip = icon.tip;
+                    entry.hidden = icon.hidden;
+                    if (!entry.xwindow || !display_)
+                        continue;
                     target = entry.xwindow;
                     std::string tip = ToUtf8(icon.tip);
                     XStoreName(display_, entry.xwindow, tip.c_str());
@@ -434,8 +468,10 @@ public:
         std::lock_guard guard(lock_);
         for (auto it = tray_entries_.begin(); it != tray_entries_.end(); ++it)
             if (it->window == icon.window && it->id == icon.id) {
-                XDestroyWindow(display_, it->xwindow);
-                XFlush(display_);
+                if (it->xwindow && display_) {
+                    XDestroyWindow(display_, it->xwindow);
+                    XFlush(display_);
+                }
                 tray_entries_.erase(it);
                 return;
             }
@@ -688,6 +724,25 @@ private:
         DeleteDC(dc);
     }
 
+    // Lock held: the first desktop's work area the panels publish, else the whole screen.
+    RECT WorkAreaLocked()
+    {
+        RECT area{0, 0, screenSize_.cx, screenSize_.cy};
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, root_, workArea_, 0, 4, False, XA_CARDINAL, &type, &format, &items, &after, &data) == Success
+            && type == XA_CARDINAL && format == 32 && items >= 4) {
+            const long* values = reinterpret_cast<const long*>(data);
+            area = RECT{static_cast<LONG>(values[0]), static_cast<LONG>(values[1]), static_cast<LONG>(values[0] + values[2]),
+                static_cast<LONG>(values[1] + values[3])};
+        }
+        if (data)
+            XFree(data);
+        return area;
+    }
+
     HWND WindowFor(XWindow xw)
     {
         std::lock_guard guard(lock_);
@@ -770,6 +825,17 @@ private:
             }
             break;
         case ConfigureNotify: {
+            if (e.xconfigure.window == root_) {
+                RECT area{};
+                SIZE size{e.xconfigure.width, e.xconfigure.height};
+                {
+                    std::lock_guard guard(lock_);
+                    screenSize_ = size;
+                    area = WorkAreaLocked();
+                }
+                ScreenChanged(size, area);
+                break;
+            }
             HWND hwnd = WindowFor(e.xconfigure.window);
             if (!hwnd)
                 break;
@@ -796,7 +862,7 @@ private:
             TrayEntry tray;
             if (TrayFor(e.xbutton.window, tray)) {
                 UINT message = e.xbutton.button == 3 ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
-                TrayIconClicked(tray.window, tray.id, message);
+                TrayIconClicked(tray.window, tray.id, message, POINT{e.xbutton.x_root, e.xbutton.y_root});
                 break;
             }
             POINT at{e.xbutton.x_root, e.xbutton.y_root};
@@ -876,7 +942,24 @@ private:
                 InjectKey(VK_SHIFT, shiftDown_);
             break;
         }
+        case PropertyNotify:
+            if (e.xproperty.window == root_ && e.xproperty.atom == workArea_) {
+                RECT area{};
+                SIZE size{};
+                {
+                    std::lock_guard guard(lock_);
+                    size = screenSize_;
+                    area = WorkAreaLocked();
+                }
+                ScreenChanged(size, area);
+            }
+            break;
         case ClientMessage:
+            if (e.xclient.window == root_ && e.xclient.message_type == manager_
+                && static_cast<Atom>(e.xclient.data.l[1]) == tray_) {
+                TrayStarted();
+                break;
+            }
             if (e.xclient.message_type == xdndEnter_ || e.xclient.message_type == xdndPosition_ || e.xclient.message_type == xdndLeave_
                 || e.xclient.message_type == xdndDrop_) {
                 HandleXdnd(e.xclient);
@@ -996,7 +1079,8 @@ private:
     int depth_ = 24;
     XWindow helper_ = 0;
     Atom clipboard_ = 0, utf8_ = 0, targets_ = 0, property_ = 0, deleteWindow_ = 0, protocols_ = 0, motifHints_ = 0;
-    Atom tray_ = 0, trayOpcode_ = 0, xembedInfo_ = 0;
+    Atom tray_ = 0, trayOpcode_ = 0, xembedInfo_ = 0, manager_ = 0, workArea_ = 0;
+    SIZE screenSize_{}; // the root window's size, kept under the lock
     Atom xdndAware_ = 0, xdndEnter_ = 0, xdndPosition_ = 0, xdndStatus_ = 0, xdndLeave_ = 0, xdndDrop_ = 0, xdndFinished_ = 0;
     Atom xdndSelection_ = 0, xdndTypeList_ = 0, xdndActionCopy_ = 0, uriList_ = 0, xdndProperty_ = 0;
     static constexpr unsigned long xdndVersion = 5;
