@@ -8,7 +8,7 @@
 
 #include "platform/display/TestDriver.h"
 #include "platform/user/Timers.h"
-#include "tests/controls/ListControlsSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/TreeFixture.h"
 
 using platform::ui::TestDriver;
@@ -78,11 +78,11 @@ TEST(TypingSearch, ATreeSelectsTheNextShownItemBeginningWithTheTypedLetters)
 
 TEST(TypingSearch, AListViewSelectsTheNextItemBeginningWithTheTypedLetters)
 {
-    listtest::SetUpControls();
+    controlstest::StartStandardControls();
     INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_LISTVIEW_CLASSES};
     ASSERT_TRUE(InitCommonControlsEx(&init));
-    HWND parent = listtest::MakeParent(RECT{0, 0, 260, 200});
-    HWND list = listtest::MakeControl(WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | WS_VISIBLE, parent, RECT{4, 4, 250, 190}, 7);
+    HWND parent = controlstest::MakeParent(RECT{0, 0, 260, 200});
+    HWND list = controlstest::MakeControl(WC_LISTVIEWW, LVS_REPORT | LVS_SHOWSELALWAYS | WS_VISIBLE, parent, RECT{4, 4, 250, 190}, 7);
     LVCOLUMNW column{};
     column.mask = LVCF_WIDTH | LVCF_TEXT;
     column.cx = 200;
