@@ -140,6 +140,10 @@ BOOL CTkCoolToolBar::Create(CWnd* parent, DWORD style, UINT id)
         if (parent && parent->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
             ModifyStyle(TBSTYLE_TRANSPARENT, 0);
     }
+    // The framework's tool bar folds the control's own CCS_* bits into the bar style, where they
+    // read as CBRS_SIZE_FIXED, CBRS_SIZE_DYNAMIC and the like: the bar style is the one asked for.
+    constexpr DWORD controlBits = CCS_NOMOVEY | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+    m_dwStyle = (m_dwStyle & ~controlBits) | (style & CBRS_ALL & controlBits);
     static const WCHAR noStrings[] = {0, 0};
     SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(noStrings));
     return TRUE;
