@@ -46,6 +46,8 @@ public:
     virtual BOOL SaveBarSettings(LPCWSTR section, LPCWSTR name, BOOL properties);
     virtual BOOL LoadBarSettings(LPCWSTR section, LPCWSTR name, BOOL properties);
     virtual void ShowCustomizeMenu(int index, int x, int y);
+    // The customise menu for the button at `index`, for the caller to destroy.
+    HMENU BuildCustomizeMenu(int index);
     virtual CTkSHBDropSource* GetDropSource();
     virtual CTkSHBDropTarget* GetDropTarget();
     virtual CSize ComputeLayout(DWORD mode, int length);
@@ -165,10 +167,22 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
-    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
 private:
+    LRESULT OnInsertButton(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeleteButton(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMoveButton(WPARAM wParam, LPARAM lParam);
+    void OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void OnNcPaintMessage();
+    LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam);
+    void OnCustomizeCommand(UINT id);
+    BOOL OnGetButtonInfo(NMTOOLBARW* info);
+    void RepaintButton(int index);
+    int ButtonCount() const;
+    int ButtonWidthFor(const TBBUTTON& button, int index);
+    void StopFloatDrag();
+    // The index under a client point in customisation: a button's, a custom button's, else -1.
+    int CustomizeHitTest(CPoint point) const;
+
     std::unique_ptr<CTkToolbarSkinClassic> OwnSkin;
-    std::unique_ptr<CTkSHBDropSource> DropSource;
-    std::unique_ptr<CTkSHBDropTarget> DropTarget;
 };
