@@ -70,4 +70,15 @@ std::string Rgb(COLORREF colour)
     return text;
 }
 
+HWND CreatePlainWindow(DWORD style, const RECT& rect, HWND parent)
+{
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.lpfnWndProc = &DefWindowProcW;
+    cls.lpszClassName = u"SkinTestPlain";
+    RegisterClassExW(&cls);
+    return CreateWindowExW(0, u"SkinTestPlain", u"", style, rect.left, rect.top, rect.right - rect.left,
+        rect.bottom - rect.top, parent, nullptr, nullptr, nullptr);
+}
+
 } // namespace skintest

@@ -49,5 +49,7 @@ private:
 };
 
 std::string Rgb(COLORREF colour);
+// A window of a plain class of the tests (default window procedure), in screen coordinates.
+HWND CreatePlainWindow(DWORD style, const RECT& rect, HWND parent = nullptr);
 
 } // namespace skintest
