@@ -1,6 +1,7 @@
 #include "toolkit/CoolToolBar.h"
 #include "toolkit/CoolToolBarCmdUI.h"
 
+#include <new>
 #include <vector>
 
 #include "platform/base/ModuleTable.h"
@@ -17,7 +18,6 @@
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "toolkit/ElementSkin.h"
 #include "toolkit/ResourceText.h"
 #include "toolkit/ToolbarOwner.h"
 #include "toolkit/ToolbarSkinClassic.h"
@@ -217,7 +217,9 @@ void CTkCoolToolBar::SetButtonState(UINT id, UINT state)
 
 CTkToolbarSkin* CTkCoolToolBar::GetToolbarSkin()
 {
-    return TkGetElementSkin(&CTkSkin::GetToolbarSkin, OwnSkin);
+    if (!OwnSkin)
+        OwnSkin.reset(new (std::nothrow) CTkToolbarSkinClassic());
+    return OwnSkin.get();
 }
 
 void CTkCoolToolBar::SetGrabOffset(int x, int y)
@@ -270,8 +272,28 @@ void CTkCoolToolBar::SetButtonTextsFromIds(UINT firstId, UINT lastId, int type)
                     text = text.Left(tab);
             }
         }
-        SetButtonText(i, text);
+        // A button the user chose to show without text stays so; its text waits in the hidden map.
+        CString hidden;
+        if (HiddenTexts.Lookup(button.idCommand, hidden))
+            text = CString();
+        SetShownText(i, text);
     }
+}
+
+void CTkCoolToolBar::SetShownText(int index, const CString& text)
+{
+    if (!text.IsEmpty()) {
+        SetButtonText(index, text);
+        return;
+    }
+    // No text at all rather than an empty one in the control's pool.
+    TBBUTTON button{};
+    _GetButton(index, &button);
+    if (button.iString == -1)
+        return;
+    button.iString = -1;
+    _SetButton(index, &button);
+    m_bDelayedButtonLayout = TRUE;
 }
 
 void CTkCoolToolBar::DrawGripper(CDC* dc, const CRect& rect)

@@ -82,6 +82,8 @@ public:
     void SetButtonWidthRange(int minWidth, int maxWidth);
     void UpdateSizes();
     void SetButtonTextsFromIds(UINT firstId, UINT lastId, int type);
+    // Shows `text` on the button at `index`; an empty one leaves the button without text.
+    void SetShownText(int index, const CString& text);
     BOOL IsDropDownArrow() const;
     void SetDropDownArrow(BOOL on);
     void SetCustomizable(BOOL customizable, BOOL advanced);

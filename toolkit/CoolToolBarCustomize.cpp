@@ -84,7 +84,7 @@ void CTkCoolToolBar::OnCustomizeCommand(UINT id)
         if (text.IsEmpty())
             break;
         HiddenTexts.SetAt(button.idCommand, text);
-        SetButtonText(index, u"");
+        SetShownText(index, CString());
         Relayout(TRUE, TRUE);
         break;
     }
@@ -102,7 +102,7 @@ void CTkCoolToolBar::OnCustomizeCommand(UINT id)
         if (text.IsEmpty())
             break;
         HiddenTexts.RemoveKey(button.idCommand);
-        SetButtonText(index, text);
+        SetShownText(index, text);
         Relayout(TRUE, TRUE);
         break;
     }

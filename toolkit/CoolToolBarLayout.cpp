@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/controls/Toolbar.h"
 #include "platform/framework/ToolBar.h"
 #include "platform/user/User.h"
 #include "toolkit/CoolToolBar.h"
@@ -12,6 +13,11 @@ constexpr DWORD ComCtl471 = MAKELONG(71, 4);
 constexpr int FullLength = 32767;
 
 bool IsSeparator(const TBBUTTON& button) { return (button.fsStyle & TBSTYLE_SEP) != 0; }
+// A separator of width 0 takes the control's default width: measured as the control draws it.
+int SeparatorWidth(const TBBUTTON& button)
+{
+    return button.iBitmap > 0 ? button.iBitmap : platform::ui::ToolbarDefaultSeparator;
+}
 bool IsHidden(const TBBUTTON& button) { return (button.fsState & TBSTATE_HIDDEN) != 0; }
 bool Wraps(const TBBUTTON& button) { return (button.fsState & TBSTATE_WRAP) != 0; }
 // A separator with a command id holds a custom control: never a place to break a row.
@@ -21,7 +27,7 @@ bool IsControlSeparator(const TBBUTTON& button) { return IsSeparator(button) && 
 int CTkCoolToolBar::ButtonWidthFor(const TBBUTTON& button, int index)
 {
     if (IsSeparator(button))
-        return button.iBitmap;
+        return SeparatorWidth(button);
     int width = 0;
     if (button.fsStyle & TBSTYLE_AUTOSIZE) {
         RECT rect{};
@@ -52,7 +58,7 @@ CSize CTkCoolToolBar::MeasureButtons(TBBUTTON* buttons, int count)
     CSize size(0, 0);
     for (int i = 0; i < count; ++i) {
         const TBBUTTON& button = buttons[i];
-        int step = fullSeparators ? button.iBitmap : button.iBitmap * 2 / 3;
+        int step = fullSeparators ? SeparatorWidth(button) : SeparatorWidth(button) * 2 / 3;
         if (IsHidden(button))
             continue;
         int width = ButtonWidthFor(button, i);
@@ -60,13 +66,13 @@ CSize CTkCoolToolBar::MeasureButtons(TBBUTTON* buttons, int count)
             if (Wraps(button))
                 size.cy = std::max<LONG>(size.cy, y + buttonHeight + step);
             else
-                size.cx = std::max<LONG>(size.cx, x + button.iBitmap);
+                size.cx = std::max<LONG>(size.cx, x + SeparatorWidth(button));
             size.cy = std::max<LONG>(size.cy, y + buttonHeight);
         } else {
             size.cx = std::max<LONG>(size.cx, x + width);
             size.cy = std::max<LONG>(size.cy, y + buttonHeight);
         }
-        x += IsSeparator(button) ? button.iBitmap : width;
+        x += width;
         if (Wraps(button)) {
             x = 0;
             y += buttonHeight;

@@ -417,10 +417,10 @@ BOOL CTkCoolToolBar::LoadBarSettings(LPCWSTR section, LPCWSTR name, BOOL propert
             SetButtonInfo(index, static_cast<UINT>(record.id), MAKELONG(record.style, button.fsState), record.image);
             if (record.hasText) {
                 HiddenTexts.RemoveKey(record.id);
-                SetButtonText(index, record.text);
+                SetShownText(index, record.text);
             } else if (!record.text.IsEmpty()) {
                 HiddenTexts.SetAt(record.id, record.text);
-                SetButtonText(index, u"");
+                SetShownText(index, CString());
             }
         }
     }
