@@ -60,6 +60,12 @@ public:
     void FillGradient4(CDC* dc, const RECT& rect, COLORREF topLeft, COLORREF topRight, COLORREF bottomLeft,
         COLORREF bottomRight);
     BOOL HasGradientFill() const { return m_pfnGradientFill != nullptr; }
+    // The menu-bar gradient over `area` of a device whose origin lies at `dcOrigin` on the screen,
+    // measured from the bar's parent frame.
+    void FillMenuBarGradient(CDC* dc, const RECT& area, CWnd* bar, POINT dcOrigin);
+
+    void DrawCaptionButton(CDC* target, const RECT& rect, UINT kind, BOOL dim, BOOL down, COLORREF background,
+        CWnd* owner) override;
 
 protected:
     void FillCaptionButtonBackground(CDC* dc, const RECT& local, COLORREF background, CWnd* owner) override;
@@ -71,4 +77,6 @@ private:
     HMODULE m_hMsimg32 = nullptr;
     FARPROC m_pfnGradientFill = nullptr;
     CTkUxTheme m_uxTheme;
+    // The button being drawn, so its background can continue the owner's.
+    const RECT* m_captionButtonRect = nullptr;
 };

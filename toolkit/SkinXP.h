@@ -48,6 +48,9 @@ public:
     void DrawGripperLines(CDC* dc, const RECT& rect, BOOL horizontal);
 
 protected:
+    // For a derived set that fills the slots with element skins of its own.
+    struct NoElementSkins { };
+    explicit CTkSkinXP(NoElementSkins) { }
     // The caption button's background where it is neither hot nor pressed.
     virtual void FillCaptionButtonBackground(CDC* dc, const RECT& local, COLORREF background, CWnd* owner);
 };
