@@ -1,4 +1,6 @@
 #include "toolkit/CoolToolBar.h"
+
+#include "toolkit/ElementSkin.h"
 #include "toolkit/CoolToolBarCmdUI.h"
 
 #include <new>
@@ -215,12 +217,7 @@ void CTkCoolToolBar::SetButtonState(UINT id, UINT state)
     SendMessage(TB_SETSTATE, id, MAKELONG(LOWORD(state), 0));
 }
 
-CTkToolbarSkin* CTkCoolToolBar::GetToolbarSkin()
-{
-    if (!OwnSkin)
-        OwnSkin.reset(new (std::nothrow) CTkToolbarSkinClassic());
-    return OwnSkin.get();
-}
+CTkToolbarSkin* CTkCoolToolBar::GetToolbarSkin() { return TkGetElementSkin(&CTkSkin::GetToolbarSkin, OwnSkin); }
 
 void CTkCoolToolBar::SetGrabOffset(int x, int y)
 {

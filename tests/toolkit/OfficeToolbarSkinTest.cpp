@@ -1,0 +1,305 @@
+// The Office XP and 2003 toolbar skins on a cool toolbar of a skinned application: how each
+// button state draws, the frame's first say over the drawing, and the pictures of the bar in
+// every look.
+
+#include <functional>
+#include <set>
+
+#include "platform/controls/Controls.h"
+#include "platform/framework/MDIChildWnd.h"
+#include "platform/framework/MDIFrameWnd.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/user/Paint.h"
+#include "platform/user/User.h"
+#include "platform/user/WindowTree.h"
+#include "tests/toolkit/SkinTestSupport.h"
+#include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/MenuBar.h"
+#include "toolkit/Skin2003.h"
+#include "toolkit/SkinnedApp.h"
+#include "toolkit/ToolbarSkin2003.h"
+#include "toolkit/ToolkitMessages.h"
+
+namespace {
+
+using platform::ui::TestDriver;
+using skintest::Canvas;
+using skintest::Rgb;
+
+constexpr COLORREF Untouched = RGB(255, 0, 255);
+
+// A colour as the gradient library paints an end of it: channels go in as channel x 255.
+COLORREF ThroughGradientFill(COLORREF c)
+{
+    auto down = [&](int shift) { return static_cast<BYTE>(((c >> shift & 0xFF) * 255) >> 8); };
+    return RGB(down(0), down(8), down(16));
+}
+
+class SkinnedToolbarTest : public bartest::ToolbarTest {
+protected:
+    void SetUp() override
+    {
+        ToolbarTest::SetUp();
+        app.reset();
+        app = std::make_unique<CTkSkinnedApp>();
+        app->SetRegistryKey(u"Brimvale");
+    }
+    CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
+    void Look(LPCWSTR name, bool themed = false)
+    {
+        environment.themesActive = themed;
+        platform::ui::SetEnvironment(environment);
+        ASSERT_TRUE(Skinned().SelectSkin(name));
+    }
+    CTkSkinXP* Set() { return dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin()); }
+    CTkToolbarSkinXP* Skin(CTkCoolToolBar* bar) { return dynamic_cast<CTkToolbarSkinXP*>(bar->GetToolbarSkin()); }
+};
+
+// Draws one button of the bar on its own in a 30 x 26 canvas.
+void DrawAlone(CTkToolbarSkinXP* skin, CTkCoolToolBar* bar, TBBUTTON button, Canvas& canvas)
+{
+    skin->DrawButton(canvas.dc(), &button, CRect(0, 0, 30, 26), bar, TRUE);
+}
+
+TEST_F(SkinnedToolbarTest, EachButtonStateDrawsItsOwnColoursInBothOfficeLooks)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    const int run = bar->CommandToIndex(32812); // a plain button, enabled
+    for (bool office2003 : {false, true}) {
+        SCOPED_TRACE(office2003 ? "Office 2003, themed" : "Office XP");
+        Look(office2003 ? u"Office 2003" : u"Office XP", office2003);
+        CTkToolbarSkinXP* skin = Skin(bar);
+        ASSERT_NE(skin, nullptr);
+        auto* office = dynamic_cast<CTkSkin2003*>(Set());
+        CTkSkinXP* set = Set();
+        COLORREF border = set->GetHighlightBorderColor();
+        COLORREF barFace = set->GetBarBackgroundColor();
+        struct Case {
+            const char* what;
+            BYTE state;
+            bool hot;
+            COLORREF frame;
+            COLORREF fill; // at (1, 1), the fill's first row
+        } cases[] = {
+            {"plain", TBSTATE_ENABLED, false, Untouched, Untouched},
+            {"hot", TBSTATE_ENABLED, true, border, office ? ThroughGradientFill(office->GetHotGradientTopColor()) : set->GetHotColor()},
+            {"checked", TBSTATE_ENABLED | TBSTATE_CHECKED, false, border,
+                office ? ThroughGradientFill(office->GetCheckedGradientTopColor()) : set->GetCheckedColor()},
+            {"checked and hot shows pressed", TBSTATE_ENABLED | TBSTATE_CHECKED, true, border,
+                office ? ThroughGradientFill(office->GetPressedGradientTopColor()) : set->GetPressedColor()},
+            {"pressed and hot", TBSTATE_ENABLED | TBSTATE_PRESSED, true, border,
+                office ? ThroughGradientFill(office->GetPressedGradientTopColor()) : set->GetPressedColor()},
+            {"pressed, mouse away", TBSTATE_ENABLED | TBSTATE_PRESSED, false, border, office ? Untouched : barFace},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            TBBUTTON button = bartest::Button(*bar, run);
+            button.fsState = c.state;
+            bar->SendMessage(TB_SETHOTITEM, c.hot ? static_cast<WPARAM>(run) : static_cast<WPARAM>(-1), 0);
+            Canvas canvas(30, 26);
+            DrawAlone(skin, bar, button, canvas);
+            EXPECT_EQ(Rgb(canvas.Pixel(0, 0)), Rgb(c.frame));
+            EXPECT_EQ(Rgb(canvas.Pixel(1, 1)), Rgb(c.fill));
+        }
+        bar->SendMessage(TB_SETHOTITEM, static_cast<WPARAM>(-1), 0);
+    }
+}
+
+// The colours of the pixels a button's image left, other than the canvas.
+std::set<COLORREF> ImageColours(Canvas& canvas)
+{
+    std::set<COLORREF> colours;
+    for (int y = 2; y < 24; ++y)
+        for (int x = 2; x < 28; ++x)
+            if (canvas.Pixel(x, y) != Untouched)
+                colours.insert(canvas.Pixel(x, y));
+    return colours;
+}
+
+TEST_F(SkinnedToolbarTest, ADisabledButtonWithoutADisabledListIsOneColourAndAMissingImageNone)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    bar->SetButtonTextsFromIds(0, 0xFFFF, 3); // images only
+    const int stop = bar->CommandToIndex(32814);
+    for (LPCWSTR look : {u"Office XP", u"Office 2003"}) {
+        Look(look);
+        TBBUTTON button = bartest::Button(*bar, stop);
+        button.fsState = 0;
+        Canvas disabled(30, 26);
+        DrawAlone(Skin(bar), bar, button, disabled);
+        EXPECT_EQ(ImageColours(disabled), std::set<COLORREF>{Set()->GetDisabledTextColor()});
+
+        button.fsState = TBSTATE_ENABLED;
+        Canvas plain(30, 26);
+        DrawAlone(Skin(bar), bar, button, plain);
+        EXPECT_GT(ImageColours(plain).size(), 1u) << "the image in its colours";
+
+        button.iBitmap = 99;
+        Canvas missing(30, 26);
+        DrawAlone(Skin(bar), bar, button, missing);
+        button.iBitmap = -1;
+        Canvas none(30, 26);
+        DrawAlone(Skin(bar), bar, button, none);
+        for (int y = 0; y < 26; ++y)
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(missing.Pixel(x, y), none.Pixel(x, y)) << "an index past the list draws no image";
+    }
+}
+
+TEST_F(SkinnedToolbarTest, TheDraggedCommandLeavesAnEmptyPlaceOnceAndIsForgotten)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    Look(u"Office XP");
+    EXPECT_EQ(bar->DraggedCommand, -1);
+    const int run = bar->CommandToIndex(32812);
+    TBBUTTON button = bartest::Button(*bar, run);
+    bar->DraggedCommand = button.idCommand;
+    Canvas dragged(30, 26);
+    DrawAlone(Skin(bar), bar, button, dragged);
+    EXPECT_EQ(ImageColours(dragged), std::set<COLORREF>{Set()->GetBarBackgroundColor()});
+    EXPECT_EQ(bar->DraggedCommand, -1);
+    Canvas again(30, 26);
+    DrawAlone(Skin(bar), bar, button, again);
+    EXPECT_GT(ImageColours(again).size(), 1u);
+}
+
+TEST_F(SkinnedToolbarTest, AFrameThatDrawsTheBarItselfGetsTheWholeSay)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    Look(u"Office 2003", true);
+    Canvas canvas(40, 30);
+    NMTBCUSTOMDRAW draw{};
+    draw.nmcd.hdr.hwndFrom = bar->m_hWnd;
+    draw.nmcd.hdr.idFrom = 128;
+    draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    draw.nmcd.hdc = canvas.dc()->GetSafeHdc();
+    LRESULT result = 0;
+    frame->drawsItself = true;
+    Skin(bar)->OnCustomDraw(&draw.nmcd.hdr, &result, bar);
+    EXPECT_EQ(result, 0x1234);
+    EXPECT_EQ(canvas.Pixel(5, 5), Untouched) << "the skin drew nothing";
+    frame->drawsItself = false;
+    Skin(bar)->OnCustomDraw(&draw.nmcd.hdr, &result, bar);
+    EXPECT_EQ(result, CDRF_SKIPDEFAULT);
+    EXPECT_NE(canvas.Pixel(5, 5), Untouched);
+}
+
+TEST_F(SkinnedToolbarTest, ABarWithoutAFrameDrawsWithoutAnOffer)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    // A bar on a plain window: no frame above it to ask.
+    HWND plain = skintest::CreatePlainWindow(WS_OVERLAPPED | WS_VISIBLE, CRect(10, 10, 300, 100));
+    ::SetParent(bar->m_hWnd, plain);
+    Look(u"Office XP");
+    frame->drawsItself = true;
+    int offers = frame->customDrawOffers;
+    Canvas canvas(40, 30);
+    NMTBCUSTOMDRAW draw{};
+    draw.nmcd.hdr.hwndFrom = bar->m_hWnd;
+    draw.nmcd.dwDrawStage = CDDS_PREPAINT;
+    draw.nmcd.hdc = canvas.dc()->GetSafeHdc();
+    LRESULT result = 0;
+    Skin(bar)->OnCustomDraw(&draw.nmcd.hdr, &result, bar);
+    EXPECT_EQ(result, CDRF_SKIPDEFAULT);
+    EXPECT_EQ(frame->customDrawOffers, offers);
+    ::SetParent(bar->m_hWnd, frame->m_hWnd);
+}
+
+TEST_F(SkinnedToolbarTest, PaintingLeavesNoDrawingObjectBehindInAnyLook)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    bar->SendMessage(TB_CHECKBUTTON, 32812, TRUE);
+    bar->SendMessage(TB_ENABLEBUTTON, 32814, FALSE);
+    struct Case {
+        LPCWSTR look;
+        bool themed;
+    } looks[] = {{u"Classic", false}, {u"Office XP", false}, {u"Office 2003", false}, {u"Office 2003", true}};
+    for (const Case& c : looks) {
+        Look(c.look, c.themed);
+        bar->SendMessage(TB_SETHOTITEM, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            ::RedrawWindow(bar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        }
+        size_t live = platform::ui::LiveGdiObjectCount();
+        for (int i = 0; i < 1000; ++i)
+            ::RedrawWindow(bar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        EXPECT_EQ(platform::ui::LiveGdiObjectCount(), live);
+    }
+}
+
+// The bar in each look: docked on top with its button states, docked left, floating, and in
+// customisation with an insertion mark. The pictures are the skinned test application's.
+TEST_F(SkinnedToolbarTest, TheBarInEveryLook)
+{
+    struct LookCase {
+        LPCWSTR name;
+        bool themed;
+        const char* file;
+    } looks[] = {{u"Classic", false, "classic"}, {u"Office XP", false, "officexp"},
+        {u"Office 2003", false, "office2003"}, {u"Office 2003", true, "office2003-themed"}};
+    for (const LookCase& look : looks) {
+        SCOPED_TRACE(look.file);
+        Look(look.name, look.themed);
+        auto* frame = MakeFrame(40, 40, 420, 200);
+        auto* bar = MakeBar(frame);
+        ASSERT_NE(bar, nullptr);
+        Skinned().m_pMainWnd = frame;
+        // Checked, disabled, a drop-down and a pressed button; the mouse over another.
+        bar->SendMessage(TB_CHECKBUTTON, 32813, TRUE);
+        bar->SendMessage(TB_ENABLEBUTTON, 32814, FALSE);
+        bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, bar->SendMessage(TB_GETEXTENDEDSTYLE) | TBSTYLE_EX_DRAWDDARROWS);
+        TBBUTTONINFOW info{};
+        info.cbSize = sizeof info;
+        info.dwMask = TBIF_STYLE;
+        info.fsStyle = TBSTYLE_BUTTON | TBSTYLE_DROPDOWN;
+        bar->SendMessage(TB_SETBUTTONINFOW, 32811, reinterpret_cast<LPARAM>(&info));
+        frame->RecalcLayout();
+        TestDriver::PumpUntilIdle();
+        RECT run = bartest::ItemRect(*bar, bar->CommandToIndex(32812));
+        TestDriver::MoveMouse(TestDriver::ScreenPoint(bar->m_hWnd, POINT{run.left + 3, run.top + 3}));
+        TestDriver::PumpUntilIdle();
+        bartest::SaveSnapshot(frame->m_hWnd, std::string("toolbar-") + look.file + "-docked-top");
+
+        TestDriver::MoveMouse(POINT{1000, 700});
+        bar->SetCustomizedButton(2);
+        TBINSERTMARK mark{3, 0};
+        bar->SendMessage(TB_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+        ::RedrawWindow(bar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+        TestDriver::PumpUntilIdle();
+        bartest::SaveSnapshot(frame->m_hWnd, std::string("toolbar-") + look.file + "-customising");
+        bar->SetCustomizedButton(-1);
+        mark = TBINSERTMARK{-1, 0};
+        bar->SendMessage(TB_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
+
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+        frame->RecalcLayout();
+        TestDriver::PumpUntilIdle();
+        bartest::SaveSnapshot(frame->m_hWnd, std::string("toolbar-") + look.file + "-docked-left");
+
+        frame->FloatControlBar(bar, CPoint(120, 300));
+        TestDriver::PumpUntilIdle();
+        CFrameWnd* floating = bar->GetParentFrame();
+        ASSERT_NE(floating, nullptr);
+        ASSERT_NE(floating, frame);
+        bartest::SaveSnapshot(floating->m_hWnd, std::string("toolbar-") + look.file + "-floating");
+        Skinned().m_pMainWnd = nullptr;
+        frame->DestroyWindow();
+        TestDriver::PumpUntilIdle();
+        bars.clear();
+    }
+}
+
+} // namespace
