@@ -1,6 +1,4 @@
 #include "toolkit/CoolToolBar.h"
-
-#include "toolkit/ElementSkin.h"
 #include "toolkit/CoolToolBarCmdUI.h"
 
 #include <new>
@@ -20,6 +18,8 @@
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
+#include "toolkit/DragRecords.h"
+#include "toolkit/ElementSkin.h"
 #include "toolkit/ResourceText.h"
 #include "toolkit/ToolbarOwner.h"
 #include "toolkit/ToolbarSkinClassic.h"
@@ -59,8 +59,12 @@ DWORD ProbeComCtlVersion()
     return version;
 }
 
-// Placeholder until the drag record of the toolkit's drop target is known here.
-void SetDropEffectNone(LPARAM) { }
+// The bar takes no drops of its own: whatever is dragged over it gets no effect.
+void SetDropEffectNone(LPARAM lParam)
+{
+    if (auto* record = reinterpret_cast<TkDropTargetRecord*>(lParam))
+        record->result = DROPEFFECT_NONE;
+}
 
 } // namespace
 
@@ -142,6 +146,11 @@ BOOL CTkCoolToolBar::Create(CWnd* parent, DWORD style, UINT id)
         if (parent && parent->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
             ModifyStyle(TBSTYLE_TRANSPARENT, 0);
     }
+    // The framework's tool bar folds the control's own CCS_* bits into the bar style, where they
+    // read as CBRS_SIZE_FIXED, CBRS_SIZE_DYNAMIC and the like: the bar style is the one asked for.
+    constexpr DWORD controlBits = CCS_NOMOVEY | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+    m_dwStyle = (m_dwStyle & ~controlBits) | (style & CBRS_ALL & controlBits);
+    DropTarget.Register(this);
     static const WCHAR noStrings[] = {0, 0};
     SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(noStrings));
     return TRUE;
@@ -217,7 +226,10 @@ void CTkCoolToolBar::SetButtonState(UINT id, UINT state)
     SendMessage(TB_SETSTATE, id, MAKELONG(LOWORD(state), 0));
 }
 
-CTkToolbarSkin* CTkCoolToolBar::GetToolbarSkin() { return TkGetElementSkin(&CTkSkin::GetToolbarSkin, OwnSkin); }
+CTkToolbarSkin* CTkCoolToolBar::GetToolbarSkin()
+{
+    return TkGetElementSkin(&CTkSkin::GetToolbarSkin, OwnSkin);
+}
 
 void CTkCoolToolBar::SetGrabOffset(int x, int y)
 {
@@ -429,9 +441,13 @@ BOOL CTkCoolToolBar::DeleteButton(int index)
     return SendMessage(TB_DELETEBUTTON, static_cast<WPARAM>(index), 0) ? TRUE : FALSE;
 }
 
-CTkSHBDropSource* CTkCoolToolBar::GetDropSource() { return nullptr; }
+CTkSHBDropSource* CTkCoolToolBar::GetDropSource()
+{
+    DropSource.SetOwner(this);
+    return &DropSource;
+}
 
-CTkSHBDropTarget* CTkCoolToolBar::GetDropTarget() { return nullptr; }
+CTkSHBDropTarget* CTkCoolToolBar::GetDropTarget() { return &DropTarget; }
 
 BOOL CTkCoolToolBar::NotifyOwner(int event, int value)
 {

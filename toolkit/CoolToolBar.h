@@ -11,9 +11,8 @@
 #include "platform/framework/Map.h"
 #include "platform/framework/ToolBar.h"
 #include "toolkit/CustomButton.h"
-
-class CTkSHBDropSource;
-class CTkSHBDropTarget;
+#include "toolkit/SHBDropSource.h"
+#include "toolkit/SHBDropTarget.h"
 
 // The thin base: creation always aligns the bar on top, and a bar style change notifies the bar.
 class CMFCToolBar : public CToolBar {
@@ -187,4 +186,6 @@ private:
     int CustomizeHitTest(CPoint point) const;
 
     std::unique_ptr<CTkToolbarSkinClassic> OwnSkin;
+    CTkSHBDropSource DropSource;
+    CTkSHBDropTarget DropTarget;
 };

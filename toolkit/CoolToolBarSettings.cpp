@@ -280,9 +280,13 @@ BOOL CTkCoolToolBar::LoadBarSettings(LPCWSTR section, LPCWSTR name, BOOL propert
     if (properties) {
         auto read = [&](LPCWSTR value) { return static_cast<int>(platform::GetProfileIntW(look, value, Missing)); };
         auto flag = [](int value) { return value == 0 || value == 1; };
+        // "Customizable" is the advanced flag alone: 0 ends the bar's own menu and drag but keeps
+        // the control's dialog, or a bar saved that way could never read its buttons back.
         int value = read(u"Customizable");
-        if (flag(value))
-            SetCustomizable(value, TRUE);
+        if (value == 1)
+            SetCustomizable(TRUE, TRUE);
+        else if (value == 0)
+            AdvancedCustomizable = FALSE;
         if (flag(value = read(u"Cool")))
             Cool = value;
         if (flag(value = read(u"Gripper")))
@@ -391,9 +395,24 @@ BOOL CTkCoolToolBar::LoadBarSettings(LPCWSTR section, LPCWSTR name, BOOL propert
     if (auto data = ReadSizedBinary(section, ValueName(name, u"_CustomButtonsPositions")))
         positions = ParsePositions(*data);
 
+    if (positions) {
+        // Each control is a registered one and goes at most one place past the buttons before it.
+        int plain = ButtonCount();
+        for (int i = 0; i < plain + 1; ++i)
+            if (IsCustomButton(i))
+                --plain;
+        const std::vector<int>& ids = tk::RegisteredCustomButtonIds();
+        for (std::size_t i = 0; i < positions->size(); ++i)
+            if ((*positions)[i].first > plain + static_cast<int>(i) ||
+                std::find(ids.begin(), ids.end(), (*positions)[i].second) == ids.end()) {
+                positions.reset();
+                break;
+            }
+    }
+
     NoRelayout = TRUE;
     std::map<int, TkCustomButtonDescriptor> keptAside;
-    if (positions && !positions->empty()) {
+    if (positions) {
         for (int i = ButtonCount() - 1; i >= 0; --i) {
             TkCustomButtonDescriptor descriptor;
             if (!CustomButtons.Lookup(i, descriptor))
@@ -404,6 +423,19 @@ BOOL CTkCoolToolBar::LoadBarSettings(LPCWSTR section, LPCWSTR name, BOOL propert
     }
     RestoreState(appKey, section, name);
     RegCloseKey(appKey);
+    if (positions) {
+        // The control's record holds the custom buttons' separators too: the positions put them
+        // back with their controls, so the record's bare ones go.
+        const std::vector<int>& ids = tk::RegisteredCustomButtonIds();
+        for (int i = ButtonCount() - 1; i >= 0; --i) {
+            TBBUTTON button{};
+            _GetButton(i, &button);
+            if ((button.fsStyle & TBSTYLE_SEP) && button.idCommand != 0 && !IsCustomButton(i) &&
+                std::find(ids.begin(), ids.end(), button.idCommand) != ids.end())
+                CWnd::DefWindowProc(TB_DELETEBUTTON, static_cast<WPARAM>(i), 0);
+        }
+        m_nCount = ButtonCount();
+    }
 
     if (stored) {
         for (const StoredButton& record : *stored) {

@@ -7,19 +7,7 @@
 
 namespace tk {
 
-CFrameWnd* ParentFrame(const CWnd* window)
-{
-    if (!window || !window->m_hWnd)
-        return nullptr;
-    for (HWND parent = ::GetParent(window->m_hWnd); parent; parent = ::GetParent(parent)) {
-        CWnd* object = CWnd::FromHandlePermanent(parent);
-        if (object && object->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
-            return static_cast<CFrameWnd*>(object);
-        if (!(::GetWindowLongPtrW(parent, GWL_STYLE) & WS_CHILD))
-            break;
-    }
-    return nullptr;
-}
+CFrameWnd* ParentFrame(const CWnd* window) { return window && window->m_hWnd ? window->GetParentFrame() : nullptr; }
 
 bool OfferCustomDrawToFrame(CTkCoolToolBar* bar, NMTBCUSTOMDRAW* record, LRESULT* result)
 {
