@@ -240,6 +240,50 @@ TEST_F(SkinnedToolbarTest, PaintingLeavesNoDrawingObjectBehindInAnyLook)
     }
 }
 
+TEST_F(SkinnedToolbarTest, GrippersAreLinesInXPAndDotsIn2003)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->m_pDockContext, nullptr);
+    const CRect area(0, 0, 12, 30);
+    Look(u"Office XP");
+    {
+        // Docked on top with a dock context: 3 pixels wide from x 4, rows 6, 8, ... above 23.
+        Canvas canvas(12, 30);
+        Skin(bar)->DrawGripper(canvas.dc(), area, bar);
+        COLORREF gripper = Set()->GetGripperColor();
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 12; ++x) {
+                bool line = x >= 4 && x < 7 && y >= 6 && y < 23 && y % 2 == 0;
+                ASSERT_EQ(Rgb(canvas.Pixel(x, y)), Rgb(line ? gripper : Untouched)) << x << "," << y;
+            }
+        canvas.Save("gripper-officexp-docked-top");
+    }
+    Look(u"Office 2003", true);
+    {
+        Canvas canvas(12, 30);
+        Skin(bar)->DrawGripper(canvas.dc(), area, bar);
+        COLORREF gripper = Set()->GetGripperColor();
+        // Two-pixel dots from x 5, every 4 rows from 6, each with a window-coloured dot below right.
+        EXPECT_EQ(Rgb(canvas.Pixel(5, 6)), Rgb(gripper));
+        EXPECT_EQ(Rgb(canvas.Pixel(6, 7)), Rgb(gripper));
+        EXPECT_EQ(Rgb(canvas.Pixel(7, 8)), Rgb(GetSysColor(COLOR_WINDOW)));
+        EXPECT_EQ(Rgb(canvas.Pixel(5, 8)), Rgb(Untouched));
+        EXPECT_EQ(Rgb(canvas.Pixel(5, 10)), Rgb(gripper));
+        EXPECT_EQ(Rgb(canvas.Pixel(4, 6)), Rgb(Untouched));
+        canvas.Save("gripper-office2003-themed-docked-top");
+    }
+    // A floating bar has none.
+    frame->FloatControlBar(bar, CPoint(100, 300));
+    TestDriver::PumpUntilIdle();
+    Canvas floating(12, 30);
+    Skin(bar)->DrawGripper(floating.dc(), area, bar);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 12; ++x)
+            ASSERT_EQ(floating.Pixel(x, y), Untouched);
+}
+
 // The bar in each look: docked on top with its button states, docked left, floating, and in
 // customisation with an insertion mark. The pictures are the skinned test application's.
 TEST_F(SkinnedToolbarTest, TheBarInEveryLook)
