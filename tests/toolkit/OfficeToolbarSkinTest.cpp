@@ -9,7 +9,10 @@
 #include "platform/framework/MDIChildWnd.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/user/Input.h"
 #include "platform/user/Paint.h"
+#include "platform/user/WindowDC.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowTree.h"
 #include "tests/toolkit/SkinTestSupport.h"
@@ -282,6 +285,68 @@ TEST_F(SkinnedToolbarTest, GrippersAreLinesInXPAndDotsIn2003)
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 12; ++x)
             ASSERT_EQ(floating.Pixel(x, y), Untouched);
+}
+
+// Reads the window's own pixels as they are on its surface (the frame included).
+COLORREF WindowPixel(HWND window, int x, int y)
+{
+    HDC dc = ::GetWindowDC(window);
+    COLORREF pixel = ::GetPixel(dc, x, y) & 0xFFFFFF;
+    ::ReleaseDC(window, dc);
+    return pixel;
+}
+
+TEST_F(SkinnedToolbarTest, HostedEditsAndCombosGetAFlatFrameThatLightsUpWithTheFocus)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    platform::ui::RegisterEditClass();
+    platform::ui::RegisterComboBoxClass();
+    // On a panel of the bar's colours below it, where both are seen whole.
+    CWnd panel, edit, combo;
+    ASSERT_TRUE(panel.Attach(skintest::CreatePlainWindow(WS_CHILD | WS_VISIBLE, CRect(0, 100, 200, 130), frame->m_hWnd)));
+    ASSERT_TRUE(edit.CreateEx(0, u"Edit", u"text", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(4, 4, 84, 24), &panel, 901));
+    ASSERT_TRUE(combo.CreateEx(0, u"ComboBox", u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(94, 3, 184, 120), &panel,
+        902));
+    TestDriver::MoveMouse(POINT{1000, 700});
+    TestDriver::PumpUntilIdle();
+    for (LPCWSTR look : {u"Office XP", u"Office 2003"}) {
+        Look(look, true);
+        CTkToolbarSkinXP* skin = Skin(bar);
+        ::SetFocus(frame->m_hWnd);
+        skin->DrawEditFrame(&edit);
+        EXPECT_EQ(Rgb(WindowPixel(edit.m_hWnd, 1, 1)), Rgb(GetSysColor(COLOR_WINDOW)));
+        EXPECT_NE(WindowPixel(edit.m_hWnd, 0, 0), Set()->GetHighlightBorderColor()) << "not lit without the focus";
+        ::SetFocus(edit.m_hWnd);
+        skin->DrawEditFrame(&edit);
+        EXPECT_EQ(Rgb(WindowPixel(edit.m_hWnd, 0, 0)), Rgb(Set()->GetHighlightBorderColor()));
+
+        ::SetFocus(frame->m_hWnd);
+        skin->DrawComboBox(&combo);
+        RECT client{};
+        ::GetClientRect(combo.m_hWnd, &client);
+        HDC dc = ::GetDC(combo.m_hWnd);
+        int buttonX = client.right - 5, middleY = client.bottom / 2;
+        EXPECT_EQ(Rgb(::GetPixel(dc, 2, 2) & 0xFFFFFF), Rgb(GetSysColor(COLOR_WINDOW))) << "the edit part's surround";
+        ::ReleaseDC(combo.m_hWnd, dc);
+        ::SetFocus(combo.m_hWnd);
+        skin->DrawComboBox(&combo);
+        dc = ::GetDC(combo.m_hWnd);
+        EXPECT_EQ(Rgb(::GetPixel(dc, 2, 2) & 0xFFFFFF), Rgb(Set()->GetHighlightBorderColor())) << "lit with the focus";
+        EXPECT_NE(::GetPixel(dc, buttonX, middleY - 4) & 0xFFFFFF, GetSysColor(COLOR_WINDOW)) << "a button background";
+        ::ReleaseDC(combo.m_hWnd, dc);
+    }
+    ::SetFocus(frame->m_hWnd);
+    for (CWnd* control : {&edit, &combo}) {
+        ::RedrawWindow(control->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        if (control == &edit)
+            Skin(bar)->DrawEditFrame(control);
+        else
+            Skin(bar)->DrawComboBox(control);
+    }
+    bartest::SaveSnapshot(panel.m_hWnd, "hosted-controls-office2003-themed-idle");
+    ::DestroyWindow(panel.Detach());
 }
 
 // The bar in each look: docked on top with its button states, docked left, floating, and in
