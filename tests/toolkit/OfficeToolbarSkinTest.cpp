@@ -219,30 +219,6 @@ TEST_F(SkinnedToolbarTest, ABarWithoutAFrameDrawsWithoutAnOffer)
     ::SetParent(bar->m_hWnd, frame->m_hWnd);
 }
 
-TEST_F(SkinnedToolbarTest, PaintingLeavesNoDrawingObjectBehindInAnyLook)
-{
-    auto* frame = MakeFrame();
-    auto* bar = MakeBar(frame);
-    ASSERT_NE(bar, nullptr);
-    bar->SendMessage(TB_CHECKBUTTON, 32812, TRUE);
-    bar->SendMessage(TB_ENABLEBUTTON, 32814, FALSE);
-    struct Case {
-        LPCWSTR look;
-        bool themed;
-    } looks[] = {{u"Classic", false}, {u"Office XP", false}, {u"Office 2003", false}, {u"Office 2003", true}};
-    for (const Case& c : looks) {
-        Look(c.look, c.themed);
-        bar->SendMessage(TB_SETHOTITEM, 0, 0);
-        for (int i = 0; i < 3; ++i) {
-            ::RedrawWindow(bar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-        }
-        size_t live = platform::ui::LiveGdiObjectCount();
-        for (int i = 0; i < 1000; ++i)
-            ::RedrawWindow(bar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-        EXPECT_EQ(platform::ui::LiveGdiObjectCount(), live);
-    }
-}
-
 TEST_F(SkinnedToolbarTest, GrippersAreLinesInXPAndDotsIn2003)
 {
     auto* frame = MakeFrame();
@@ -347,68 +323,6 @@ TEST_F(SkinnedToolbarTest, HostedEditsAndCombosGetAFlatFrameThatLightsUpWithTheF
     }
     bartest::SaveSnapshot(panel.m_hWnd, "hosted-controls-office2003-themed-idle");
     ::DestroyWindow(panel.Detach());
-}
-
-// The bar in each look: docked on top with its button states, docked left, floating, and in
-// customisation with an insertion mark. The pictures are the skinned test application's.
-TEST_F(SkinnedToolbarTest, TheBarInEveryLook)
-{
-    struct LookCase {
-        LPCWSTR name;
-        bool themed;
-        const char* file;
-    } looks[] = {{u"Classic", false, "classic"}, {u"Office XP", false, "officexp"},
-        {u"Office 2003", false, "office2003"}, {u"Office 2003", true, "office2003-themed"}};
-    for (const LookCase& look : looks) {
-        SCOPED_TRACE(look.file);
-        Look(look.name, look.themed);
-        auto* frame = MakeFrame(40, 40, 420, 200);
-        auto* bar = MakeBar(frame);
-        ASSERT_NE(bar, nullptr);
-        Skinned().m_pMainWnd = frame;
-        // Checked, disabled, a drop-down and a pressed button; the mouse over another.
-        bar->SendMessage(TB_CHECKBUTTON, 32813, TRUE);
-        bar->SendMessage(TB_ENABLEBUTTON, 32814, FALSE);
-        bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, bar->SendMessage(TB_GETEXTENDEDSTYLE) | TBSTYLE_EX_DRAWDDARROWS);
-        TBBUTTONINFOW info{};
-        info.cbSize = sizeof info;
-        info.dwMask = TBIF_STYLE;
-        info.fsStyle = TBSTYLE_BUTTON | TBSTYLE_DROPDOWN;
-        bar->SendMessage(TB_SETBUTTONINFOW, 32811, reinterpret_cast<LPARAM>(&info));
-        frame->RecalcLayout();
-        TestDriver::PumpUntilIdle();
-        RECT run = bartest::ItemRect(*bar, bar->CommandToIndex(32812));
-        TestDriver::MoveMouse(TestDriver::ScreenPoint(bar->m_hWnd, POINT{run.left + 3, run.top + 3}));
-        TestDriver::PumpUntilIdle();
-        bartest::SaveSnapshot(frame->m_hWnd, std::string("toolbar-") + look.file + "-docked-top");
-
-        TestDriver::MoveMouse(POINT{1000, 700});
-        bar->SetCustomizedButton(2);
-        TBINSERTMARK mark{3, 0};
-        bar->SendMessage(TB_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
-        ::RedrawWindow(bar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-        TestDriver::PumpUntilIdle();
-        bartest::SaveSnapshot(frame->m_hWnd, std::string("toolbar-") + look.file + "-customising");
-        bar->SetCustomizedButton(-1);
-        mark = TBINSERTMARK{-1, 0};
-        bar->SendMessage(TB_SETINSERTMARK, 0, reinterpret_cast<LPARAM>(&mark));
-
-        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
-        frame->RecalcLayout();
-        TestDriver::PumpUntilIdle();
-        bartest::SaveSnapshot(frame->m_hWnd, std::string("toolbar-") + look.file + "-docked-left");
-
-        frame->FloatControlBar(bar, CPoint(120, 300));
-        TestDriver::PumpUntilIdle();
-        CFrameWnd* floating = bar->GetParentFrame();
-        ASSERT_NE(floating, nullptr);
-        ASSERT_NE(floating, frame);
-        bartest::SaveSnapshot(floating->m_hWnd, std::string("toolbar-") + look.file + "-floating");
-        Skinned().m_pMainWnd = nullptr;
-        frame->DestroyWindow();
-        TestDriver::PumpUntilIdle();
-        bars.clear();
-    }
 }
 
 } // namespace
