@@ -78,9 +78,11 @@ void ToolbarTest::SetUp()
     CTkCoolToolBar::ResetComCtlVersion();
     CTkCoolToolBar::ResetCustomButtons();
     tk::ResetCustomButtonSettingsOnce();
-    app = std::make_unique<CWinApp>(u"ToolbarTest");
+    app = MakeApp();
     app->SetRegistryKey(u"Brimvale");
 }
+
+std::unique_ptr<CWinApp> ToolbarTest::MakeApp() { return std::make_unique<CWinApp>(u"ToolbarTest"); }
 
 void ToolbarTest::TearDown()
 {

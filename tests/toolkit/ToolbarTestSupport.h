@@ -59,6 +59,8 @@ protected:
     // three text rows, texts after "\n", sizes taken, docking on any side, docked on top.
     CTkCoolToolBar* MakeBar(CFrameWnd* frame, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM,
                             bool dock = true);
+    // The application object of the test: a plain one keeping its profile under a registry key.
+    virtual std::unique_ptr<CWinApp> MakeApp();
     // The common controls' version the next bar finds.
     void SetComCtlVersion(DWORD major, DWORD minor, bool dllGetVersion = true);
 
