@@ -28,8 +28,6 @@ protected:
     void SetUp() override
     {
         ToolbarTest::SetUp();
-        app.reset();
-        app = std::make_unique<CTkSkinnedApp>();
         frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->LoadFrame(IDR_TEST_MENU));
         frame->ShowWindow(SW_SHOW);
@@ -59,6 +57,7 @@ protected:
             ::DestroyMenu(menu);
         ToolbarTest::TearDown();
     }
+    std::unique_ptr<CWinApp> MakeApp() override { return std::make_unique<CTkSkinnedApp>(); }
     CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
     CMDIChildWnd* MaximisedChild()
     {

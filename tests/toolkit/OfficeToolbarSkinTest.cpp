@@ -43,10 +43,8 @@ protected:
     void SetUp() override
     {
         ToolbarTest::SetUp();
-        app.reset();
-        app = std::make_unique<CTkSkinnedApp>();
-        app->SetRegistryKey(u"Brimvale");
     }
+    std::unique_ptr<CWinApp> MakeApp() override { return std::make_unique<CTkSkinnedApp>(); }
     CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
     void Look(LPCWSTR name, bool themed = false)
     {
