@@ -219,8 +219,9 @@ void CTkToolbarSkinXP::OnCustomDraw(NMHDR* notification, LRESULT* result, CTkCoo
         if (!(button.fsStyle & TBSTYLE_SEP)) {
             DrawButton(&memory, &button, item, toolbar, TRUE);
         } else if (button.fsState & TBSTATE_WRAP) {
-            // A wrapped separator runs across the bar between two rows.
-            CRect across(client.left, item.top, client.right, item.bottom);
+            // A wrapped separator is the gap below its row, as wide as the separator: the line
+            // runs across the bar there.
+            CRect across(client.left, item.bottom, client.right, item.bottom + item.Width());
             if (across.Height() < across.Width())
                 toolbar->DrawSeparator(&memory, across);
         } else if (item.Height() > item.Width()) {

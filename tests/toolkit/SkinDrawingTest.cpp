@@ -111,6 +111,25 @@ TEST_F(SkinTest, GradientsGoThroughTheLibraryWhenItLoadedAndInSoftwareOtherwise)
     EXPECT_EQ(Rgb(two.Pixel(2, 1)), Rgb(RGB(100, 100, 100)));
 }
 
+TEST_F(SkinTest, OnThe9xFamilyTheMenuBarGradientIsDrawnInSoftware)
+{
+    // The ramp runs from the frame's left edge (here the device's origin) over half the screen.
+    for (bool windows9x : {false, true}) {
+        SCOPED_TRACE(windows9x ? "9x" : "NT");
+        profile.windows9x = windows9x;
+        Apply();
+        CTkSkin2003 office;
+        ASSERT_TRUE(office.HasGradientFill());
+        Canvas canvas(600, 2);
+        office.FillMenuBarGradient(canvas.dc(), RECT{0, 0, 600, 2}, nullptr, POINT{0, 0});
+        COLORREF mid = office.GetMenuBarMidColor();
+        COLORREF start = windows9x ? mid : RGB((mid & 0xFF) * 255 >> 8, (mid >> 8 & 0xFF) * 255 >> 8,
+                                                    (mid >> 16 & 0xFF) * 255 >> 8);
+        EXPECT_EQ(Rgb(canvas.Pixel(0, 0)), Rgb(start));
+        EXPECT_EQ(Rgb(canvas.Pixel(560, 1)), Rgb(office.GetMenuBarLightColor())) << "past the ramp";
+    }
+}
+
 TEST_F(SkinTest, GripperLinesArePairsOfGripperLinesWithAWindowLineShiftedOff)
 {
     profile.colors[COLOR_BTNSHADOW] = RGB(100, 100, 100);
