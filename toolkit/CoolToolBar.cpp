@@ -354,9 +354,8 @@ void CTkCoolToolBar::CalcInsideRect(CRect& rect, BOOL horz) const
         else
             rect.top += GetSystemMetrics(SM_CYSMICON) + 2;
     }
-    CRect margins(0, 0, horz ? 2 : 0, 0);
-    margins.SetRectEmpty();
-    const_cast<CTkCoolToolBar*>(this)->ExtensionMargins(nullptr, margins);
+    CRect margins(0, 0, 0, 0);
+    const_cast<CTkCoolToolBar*>(this)->ExtensionMargins(margins, horz ? 2 : 0);
     rect.left += margins.left;
     rect.top += margins.top;
     rect.right -= margins.right;

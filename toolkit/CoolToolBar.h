@@ -57,8 +57,9 @@ public:
     virtual void DrawSeparator(CDC* dc, const CRect& rect);
     virtual void DrawCaptionIcon(CDC* dc, CRect& rect);
     virtual void DrawDragFrame(CDC* dc, const CRect& rect);
-    // Extension hooks: the first gives margins (CalcInsideRect), the second paints after the caption icon.
-    virtual void ExtensionMargins(CDC* dc, CRect& rect) { (void)dc, (void)rect; }
+    // Extension hooks for derived bars: the first adds margins inside the bar (given an empty
+    // rectangle and 2 across, 0 along a side), the second paints after the caption icon.
+    virtual void ExtensionMargins(CRect& margins, int orientation) { (void)margins, (void)orientation; }
     virtual void ExtensionPaint(CDC* dc, CRect& rect) { (void)dc, (void)rect; }
     virtual void OnFloatingChanged(BOOL floating);
     virtual void OnDockSideChanged(DWORD style);

@@ -264,8 +264,8 @@ LRESULT CTkCoolToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                 else
                     client.top += GetSystemMetrics(SM_CYSMICON) + 2;
             }
-            CRect margins;
-            ExtensionMargins(nullptr, margins);
+            CRect margins(0, 0, 0, 0);
+            ExtensionMargins(margins, horz ? 2 : 0);
             client.left += margins.left;
             client.top += margins.top;
             client.right -= margins.right;
