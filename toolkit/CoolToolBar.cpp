@@ -47,7 +47,9 @@ DWORD ProbeComCtlVersion()
     }
     DWORD version = ComCtl400;
     if (module) {
-        if (auto probe = reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(module, "DllGetVersion"))) {
+        // Through the generic function pointer type: the export's own type is known only here.
+        FARPROC found = GetProcAddress(module, "DllGetVersion");
+        if (auto probe = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void (*)()>(found))) {
             DLLVERSIONINFO info{};
             info.cbSize = sizeof(info);
             if (probe(&info) >= 0)

@@ -72,8 +72,9 @@ protected:
         ASSERT_NE(bar, nullptr);
         bar->SetCustomizationIds(customisationIds, 5);
         bar->SetCustomizable(customisable, FALSE);
-        if (withCustomButton)
+        if (withCustomButton) {
             ASSERT_TRUE(bar->InsertCustomButton(3, 0, WS_CHILD | WS_VISIBLE, nullptr, u"", 0));
+        }
     }
     void Command(int index, UINT command)
     {
