@@ -10,6 +10,7 @@
 #include "platform/framework/MemFile.h"
 #include "platform/registry/Profile.h"
 #include "platform/user/Menus.h"
+#include "platform/user/Paint.h"
 #include "platform/user/User.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/ToolkitMessages.h"
@@ -315,6 +316,26 @@ TEST_F(BarSettingsTest, LookValuesOutOfRangeAreIgnored)
         EXPECT_EQ(bar->Indent, 0);
         EXPECT_FALSE(bar->Cool);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BarSettingsTest, AStoredImagePastTheListDrawsNoImage)
+{
+    Make();
+    int run = bar->CommandToIndex(ID_TASK_RUN);
+    // Run's record with image 999: the bar takes it, and paints the button without an image.
+    std::vector<BYTE> record = {1, 0, 0, 0, 0x2C, 0x80, 0, 0, 0xE7, 0x03, 0, 0, 0, 1, 0, 0, 0,
+                                0xFF, 0xFE, 0xFF, 3, 'R', 0, 'u', 0, 'n', 0};
+    WriteBinary(u"Main_ButtonsSettings", record, static_cast<int>(record.size()));
+    ASSERT_TRUE(bar->LoadBarSettings(Section, Name, FALSE));
+    EXPECT_EQ(Button(*bar, run).iBitmap, 999);
+    ::RedrawWindow(bar->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    TestDriver::PumpUntilIdle();
+    bartest::SaveSnapshot(bar->m_hWnd, "toolbar-classic-image-past-the-list");
+    EXPECT_EQ(ButtonText(*bar, run), u"Run");
 }
 
 } // namespace
