@@ -240,11 +240,14 @@ TEST_F(SkinTest, ShortcutBarHeadersInEveryLook)
             }
             ::DestroyWindow(window);
             // The band stays out of the clipping region; the picture is the whole bitmap.
-            if (look.skin == &office2003)
+            bool band = look.skin == &office2003;
+            if (band) {
                 EXPECT_EQ(canvas.Pixel(5, 5), CLR_INVALID & 0xFFFFFF) << "read through the clip";
+            }
             canvas.dc()->SelectClipRgn(nullptr);
-            if (look.skin == &office2003)
+            if (band) {
                 EXPECT_EQ(Rgb(canvas.Pixel(80, 0)), Rgb(RGB(83, 128, 208))) << "the band's top, shaded";
+            }
             canvas.Save(std::string("shortcutbar-") + look.name + (themed ? "-themed" : "") + "-headers");
         }
     }
