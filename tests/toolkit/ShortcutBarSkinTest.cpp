@@ -8,7 +8,8 @@
 #include "platform/user/User.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "toolkit/ColourMath.h"
-#include "toolkit/ShortcutBarSkin.h"
+#include "toolkit/ShortcutBarSkin2003.h"
+#include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/Skin2003.h"
 
 namespace {
