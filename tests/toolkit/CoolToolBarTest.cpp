@@ -521,3 +521,24 @@ TEST_F(CoolToolBarTest, TheCustomisationDialogAsksForButtonsInTheList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CoolToolBarTest, APositionChangeClearsTheDragFlagOnlyWhenTheBarHasADockContext)
+{
+    bartest::NotifiedFrame* frame = MakeFrame();
+    CTkCoolToolBar bar;
+    ASSERT_TRUE(bar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 128));
+    ASSERT_EQ(bar.m_pDockContext, nullptr);
+    // Before docking is enabled the bar moves without a dock context.
+    bar.SetWindowPos(nullptr, 5, 5, 100, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    bar.EnableBarDocking(CBRS_ALIGN_ANY, 1);
+    ASSERT_NE(bar.m_pDockContext, nullptr);
+    EXPECT_EQ(bar.GetOwner(), frame) << "the parent owns the bar";
+    bar.m_pDockContext->m_bDragging = TRUE;
+    bar.SetWindowPos(nullptr, 6, 6, 100, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_FALSE(bar.m_pDockContext->m_bDragging);
+    bar.DestroyWindow();
+}
+
+} // namespace
