@@ -217,6 +217,35 @@ TEST_F(SkinnedToolbarTest, ABarWithoutAFrameDrawsWithoutAnOffer)
     ::SetParent(bar->m_hWnd, frame->m_hWnd);
 }
 
+TEST_F(SkinnedToolbarTest, SeparatorsAreOnePixelLinesAndEngravedIn2003)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    const COLORREF white = RGB(255, 255, 255);
+    for (bool office2003 : {false, true}) {
+        SCOPED_TRACE(office2003 ? "Office 2003" : "Office XP");
+        Look(office2003 ? u"Office 2003" : u"Office XP");
+        COLORREF line = Set()->GetSeparatorColor();
+        // Taller than wide: a column at (left + right) / 2 - 1; 2003 leaves 4 pixels at each end
+        // and adds a white line one pixel down and right.
+        Canvas upright(8, 20);
+        Skin(bar)->DrawSeparator(upright.dc(), CRect(0, 0, 8, 20), bar);
+        for (int y = 0; y < 20; ++y) {
+            bool drawn = office2003 ? y >= 4 && y < 16 : true;
+            EXPECT_EQ(Rgb(upright.Pixel(3, y)), Rgb(drawn ? line : Untouched)) << y;
+            bool engraved = office2003 && y >= 5 && y < 17;
+            EXPECT_EQ(Rgb(upright.Pixel(4, y)), Rgb(engraved ? white : Untouched)) << y;
+        }
+        // Wider than high: a row at (top + bottom) / 2 - 1.
+        Canvas flat(20, 8);
+        Skin(bar)->DrawSeparator(flat.dc(), CRect(0, 0, 20, 8), bar);
+        EXPECT_EQ(Rgb(flat.Pixel(10, 3)), Rgb(line));
+        EXPECT_EQ(Rgb(flat.Pixel(2, 3)), Rgb(office2003 ? Untouched : line));
+        EXPECT_EQ(Rgb(flat.Pixel(10, 4)), Rgb(office2003 ? white : Untouched));
+    }
+}
+
 TEST_F(SkinnedToolbarTest, GrippersAreLinesInXPAndDotsIn2003)
 {
     auto* frame = MakeFrame();
