@@ -2,6 +2,7 @@
 // button state draws, the frame's first say over the drawing, and the pictures of the bar in
 // every look.
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -243,6 +244,46 @@ TEST_F(SkinnedToolbarTest, SeparatorsAreOnePixelLinesAndEngravedIn2003)
         EXPECT_EQ(Rgb(flat.Pixel(10, 3)), Rgb(line));
         EXPECT_EQ(Rgb(flat.Pixel(2, 3)), Rgb(office2003 ? Untouched : line));
         EXPECT_EQ(Rgb(flat.Pixel(10, 4)), Rgb(office2003 ? white : Untouched));
+    }
+}
+
+TEST_F(SkinnedToolbarTest, TheNonClientAreaIsTheBarsFaceInXPAndTheMenuBarGradientIn2003)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    CRect window;
+    bar->GetWindowRect(&window);
+    const CRect rect(0, 0, window.Width(), window.Height());
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    Look(u"Office XP");
+    {
+        Canvas canvas(rect.Width(), rect.Height());
+        Skin(bar)->FillNonClient(canvas.dc(), rect, bar);
+        for (POINT p : {POINT{0, 0}, POINT{1, 1}, POINT{2, 2}, POINT{rect.right - 3, rect.bottom - 3}})
+            EXPECT_EQ(Rgb(canvas.Pixel(p.x, p.y)), Rgb(face)) << p.x << "," << p.y;
+        EXPECT_EQ(Rgb(canvas.Pixel(3, 2)), Rgb(Set()->GetBarBackgroundColor()));
+    }
+    Look(u"Office 2003", true);
+    {
+        Canvas canvas(rect.Width(), rect.Height());
+        Skin(bar)->FillNonClient(canvas.dc(), rect, bar);
+        auto* office = dynamic_cast<CTkSkin2003*>(Set());
+        // Only the non-client part is painted (here the bottom border row), in the menu-bar
+        // colours measured from the frame; the client area is the control's.
+        CRect client;
+        ::GetClientRect(bar->m_hWnd, &client);
+        ASSERT_LT(client.Height(), rect.Height());
+        EXPECT_EQ(canvas.Pixel(rect.Width() / 2, 1), Untouched);
+        COLORREF border = canvas.Pixel(rect.Width() / 2, rect.bottom - 1);
+        EXPECT_NE(border, Untouched);
+        COLORREF mid = office->GetMenuBarMidColor(), light = office->GetMenuBarLightColor();
+        for (int shift : {0, 8, 16}) {
+            int value = static_cast<int>(border >> shift & 0xFF);
+            int low = static_cast<int>(std::min(mid >> shift & 0xFF, light >> shift & 0xFF));
+            int high = static_cast<int>(std::max(mid >> shift & 0xFF, light >> shift & 0xFF));
+            EXPECT_TRUE(value >= low - 1 && value <= high) << Rgb(border) << " between " << Rgb(mid) << " and " << Rgb(light);
+        }
     }
 }
 
