@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "platform/framework/Wnd.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/User.h"
@@ -198,6 +199,43 @@ TEST_F(SkinTest, ItemFramesAndBackgroundsPerSkin)
     office.FillBackground(filled.dc(), RECT{2, 2, 6, 6}, nullptr, TRUE, RGB(1, 2, 3));
     EXPECT_EQ(Rgb(filled.Pixel(5, 5)), Rgb(RGB(1, 2, 3)));
     EXPECT_EQ(filled.Pixel(6, 6), RGB(255, 0, 255));
+}
+
+// An item list as the skins see it: a window of its own inside the bar.
+class ListWindow : public CWnd, public CTkShortcutListView {
+public:
+    COLORREF GetListBackgroundColor() const override { return RGB(100, 150, 200); }
+};
+
+TEST_F(SkinTest, AnItemListsBackgroundIsPlacedByItsWindow)
+{
+    HWND barWindow = skintest::CreatePlainWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 80});
+    ListWindow list;
+    list.Attach(skintest::CreatePlainWindow(WS_CHILD | WS_VISIBLE, RECT{10, 20, 50, 60}, barWindow));
+    CTkSkinXP xp;
+    CTkShortcutBarSkinXP office(&xp);
+    {
+        // Classic and XP: the rectangle moves to the list's own origin.
+        Canvas canvas(100, 80);
+        office.FillBackground(canvas.dc(), RECT{30, 30, 40, 40}, &list, TRUE, RGB(1, 2, 3));
+        EXPECT_EQ(Rgb(canvas.Pixel(0, 0)), Rgb(RGB(1, 2, 3)));
+        EXPECT_EQ(Rgb(canvas.Pixel(9, 9)), Rgb(RGB(1, 2, 3)));
+        EXPECT_EQ(canvas.Pixel(10, 10), RGB(255, 0, 255));
+        EXPECT_EQ(canvas.Pixel(30, 30), RGB(255, 0, 255));
+    }
+    {
+        // 2003: the list's whole client area where the list lies in the bar.
+        CTkSkin2003 set;
+        CTkShortcutBarSkin2003 skin(&set);
+        Canvas canvas(100, 80);
+        skin.FillBackground(canvas.dc(), RECT{0, 0, 5, 5}, &list, TRUE, RGB(1, 2, 3));
+        EXPECT_EQ(canvas.Pixel(9, 19), RGB(255, 0, 255));
+        EXPECT_EQ(Rgb(canvas.Pixel(10, 20)), Rgb(RGB(1, 2, 3)));
+        EXPECT_EQ(Rgb(canvas.Pixel(49, 59)), Rgb(RGB(1, 2, 3)));
+        EXPECT_EQ(canvas.Pixel(50, 60), RGB(255, 0, 255));
+    }
+    ::DestroyWindow(list.Detach());
+    ::DestroyWindow(barWindow);
 }
 
 // The headers of a small bar in every look, for a person to look at: an expanded group, a
