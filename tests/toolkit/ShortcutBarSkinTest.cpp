@@ -201,6 +201,45 @@ TEST_F(SkinTest, ItemFramesAndBackgroundsPerSkin)
     EXPECT_EQ(filled.Pixel(6, 6), RGB(255, 0, 255));
 }
 
+TEST_F(SkinTest, Office2003HeadersShadeByStateOverABlueLine)
+{
+    // Without the gradient library a wide header is shaded down, top colour to bottom colour.
+    profile.msimg32Present = false;
+    Apply();
+    CTkSkin2003 set;
+    CTkShortcutBarSkin2003 skin(&set);
+    const COLORREF pale = set.GetPaleColor(), paleMid = set.GetPaleMidColor();
+    const COLORREF expanded = set.GetHeaderExpandedColor(), pressed = set.GetHeaderPressedColor();
+    struct Case {
+        const char* what;
+        int expandedGroup, pressedGroup;
+        COLORREF top, bottom;
+    } cases[] = {
+        {"expanded and pressed", 0, 0, expanded, pale},
+        {"expanded", 0, -1, pale, expanded},
+        {"pressed", 1, 0, pale, pressed},
+        {"other", 1, -1, pale, paleMid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeBar bar;
+        bar.groups[0] = Group(u"", RGB(0, 0, 0));
+        bar.expanded = c.expandedGroup;
+        bar.pressed = c.pressedGroup;
+        Canvas canvas(100, 21);
+        DRAWITEMSTRUCT item = Header(canvas, 0, RECT{0, 0, 100, 21});
+        skin.DrawGroupHeader(&item, &bar);
+        EXPECT_EQ(Rgb(canvas.Pixel(50, 0)), Rgb(c.top));
+        // Row 19 of 21 is the software fill's step toward the bottom colour.
+        auto step = [&](int shift) {
+            int from = static_cast<int>(c.top >> shift & 0xFF), to = static_cast<int>(c.bottom >> shift & 0xFF);
+            return static_cast<BYTE>(from + 19 * (to - from) / 21);
+        };
+        EXPECT_EQ(Rgb(canvas.Pixel(50, 19)), Rgb(RGB(step(0), step(8), step(16))));
+        EXPECT_EQ(Rgb(canvas.Pixel(50, 20)), Rgb(RGB(0, 45, 150)));
+    }
+}
+
 // An item list as the skins see it: a window of its own inside the bar.
 class ListWindow : public CWnd, public CTkShortcutListView {
 public:
