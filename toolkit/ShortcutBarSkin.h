@@ -78,44 +78,6 @@ public:
     BOOL AnimationAllowed = TRUE;
 };
 
-class CTkShortcutBarSkinClassic : public CTkShortcutBarSkin {
-public:
-    COLORREF GetBackgroundColor() override;
-    COLORREF GetTextColor() override;
-    void DrawItemFrame(CDC* dc, const RECT& rect, BOOL hot, BOOL pressed, CTkShortcutListView* list) override;
-    void FillBackground(CDC* dc, const RECT& rect, CWnd* window, BOOL useColour, COLORREF colour) override;
-    void DrawGroupHeader(const DRAWITEMSTRUCT* item, CTkShortcutBarView* bar) override;
-    int GetSkinType() override { return SkinTypeClassic; }
-};
-
-class CTkShortcutBarSkinXP : public CTkShortcutBarSkin {
-public:
-    explicit CTkShortcutBarSkinXP(CTkSkinXP* skin) : m_pSkin(skin) { }
-
-    COLORREF GetBackgroundColor() override;
-    COLORREF GetTextColor() override;
-    void DrawItemFrame(CDC* dc, const RECT& rect, BOOL hot, BOOL pressed, CTkShortcutListView* list) override;
-    void FillBackground(CDC* dc, const RECT& rect, CWnd* window, BOOL useColour, COLORREF colour) override;
-    void DrawGroupHeader(const DRAWITEMSTRUCT* item, CTkShortcutBarView* bar) override;
-    int GetSkinType() override { return SkinTypeXP; }
-
-protected:
-    CTkSkinXP* m_pSkin;
-};
-
-class CTkShortcutBarSkin2003 : public CTkShortcutBarSkinXP {
-public:
-    explicit CTkShortcutBarSkin2003(CTkSkin2003* skin);
-
-    void FillBackground(CDC* dc, const RECT& rect, CWnd* window, BOOL useColour, COLORREF colour) override;
-    void DrawGroupHeader(const DRAWITEMSTRUCT* item, CTkShortcutBarView* bar) override;
-    int GetSkinType() override { return SkinType2003; }
-    void DrawTitleBar(CTkShortcutBarView* bar, CDC* dc) override;
-
-private:
-    CTkSkin2003* m_pSkin2003;
-};
-
 // The shades of a header or item frame: offset(colour; 64) and offset(colour; -128).
 COLORREF TkShortcutLightShade(COLORREF colour);
 COLORREF TkShortcutDarkShade(COLORREF colour);

@@ -7,7 +7,7 @@
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowGeometry.h"
-#include "toolkit/ShortcutBarSkin.h"
+#include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/ShortcutHeaderPainter.h"
 #include "toolkit/Skin2003.h"
 

@@ -5,7 +5,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Rectangles.h"
 #include "platform/gdi/Shapes.h"
-#include "toolkit/ShortcutBarSkin.h"
+#include "toolkit/ShortcutBarSkinXP.h"
 #include "toolkit/ShortcutHeaderPainter.h"
 #include "toolkit/SkinXP.h"
 

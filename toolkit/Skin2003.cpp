@@ -11,7 +11,7 @@
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
 #include "toolkit/MenuBar.h"
-#include "toolkit/ShortcutBarSkin.h"
+#include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/SkinDrawing.h"
 #include "toolkit/ToolbarSkin2003.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "toolkit/ShortcutBarSkin.h"
+#include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/ToolbarSkinClassic.h"
 
 CTkSkinClassic::CTkSkinClassic()

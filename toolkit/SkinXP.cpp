@@ -15,7 +15,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
-#include "toolkit/ShortcutBarSkin.h"
+#include "toolkit/ShortcutBarSkinXP.h"
 #include "toolkit/SkinDrawing.h"
 #include "toolkit/ToolbarSkinXP.h"
 

@@ -2,6 +2,7 @@
 // button state draws, the frame's first say over the drawing, and the pictures of the bar in
 // every look.
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -215,6 +216,75 @@ TEST_F(SkinnedToolbarTest, ABarWithoutAFrameDrawsWithoutAnOffer)
     EXPECT_EQ(result, CDRF_SKIPDEFAULT);
     EXPECT_EQ(frame->customDrawOffers, offers);
     ::SetParent(bar->m_hWnd, frame->m_hWnd);
+}
+
+TEST_F(SkinnedToolbarTest, SeparatorsAreOnePixelLinesAndEngravedIn2003)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    const COLORREF white = RGB(255, 255, 255);
+    for (bool office2003 : {false, true}) {
+        SCOPED_TRACE(office2003 ? "Office 2003" : "Office XP");
+        Look(office2003 ? u"Office 2003" : u"Office XP");
+        COLORREF line = Set()->GetSeparatorColor();
+        // Taller than wide: a column at (left + right) / 2 - 1; 2003 leaves 4 pixels at each end
+        // and adds a white line one pixel down and right.
+        Canvas upright(8, 20);
+        Skin(bar)->DrawSeparator(upright.dc(), CRect(0, 0, 8, 20), bar);
+        for (int y = 0; y < 20; ++y) {
+            bool drawn = office2003 ? y >= 4 && y < 16 : true;
+            EXPECT_EQ(Rgb(upright.Pixel(3, y)), Rgb(drawn ? line : Untouched)) << y;
+            bool engraved = office2003 && y >= 5 && y < 17;
+            EXPECT_EQ(Rgb(upright.Pixel(4, y)), Rgb(engraved ? white : Untouched)) << y;
+        }
+        // Wider than high: a row at (top + bottom) / 2 - 1.
+        Canvas flat(20, 8);
+        Skin(bar)->DrawSeparator(flat.dc(), CRect(0, 0, 20, 8), bar);
+        EXPECT_EQ(Rgb(flat.Pixel(10, 3)), Rgb(line));
+        EXPECT_EQ(Rgb(flat.Pixel(2, 3)), Rgb(office2003 ? Untouched : line));
+        EXPECT_EQ(Rgb(flat.Pixel(10, 4)), Rgb(office2003 ? white : Untouched));
+    }
+}
+
+TEST_F(SkinnedToolbarTest, TheNonClientAreaIsTheBarsFaceInXPAndTheMenuBarGradientIn2003)
+{
+    auto* frame = MakeFrame();
+    auto* bar = MakeBar(frame);
+    ASSERT_NE(bar, nullptr);
+    CRect window;
+    bar->GetWindowRect(&window);
+    const CRect rect(0, 0, window.Width(), window.Height());
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    Look(u"Office XP");
+    {
+        Canvas canvas(rect.Width(), rect.Height());
+        Skin(bar)->FillNonClient(canvas.dc(), rect, bar);
+        for (POINT p : {POINT{0, 0}, POINT{1, 1}, POINT{2, 2}, POINT{rect.right - 3, rect.bottom - 3}})
+            EXPECT_EQ(Rgb(canvas.Pixel(p.x, p.y)), Rgb(face)) << p.x << "," << p.y;
+        EXPECT_EQ(Rgb(canvas.Pixel(3, 2)), Rgb(Set()->GetBarBackgroundColor()));
+    }
+    Look(u"Office 2003", true);
+    {
+        Canvas canvas(rect.Width(), rect.Height());
+        Skin(bar)->FillNonClient(canvas.dc(), rect, bar);
+        auto* office = dynamic_cast<CTkSkin2003*>(Set());
+        // Only the non-client part is painted (here the bottom border row), in the menu-bar
+        // colours measured from the frame; the client area is the control's.
+        CRect client;
+        ::GetClientRect(bar->m_hWnd, &client);
+        ASSERT_LT(client.Height(), rect.Height());
+        EXPECT_EQ(canvas.Pixel(rect.Width() / 2, 1), Untouched);
+        COLORREF border = canvas.Pixel(rect.Width() / 2, rect.bottom - 1);
+        EXPECT_NE(border, Untouched);
+        COLORREF mid = office->GetMenuBarMidColor(), light = office->GetMenuBarLightColor();
+        for (int shift : {0, 8, 16}) {
+            int value = static_cast<int>(border >> shift & 0xFF);
+            int low = static_cast<int>(std::min(mid >> shift & 0xFF, light >> shift & 0xFF));
+            int high = static_cast<int>(std::max(mid >> shift & 0xFF, light >> shift & 0xFF));
+            EXPECT_TRUE(value >= low - 1 && value <= high) << Rgb(border) << " between " << Rgb(mid) << " and " << Rgb(light);
+        }
+    }
 }
 
 TEST_F(SkinnedToolbarTest, GrippersAreLinesInXPAndDotsIn2003)

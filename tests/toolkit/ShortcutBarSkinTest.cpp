@@ -3,12 +3,14 @@
 
 #include <map>
 
+#include "platform/framework/Wnd.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/User.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "toolkit/ColourMath.h"
-#include "toolkit/ShortcutBarSkin.h"
+#include "toolkit/ShortcutBarSkin2003.h"
+#include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/Skin2003.h"
 
 namespace {
@@ -199,6 +201,82 @@ TEST_F(SkinTest, ItemFramesAndBackgroundsPerSkin)
     EXPECT_EQ(filled.Pixel(6, 6), RGB(255, 0, 255));
 }
 
+TEST_F(SkinTest, Office2003HeadersShadeByStateOverABlueLine)
+{
+    // Without the gradient library a wide header is shaded down, top colour to bottom colour.
+    profile.msimg32Present = false;
+    Apply();
+    CTkSkin2003 set;
+    CTkShortcutBarSkin2003 skin(&set);
+    const COLORREF pale = set.GetPaleColor(), paleMid = set.GetPaleMidColor();
+    const COLORREF expanded = set.GetHeaderExpandedColor(), pressed = set.GetHeaderPressedColor();
+    struct Case {
+        const char* what;
+        int expandedGroup, pressedGroup;
+        COLORREF top, bottom;
+    } cases[] = {
+        {"expanded and pressed", 0, 0, expanded, pale},
+        {"expanded", 0, -1, pale, expanded},
+        {"pressed", 1, 0, pale, pressed},
+        {"other", 1, -1, pale, paleMid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeBar bar;
+        bar.groups[0] = Group(u"", RGB(0, 0, 0));
+        bar.expanded = c.expandedGroup;
+        bar.pressed = c.pressedGroup;
+        Canvas canvas(100, 21);
+        DRAWITEMSTRUCT item = Header(canvas, 0, RECT{0, 0, 100, 21});
+        skin.DrawGroupHeader(&item, &bar);
+        EXPECT_EQ(Rgb(canvas.Pixel(50, 0)), Rgb(c.top));
+        // Row 19 of 21 is the software fill's step toward the bottom colour.
+        auto step = [&](int shift) {
+            int from = static_cast<int>(c.top >> shift & 0xFF), to = static_cast<int>(c.bottom >> shift & 0xFF);
+            return static_cast<BYTE>(from + 19 * (to - from) / 21);
+        };
+        EXPECT_EQ(Rgb(canvas.Pixel(50, 19)), Rgb(RGB(step(0), step(8), step(16))));
+        EXPECT_EQ(Rgb(canvas.Pixel(50, 20)), Rgb(RGB(0, 45, 150)));
+    }
+}
+
+// An item list as the skins see it: a window of its own inside the bar.
+class ListWindow : public CWnd, public CTkShortcutListView {
+public:
+    COLORREF GetListBackgroundColor() const override { return RGB(100, 150, 200); }
+};
+
+TEST_F(SkinTest, AnItemListsBackgroundIsPlacedByItsWindow)
+{
+    HWND barWindow = skintest::CreatePlainWindow(WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 80});
+    ListWindow list;
+    list.Attach(skintest::CreatePlainWindow(WS_CHILD | WS_VISIBLE, RECT{10, 20, 50, 60}, barWindow));
+    CTkSkinXP xp;
+    CTkShortcutBarSkinXP office(&xp);
+    {
+        // Classic and XP: the rectangle moves to the list's own origin.
+        Canvas canvas(100, 80);
+        office.FillBackground(canvas.dc(), RECT{30, 30, 40, 40}, &list, TRUE, RGB(1, 2, 3));
+        EXPECT_EQ(Rgb(canvas.Pixel(0, 0)), Rgb(RGB(1, 2, 3)));
+        EXPECT_EQ(Rgb(canvas.Pixel(9, 9)), Rgb(RGB(1, 2, 3)));
+        EXPECT_EQ(canvas.Pixel(10, 10), RGB(255, 0, 255));
+        EXPECT_EQ(canvas.Pixel(30, 30), RGB(255, 0, 255));
+    }
+    {
+        // 2003: the list's whole client area where the list lies in the bar.
+        CTkSkin2003 set;
+        CTkShortcutBarSkin2003 skin(&set);
+        Canvas canvas(100, 80);
+        skin.FillBackground(canvas.dc(), RECT{0, 0, 5, 5}, &list, TRUE, RGB(1, 2, 3));
+        EXPECT_EQ(canvas.Pixel(9, 19), RGB(255, 0, 255));
+        EXPECT_EQ(Rgb(canvas.Pixel(10, 20)), Rgb(RGB(1, 2, 3)));
+        EXPECT_EQ(Rgb(canvas.Pixel(49, 59)), Rgb(RGB(1, 2, 3)));
+        EXPECT_EQ(canvas.Pixel(50, 60), RGB(255, 0, 255));
+    }
+    ::DestroyWindow(list.Detach());
+    ::DestroyWindow(barWindow);
+}
+
 // The headers of a small bar in every look, for a person to look at: an expanded group, a
 // pressed one, a hot one and one a dragged group would drop on; and the Office 2003 band.
 TEST_F(SkinTest, ShortcutBarHeadersInEveryLook)
@@ -240,11 +318,14 @@ TEST_F(SkinTest, ShortcutBarHeadersInEveryLook)
             }
             ::DestroyWindow(window);
             // The band stays out of the clipping region; the picture is the whole bitmap.
-            if (look.skin == &office2003)
+            bool band = look.skin == &office2003;
+            if (band) {
                 EXPECT_EQ(canvas.Pixel(5, 5), CLR_INVALID & 0xFFFFFF) << "read through the clip";
+            }
             canvas.dc()->SelectClipRgn(nullptr);
-            if (look.skin == &office2003)
+            if (band) {
                 EXPECT_EQ(Rgb(canvas.Pixel(80, 0)), Rgb(RGB(83, 128, 208))) << "the band's top, shaded";
+            }
             canvas.Save(std::string("shortcutbar-") + look.name + (themed ? "-themed" : "") + "-headers");
         }
     }

@@ -84,11 +84,13 @@ TEST_F(SkinTest, GradientsGoThroughTheLibraryWhenItLoadedAndInSoftwareOtherwise)
         } near[] = {{0, 0, 0}, {19, 0, 8}, {0, 19, 16}};
         for (const Corner& c : near) {
             COLORREF pixel = corners.Pixel(c.x, c.y);
-            for (int shift : {0, 8, 16})
-                if (shift == c.shift)
+            for (int shift : {0, 8, 16}) {
+                if (shift == c.shift) {
                     EXPECT_GT(pixel >> shift & 0xFF, 220u) << Rgb(pixel);
-                else
+                } else {
                     EXPECT_LT(pixel >> shift & 0xFF, 30u) << Rgb(pixel);
+                }
+            }
         }
         EXPECT_GT(corners.Pixel(19, 19) & 0xFF, 220u) << Rgb(corners.Pixel(19, 19));
     }

@@ -1,6 +1,6 @@
-// The Classic shortcut-bar skin, and the header drawing the Classic and XP skins share.
+// The header drawing the shortcut-bar skins share, and their colour rules.
 
-#include "toolkit/ShortcutBarSkin.h"
+#include "toolkit/ShortcutHeaderPainter.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,7 +18,6 @@
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
-#include "toolkit/ShortcutHeaderPainter.h"
 
 COLORREF TkShortcutLightShade(COLORREF colour) { return TkOffsetColor(colour, 64); }
 
@@ -157,36 +156,3 @@ void DrawClassicGroupHeader(const DRAWITEMSTRUCT* item, CTkShortcutBarView* bar)
 
 } // namespace tk
 
-COLORREF CTkShortcutBarSkinClassic::GetBackgroundColor() { return GetSysColor(COLOR_BTNSHADOW); }
-
-COLORREF CTkShortcutBarSkinClassic::GetTextColor() { return GetSysColor(COLOR_CAPTIONTEXT); }
-
-void CTkShortcutBarSkinClassic::DrawItemFrame(CDC* dc, const RECT& rect, BOOL hot, BOOL pressed,
-    CTkShortcutListView* list)
-{
-    if (!dc || !list)
-        return;
-    COLORREF background = list->GetListBackgroundColor();
-    COLORREF light = TkShortcutLightShade(background);
-    COLORREF dark = TkShortcutDarkShade(background);
-    if (pressed)
-        dc->Draw3dRect(&rect, dark, light);
-    else if (hot)
-        dc->Draw3dRect(&rect, light, dark);
-}
-
-void CTkShortcutBarSkinClassic::FillBackground(CDC* dc, const RECT& rect, CWnd* window, BOOL useColour,
-    COLORREF colour)
-{
-    if (!dc)
-        return;
-    RECT area = rect;
-    if (dynamic_cast<CTkShortcutListView*>(window))
-        ::OffsetRect(&area, -area.left, -area.top);
-    dc->FillSolidRect(&area, useColour ? colour : GetBackgroundColor());
-}
-
-void CTkShortcutBarSkinClassic::DrawGroupHeader(const DRAWITEMSTRUCT* item, CTkShortcutBarView* bar)
-{
-    tk::DrawClassicGroupHeader(item, bar);
-}
