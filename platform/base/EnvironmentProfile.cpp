@@ -1,6 +1,7 @@
 #include "platform/base/EnvironmentProfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -75,7 +76,30 @@ void ApplyLine(EnvironmentProfile& profile, const std::string& key, const std::s
         profile.commonControlsPresent = number != 0;
     else if (key == "DllGetVersion" && isNumber)
         profile.dllGetVersionPresent = number != 0;
-    else if (key == "Themes" && isNumber)
+    else if (key == "Windows9x" && isNumber)
+        profile.windows9x = number != 0;
+    else if (key == "HiddenExports") {
+        // Comma-separated "module!export" names; the module part compares without case.
+        std::istringstream in(value);
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            auto bang = item.find('!');
+            if (bang == std::string::npos || bang == 0 || bang + 1 == item.size())
+                continue;
+            std::string module = item.substr(0, bang);
+            std::transform(module.begin(), module.end(), module.begin(),
+                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            profile.hiddenExports.insert(module + item.substr(bang));
+        }
+    } else if (key == "ThemeColor2") {
+        COLORREF color;
+        if (ParseColor(value, color))
+            profile.themeActiveCaptionColor = color;
+    } else if (key == "ThemeColor13") {
+        COLORREF color;
+        if (ParseColor(value, color))
+            profile.themeHighlightColor = color;
+    } else if (key == "Themes" && isNumber)
         profile.themesActive = number != 0;
     else if (key == "UxTheme" && isNumber)
         profile.uxThemePresent = number != 0;
@@ -290,7 +314,7 @@ template <typename Info> static BOOL FillVersion(Info* info)
     info->dwMajorVersion = profile.majorVersion;
     info->dwMinorVersion = profile.minorVersion;
     info->dwBuildNumber = profile.buildNumber;
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    info->dwPlatformId = profile.windows9x ? VER_PLATFORM_WIN32_WINDOWS : VER_PLATFORM_WIN32_NT;
     std::size_t n = std::min<std::size_t>(profile.servicePack.size(), 127);
     profile.servicePack.copy(info->szCSDVersion, n);
     info->szCSDVersion[n] = 0;
@@ -298,6 +322,16 @@ template <typename Info> static BOOL FillVersion(Info* info)
 }
 
 BOOL GetVersionExW(OSVERSIONINFOW* info) { return FillVersion(info); }
+
+DWORD GetVersion()
+{
+    auto profile = CurrentEnvironment();
+    DWORD version = (profile.majorVersion & 0xFF) | (profile.minorVersion & 0xFF) << 8;
+    // The 9x family reports no build in the high word, only the family bit.
+    if (profile.windows9x)
+        return version | 0x80000000u;
+    return version | (profile.buildNumber & 0x7FFF) << 16;
+}
 
 BOOL GetVersionExW(OSVERSIONINFOEXW* info)
 {

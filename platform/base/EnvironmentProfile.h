@@ -5,6 +5,7 @@
 // prefix file "environment.ini" (key=value lines) overrides them, and tests set them directly.
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "platform/base/SystemMetrics.h"
@@ -22,9 +23,18 @@ struct EnvironmentProfile {
     // An installation may lack the common-controls library, or its version export (older ones).
     bool commonControlsPresent = true;
     bool dllGetVersionPresent = true;
+    // A Windows 9x family machine: GetVersion sets its high bit, GetVersionExW reports the platform.
+    bool windows9x = false;
     bool themesActive = false;
     bool uxThemePresent = true;
     bool msimg32Present = true;
+    // Exports an installed library lacks (an older build of it), as "module!export" with the
+    // module name in lower case and its extension, e.g. "uxtheme.dll!IsThemeActive".
+    std::set<std::string> hiddenExports;
+    // The visual style's active-caption (2) and highlight (13) colours, while a style is active
+    // (the blue Luna scheme by default).
+    COLORREF themeActiveCaptionColor = RGB(0, 84, 227);
+    COLORREF themeHighlightColor = RGB(49, 106, 197);
     std::u16string userName; // default: BRIMVALE_USER, else "User"
     std::u16string computerName = u"BRIMVALE-PC";
     // The offscreen screen's size; a display's own screen stands in for it (SetDisplayScreen).
@@ -64,6 +74,9 @@ void ClearDisplayScreen();
 
 } // namespace platform::ui
 
+// The major version in the low byte, the minor in the next, the build in the high word; the
+// high bit is set on the Windows 9x family.
+DWORD GetVersion();
 BOOL GetVersionExW(OSVERSIONINFOW* info);
 BOOL GetVersionExW(OSVERSIONINFOEXW* info);
 int GetSystemMetrics(int index);

@@ -14,7 +14,8 @@ namespace {
 struct SimulatedModule {
     const char16_t* name;
     bool (*installed)(const platform::ui::EnvironmentProfile&);
-    // An export the profile hides from this installation, as an older library lacks it.
+    // An export this installation lacks besides the profile's list (comctl32's version export
+    // has a switch of its own).
     bool (*hides)(const platform::ui::EnvironmentProfile&, const std::string& exportName);
     int loads;
     // Loads a linked program holds from its start; FreeLibrary never takes these away.
@@ -138,7 +139,12 @@ FARPROC GetProcAddress(HMODULE handle, LPCSTR name)
         return nullptr;
     }
     auto found = module->exports.find(name);
-    if (found == module->exports.end() || module->hides(profile, name)) {
+    std::string listed;
+    for (const char16_t* c = module->name; *c; ++c)
+        listed += static_cast<char>(*c);
+    listed += '!';
+    listed += name;
+    if (found == module->exports.end() || module->hides(profile, name) || profile.hiddenExports.count(listed)) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return nullptr;
     }

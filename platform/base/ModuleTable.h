@@ -2,7 +2,8 @@
 // Libraries the program loads at run time by name. Only the system libraries the program probes
 // exist, as simulated modules: "comctl32.dll" (loaded from the start, as linked programs have
 // it), "UxTheme.dll" and "Msimg32.dll" (loaded on request); the environment profile says which
-// are installed. The layers that implement a library's functions register them as its exports.
+// are installed, and which of their exports an installation lacks. The layers that implement a
+// library's functions register them as its exports.
 
 #include "platform/base/WinTypes.h"
 

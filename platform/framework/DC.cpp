@@ -6,6 +6,7 @@
 #include "platform/framework/HandleMap.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DrawState.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Edges.h"
 #include "platform/gdi/FrameControls.h"
@@ -261,6 +262,49 @@ BOOL CDC::DrawFrameControl(LPRECT rect, UINT type, UINT state) { return ::DrawFr
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon) { return ::DrawIcon(m_hDC, x, y, icon); }
 
+BOOL CDC::DrawIconEx(int x, int y, HICON icon, int width, int height, UINT step, HBRUSH background, UINT flags)
+{
+    return ::DrawIconEx(m_hDC, x, y, icon, width, height, step, background, flags);
+}
+
+// The low bits of DrawState's flags name the kind of image; each overload sets its own.
+constexpr UINT DrawStateTypeBits = 0x000F;
+
+BOOL CDC::DrawState(CPoint point, CSize size, HICON icon, UINT flags, HBRUSH brush)
+{
+    return ::DrawStateW(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(icon), 0, point.x, point.y, size.cx, size.cy,
+        (flags & ~DrawStateTypeBits) | DST_ICON);
+}
+
+BOOL CDC::DrawState(CPoint point, CSize size, HBITMAP bitmap, UINT flags, HBRUSH brush)
+{
+    return ::DrawStateW(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(bitmap), 0, point.x, point.y, size.cx, size.cy,
+        (flags & ~DrawStateTypeBits) | DST_BITMAP);
+}
+
+BOOL CDC::DrawState(CPoint point, CSize size, LPCWSTR text, UINT flags, BOOL prefixText, int textLength, HBRUSH brush)
+{
+    return ::DrawStateW(m_hDC, brush, nullptr, reinterpret_cast<LPARAM>(text), static_cast<WPARAM>(textLength), point.x,
+        point.y, size.cx, size.cy, (flags & ~DrawStateTypeBits) | (prefixText ? DST_PREFIXTEXT : DST_TEXT));
+}
+
+int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
+{
+    return ::ExcludeClipRect(m_hDC, left, top, right, bottom);
+}
+
+int CDC::ExcludeClipRect(LPCRECT rect) { return ::ExcludeClipRect(m_hDC, rect->left, rect->top, rect->right, rect->bottom); }
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    return ::IntersectClipRect(m_hDC, left, top, right, bottom);
+}
+
+int CDC::IntersectClipRect(LPCRECT rect)
+{
+    return ::IntersectClipRect(m_hDC, rect->left, rect->top, rect->right, rect->bottom);
+}
+
 CPoint CDC::MoveTo(int x, int y)
 {
     POINT previous{0, 0};
@@ -281,6 +325,11 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF colour) { return ::SetPixel(m_hDC,
 COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
 
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) { return ::PatBlt(m_hDC, x, y, width, height, rop); }
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int sx, int sy, int sw, int sh, DWORD rop)
+{
+    return ::StretchBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, sx, sy, sw, sh, rop);
+}
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int sx, int sy, DWORD rop)
 {

@@ -86,6 +86,16 @@ public:
     void DrawFocusRect(LPCRECT rect);
     BOOL DrawFrameControl(LPRECT rect, UINT type, UINT state);
     BOOL DrawIcon(int x, int y, HICON icon);
+    BOOL DrawIconEx(int x, int y, HICON icon, int width, int height, UINT step, HBRUSH background, UINT flags);
+    // An image (DST_ICON, DST_BITMAP) or text in a state (DSS_*), through the brush when DSS_MONO.
+    BOOL DrawState(CPoint point, CSize size, HICON icon, UINT flags, HBRUSH brush = nullptr);
+    BOOL DrawState(CPoint point, CSize size, HBITMAP bitmap, UINT flags, HBRUSH brush = nullptr);
+    BOOL DrawState(CPoint point, CSize size, LPCWSTR text, UINT flags, BOOL prefixText = TRUE, int textLength = 0,
+                   HBRUSH brush = nullptr);
+    int ExcludeClipRect(int left, int top, int right, int bottom);
+    int ExcludeClipRect(LPCRECT rect);
+    int IntersectClipRect(int left, int top, int right, int bottom);
+    int IntersectClipRect(LPCRECT rect);
     CPoint MoveTo(int x, int y);
     BOOL LineTo(int x, int y);
     BOOL Rectangle(int left, int top, int right, int bottom);
@@ -95,6 +105,7 @@ public:
     COLORREF GetPixel(int x, int y) const;
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int sx, int sy, DWORD rop);
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int sx, int sy, int sw, int sh, DWORD rop);
     BOOL TextOut(int x, int y, LPCWSTR text, int count);
     BOOL TextOut(int x, int y, const CString& text);
     BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCWSTR text, UINT count, LPINT widths);

@@ -122,6 +122,13 @@ DROPEFFECT COleDropTarget::OnDragScroll(CWnd* wnd, DWORD keyState, CPoint point)
     // Only views scroll by themselves.
     if (!wnd || !wnd->IsKindOf(RUNTIME_CLASS(CView)))
         return DROPEFFECT_NONE;
+    return ScrollInBorderBand(wnd, keyState, point);
+}
+
+DROPEFFECT COleDropTarget::ScrollInBorderBand(CWnd* wnd, DWORD keyState, CPoint point)
+{
+    if (!wnd || !wnd->m_hWnd)
+        return DROPEFFECT_NONE;
     RECT client{};
     wnd->GetClientRect(&client);
     RECT inner = client;

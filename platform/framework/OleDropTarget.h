@@ -39,6 +39,12 @@ public:
     static UINT nScrollDelay;
     static UINT nScrollInterval;
 
+protected:
+    // The scrolling of any window whose border band holds the point: after nScrollDelay ms
+    // there, then every nScrollInterval ms, WM_HSCROLL for a sideways band and WM_VSCROLL for
+    // one above or below. Leaving the band brings the target's feedback back (OnDragEnter).
+    DROPEFFECT ScrollInBorderBand(CWnd* wnd, DWORD keyState, CPoint point);
+
 private:
     struct XDropTarget final : IDropTarget {
         COleDropTarget* owner = nullptr;

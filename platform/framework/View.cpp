@@ -22,16 +22,6 @@ CView::~CView()
         m_pDocument->RemoveView(this);
 }
 
-CFrameWnd* CView::GetParentFrame() const
-{
-    for (HWND parent = ::GetParent(m_hWnd); parent; parent = ::GetParent(parent)) {
-        CWnd* wnd = FromHandlePermanent(parent);
-        if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
-            return static_cast<CFrameWnd*>(wnd);
-    }
-    return nullptr;
-}
-
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }

@@ -5,6 +5,7 @@
 #include "platform/base/Exception.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/DC.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/framework/HandleMap.h"
 #include "platform/framework/Menu.h"
 #include "platform/framework/ScrollBar.h"
@@ -613,6 +614,45 @@ CWnd* CWnd::GetOwner() const
 }
 
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }
+
+namespace {
+
+// The parent of a child window, the owner of a top-level one.
+HWND ParentOrOwner(HWND window)
+{
+    if (::GetWindowLongW(window, GWL_STYLE) & WS_CHILD)
+        return ::GetParent(window);
+    return ::GetWindow(window, GW_OWNER);
+}
+
+} // namespace
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    if (!m_hWnd)
+        return nullptr;
+    for (HWND up = ParentOrOwner(m_hWnd); up; up = ParentOrOwner(up)) {
+        CWnd* window = FromHandlePermanent(up);
+        if (window && window->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return static_cast<CFrameWnd*>(window);
+    }
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const
+{
+    if (!m_hWnd)
+        return nullptr;
+    CFrameWnd* frame = IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(const_cast<CWnd*>(this))
+                                                         : GetParentFrame();
+    while (frame) {
+        CFrameWnd* above = frame->GetParentFrame();
+        if (!above)
+            break;
+        frame = above;
+    }
+    return frame;
+}
 
 CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
 

@@ -36,6 +36,8 @@ void AfxRepositionWindow(AFX_SIZEPARENTPARAMS* layout, HWND hwnd, LPCRECT rect);
 // A bar's delayed show or hide, made with the layout's moves (nothing when only measuring).
 void AfxDeferShowWindow(AFX_SIZEPARENTPARAMS* layout, HWND hwnd, BOOL show);
 
+class CFrameWnd;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 
@@ -103,6 +105,11 @@ public:
     CWnd* GetParent() const;
     CWnd* GetOwner() const;
     CWnd* GetTopLevelParent() const;
+    // The nearest frame above the window (through the owner of a top-level window, so a floating
+    // bar's frame leads to the frame it floats for), or null.
+    CFrameWnd* GetParentFrame() const;
+    // The outermost frame: the window itself when it is a frame without a frame above it.
+    CFrameWnd* GetTopLevelFrame() const;
     CWnd* GetDlgItem(int id) const;
     int GetDlgCtrlID() const;
     BOOL ShowWindow(int command);

@@ -11,6 +11,7 @@
 #include "platform/user/Mdi.h"
 #include "platform/user/Messages.h"
 #include "platform/user/ProcessBridge.h"
+#include "platform/user/Themes.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Threads.h"
 #include "platform/user/WindowGeometry.h"
@@ -130,6 +131,8 @@ using namespace platform::ui;
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter)
 {
+    // Links the optional libraries' exports into every program that makes windows.
+    RegisterSystemLibraryExports();
     auto cls = FindClass(className, instance);
     // The system's own "MDICLIENT" class exists from the first window asking for it.
     if (!cls && reinterpret_cast<UINT_PTR>(className) > 0xFFFF && std::u16string_view(className) == u"MDICLIENT") {

@@ -50,24 +50,12 @@ void CopyTip(NOTIFYICONDATAW& record, const char16_t* tip)
 
 // Each button shows the part after "\n" of its command's string, on at most three rows, and the
 // bar takes the size the control gives its buttons then.
-void SetUpToolbarButtons(CToolBar& bar)
+void SetUpToolbarButtons(CTkCoolToolBar& bar)
 {
-    bar.SendMessage(TB_SETBUTTONWIDTH, 0, MAKELPARAM(0, 60));
+    bar.SetButtonWidthRange(0, 60);
     bar.SendMessage(TB_SETMAXTEXTROWS, 3, 0);
-    int count = static_cast<int>(bar.SendMessage(TB_BUTTONCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        UINT id = bar.GetItemID(i);
-        if (id == ID_SEPARATOR)
-            continue;
-        WCHAR text[512] = {};
-        LoadStringW(nullptr, id, text, static_cast<int>(std::size(text)));
-        CString full(text);
-        int newline = full.Find(u'\n');
-        if (newline >= 0)
-            bar.SetButtonText(i, full.Mid(newline + 1));
-    }
-    DWORD size = static_cast<DWORD>(bar.SendMessage(TB_GETBUTTONSIZE, 0, 0));
-    bar.SetSizes(SIZE{LOWORD(size), HIWORD(size)}, SIZE{24, 24});
+    bar.SetButtonTextsFromIds(0, 0xFFFF, 1);
+    bar.UpdateSizes();
 }
 
 // A saved normal rectangle is moved (and if need be shrunk) onto the screen.
@@ -147,7 +135,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;
 
-    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(0, 0, 0, 0), ToolbarId) ||
+    if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, ToolbarId) ||
         !m_wndToolBar.LoadToolBar(ToolbarId))
         return -1;
     SetUpToolbarButtons(m_wndToolBar);
@@ -172,7 +160,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs)
     m_wndToolBar.SendMessage(TB_SETHOTIMAGELIST, 0, reinterpret_cast<LPARAM>(m_ilToolbarHot.GetSafeHandle()));
 
     EnableDocking(CBRS_ALIGN_ANY);
-    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndToolBar.EnableBarDocking(CBRS_ALIGN_ANY, 1);
     m_wndLogBar.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndToolBar);
     DockControlBar(&m_wndLogBar, AFX_IDW_DOCKBAR_BOTTOM);

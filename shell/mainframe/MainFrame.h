@@ -12,9 +12,9 @@
 #include "platform/framework/GdiObjects.h"
 #include "platform/framework/ImageList.h"
 #include "platform/framework/StatusBar.h"
-#include "platform/framework/ToolBar.h"
 #include "platform/user/TrayIcon.h"
 #include "shell/logwindow/LogCBar.h"
+#include "toolkit/CoolToolBar.h"
 
 constexpr UINT WM_TRAY_NOTIFY = WM_USER + 3;
 constexpr UINT ID_INDICATOR_QUEUE = 109;
@@ -46,7 +46,7 @@ public:
     void StartPendingTasks();
 
     CStatusBar m_wndStatusBar;
-    CToolBar m_wndToolBar; // the framework's bar until the cool toolbar takes its place
+    CTkCoolToolBar m_wndToolBar;
     CLogCBar m_wndLogBar;
     CBitmap m_bmpToolbar;
     CBitmap m_bmpToolbarHot;

@@ -18,6 +18,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
+#include "platform/gdi/ImageLoading.h"
 #include "platform/gdi/PngFiles.h"
 #include "platform/user/User.h"
 #include "tests/framework/ArchiveFixtures.h"
@@ -156,6 +157,68 @@ TEST(DrawingWrappers, DragFramesInvertAndTheLastOneIsInvertedAway)
     canvas.dc.DrawDragRect(&second, thick, &first, thick, &white, &white);
     canvas.dc.DrawDragRect(nullptr, thick, &second, thick, &black, &white);
     EXPECT_TRUE(same(canvas, untouched));
+}
+
+TEST(DrawingWrappers, ClipRectanglesStretchesStatesAndIconsGoThroughTheDC)
+{
+    Canvas canvas(12, 6);
+    CRect all(0, 0, 12, 6);
+    // Only columns 2..9 are open, less 4..5.
+    EXPECT_NE(canvas.dc.IntersectClipRect(2, 0, 10, 6), ERROR);
+    EXPECT_NE(canvas.dc.ExcludeClipRect(CRect(4, 0, 6, 6)), ERROR);
+    canvas.dc.FillSolidRect(&all, RGB(0, 0, 255));
+    canvas.dc.SelectClipRgn(nullptr);
+    const char* row = "..bb..bbbb..";
+    for (int x = 0; x < 12; ++x)
+        EXPECT_EQ(canvas.At(x, 0), row[x] == 'b' ? RGB(0, 0, 255) : White) << x;
+
+    // A 2 x 1 source stretched over 4 x 2.
+    Canvas source(2, 1);
+    source.dc.SetPixel(0, 0, RGB(255, 0, 0));
+    source.dc.SetPixel(1, 0, RGB(0, 255, 0));
+    Canvas stretched(4, 2);
+    EXPECT_TRUE(stretched.dc.StretchBlt(0, 0, 4, 2, &source.dc, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(stretched.At(1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(stretched.At(2, 0), RGB(0, 255, 0));
+
+    // Text drawn disabled through DrawState leaves the embossed highlight, and a mono bitmap
+    // through a brush leaves the brush's colour.
+    Canvas text(40, 20);
+    EXPECT_TRUE(text.dc.DrawState(CPoint(2, 2), CSize(36, 16), u"&Ab", DSS_DISABLED));
+    bool highlight = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            highlight |= text.At(x, y) == GetSysColor(COLOR_BTNHIGHLIGHT) && text.At(x, y) != White;
+    EXPECT_TRUE(highlight || GetSysColor(COLOR_BTNHIGHLIGHT) == White);
+    bool shadow = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            shadow |= text.At(x, y) == GetSysColor(COLOR_BTNSHADOW);
+    EXPECT_TRUE(shadow);
+    BYTE bits[2] = {0x0F, 0x0F}; // half black, half white
+    HBITMAP mono = ::CreateBitmap(8, 1, 1, 1, bits);
+    CBrush brush;
+    brush.CreateSolidBrush(RGB(9, 99, 199));
+    Canvas state(8, 1);
+    EXPECT_TRUE(state.dc.DrawState(CPoint(0, 0), CSize(8, 1), mono, DSS_MONO, static_cast<HBRUSH>(brush.m_hObject)));
+    ::DeleteObject(mono);
+    int branded = 0;
+    for (int x = 0; x < 8; ++x)
+        branded += state.At(x, 0) == RGB(9, 99, 199);
+    EXPECT_EQ(branded, 4) << "the black half takes the brush";
+
+    // An icon at a size of its own.
+    HICON icon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    Canvas iconCanvas(32, 32);
+    EXPECT_TRUE(iconCanvas.dc.DrawIconEx(0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL));
+    int drawn = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            drawn += iconCanvas.At(x, y) != White;
+    EXPECT_GT(drawn, 0);
+    for (int y = 16; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(iconCanvas.At(x, y), White) << "inside the size asked";
 }
 
 TEST(DrawingWrappers, PointFontsAreTenthsOfAPointAtTheDevicesResolution)

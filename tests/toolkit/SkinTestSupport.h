@@ -1,0 +1,55 @@
+#pragma once
+// What the skin tests share: a fixture with the drawing in place, a profile per test (colours,
+// themes, libraries, versions), and an off-screen surface to draw on and read back.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/base/EnvironmentProfile.h"
+#include "platform/framework/DC.h"
+
+namespace skintest {
+
+class SkinTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The profile the test runs with; Apply() puts changes in force.
+    platform::ui::EnvironmentProfile profile = platform::ui::DefaultEnvironment();
+    void Apply() { platform::ui::SetEnvironment(profile); }
+    // The Luna look: visual styles on.
+    void Themed(bool on = true)
+    {
+        profile.themesActive = on;
+        Apply();
+    }
+};
+
+// A memory DC over a 32-bit bitmap, filled with a colour; Pixel reads back red in the low byte.
+class Canvas {
+public:
+    Canvas(int width, int height, COLORREF fill = RGB(255, 0, 255));
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    CDC* dc() { return &m_dc; }
+    COLORREF Pixel(int x, int y) { return m_dc.GetPixel(x, y) & 0xFFFFFF; }
+    HBITMAP Bitmap() const { return m_bitmap; }
+    // Saves <build>/snapshots/toolkit/<name>.png and compares it with a kept reference.
+    void Save(const std::string& name);
+
+private:
+    CDC m_dc;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    int m_width;
+    int m_height;
+};
+
+std::string Rgb(COLORREF colour);
+// A window of a plain class of the tests (default window procedure), in screen coordinates.
+HWND CreatePlainWindow(DWORD style, const RECT& rect, HWND parent = nullptr);
+
+} // namespace skintest

@@ -1,0 +1,34 @@
+#pragma once
+// The toolkit's classes by name, for headers that only pass them around.
+
+class CTkCoolToolBar;
+class CTkMenuBar;
+class CTkToolbarSkin;
+class CTkToolbarSkinClassic;
+class CTkToolbarSkinXP;
+class CTkToolbarSkin2003;
+class CTkCustomButton;
+class CTkSkin;
+class CTkSkinClassic;
+class CTkSkinXP;
+class CTkSkin2003;
+class CTkSkinnedApp;
+class CTkUxTheme;
+struct TkCustomButtonDescriptor;
+struct TkToolbarCustomDraw;
+struct TkToolbarNotify;
+
+// The element skins of the other kinds of toolkit element.
+class CTkMenuSkin;
+class CTkDockbarSkin;
+class CTkTabSkin;
+class CTkShortcutBarSkin;
+class CTkShortcutBarSkinClassic;
+class CTkShortcutBarSkinXP;
+class CTkShortcutBarSkin2003;
+class CTkMiniFrameSkin;
+class CTkStatusbarSkin;
+class CTkFrameSkin;
+
+class CTkSHBDropSource;
+class CTkSHBDropTarget;
