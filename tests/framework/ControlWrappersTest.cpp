@@ -284,8 +284,9 @@ TEST_F(WindowTest, EachControlWrapperSetsAndReadsItsControl)
              CString text;
              buddy.GetWindowText(text);
              BOOL error = TRUE;
+             int position = spin.GetPos32(&error); // before error is read: operands have no set order
              std::string out = std::to_string(lower) + ".." + std::to_string(upper) + " " +
-                               std::to_string(spin.GetPos32(&error)) + " " + std::to_string(error) + " " + Narrow(text) +
+                               std::to_string(position) + " " + std::to_string(error) + " " + Narrow(text) +
                                " " + std::to_string(spin.GetBuddy()->GetSafeHwnd() == buddy.GetSafeHwnd());
              spin.DestroyWindow();
              buddy.DestroyWindow();
