@@ -77,36 +77,10 @@ CString Escaped(const CString& text, bool keepSlashes)
     return escaped;
 }
 
-int HexDigit(WCHAR c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 CString EscapeUrlPart(const CString& text) { return Escaped(text, false); }
 
 CString EscapeUrlPath(const CString& path) { return Escaped(path, true); }
 
-CString DecodeUrlEscapes(const CString& text)
-{
-    CString decoded;
-    int length = text.GetLength();
-    for (int i = 0; i < length; ++i) {
-        int high = text[i] == u'%' && i + 2 < length ? HexDigit(text[i + 1]) : -1;
-        int low = high >= 0 ? HexDigit(text[i + 2]) : -1;
-        if (low >= 0) {
-            decoded += static_cast<WCHAR>(high * 16 + low);
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-    return decoded;
-}
+CString DecodeUrlEscapes(const CString& text) { return CString(platform::DecodeUrlEscapes(text.Text()).c_str()); }

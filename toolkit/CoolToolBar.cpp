@@ -381,13 +381,8 @@ void CTkCoolToolBar::PaintNonClientBackground()
     HDC hdc = ::GetWindowDC(m_hWnd);
     if (!hdc)
         return;
-    CRect window;
-    GetWindowRect(&window);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    CRect window, client;
+    GetNonClientRects(window, client);
     CDC dc;
     dc.Attach(hdc);
     if (!Cool)

@@ -151,13 +151,8 @@ void CTkCoolToolBar::OnNcPaintMessage()
     HDC hdc = ::GetWindowDC(m_hWnd);
     if (!hdc)
         return;
-    CRect window;
-    GetWindowRect(&window);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    CRect window, client;
+    GetNonClientRects(window, client);
     int saved = ::SaveDC(hdc);
     ::ExcludeClipRect(hdc, client.left, client.top, client.right, client.bottom);
     CDC dc;

@@ -259,6 +259,15 @@ CSize CControlBar::CalcDynamicLayout(int length, DWORD mode)
     return CalcFixedLayout((mode & LM_STRETCH) ? TRUE : FALSE, (mode & LM_HORZ) ? TRUE : FALSE);
 }
 
+void CControlBar::GetNonClientRects(CRect& window, CRect& client) const
+{
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    ClientToScreen(&client);
+    client.OffsetRect(-window.left, -window.top);
+    window.OffsetRect(-window.left, -window.top);
+}
+
 void CControlBar::DrawBorders(CDC* dc, CRect& rect)
 {
     DWORD style = DrawnBorders(*this, m_dwStyle);

@@ -96,6 +96,9 @@ public:
     // The client rectangle less the borders and the gripper.
     virtual void CalcInsideRect(CRect& rect, BOOL horz) const;
     virtual void DrawBorders(CDC* dc, CRect& rect);
+    // For painting the non-client area through the window's DC: the window's rectangle at 0,0 and
+    // the client area's place in it.
+    void GetNonClientRects(CRect& window, CRect& client) const;
     virtual void DrawGripper(CDC* dc, const CRect& rect);
     virtual void DoPaint(CDC* dc);
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;

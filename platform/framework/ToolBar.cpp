@@ -613,13 +613,8 @@ void CToolBar::NcPaint()
     HDC hdc = ::GetWindowDC(m_hWnd);
     if (!hdc)
         return;
-    CRect window;
-    GetWindowRect(&window);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    CRect window, client;
+    GetNonClientRects(window, client);
     // The gaps and borders around the buttons; the control paints inside.
     ExcludeClipRect(hdc, client.left, client.top, client.right, client.bottom);
     FillRect(hdc, &window, GetSysColorBrush(COLOR_BTNFACE));

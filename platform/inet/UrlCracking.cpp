@@ -137,35 +137,6 @@ DWORD Split(Text url, Parts& parts)
     return NO_ERROR;
 }
 
-int HexValue(WCHAR c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
-// "%XX" as the character XX; a "%" not followed by two hexadecimal digits stays as it is.
-std::u16string Decoded(Text part)
-{
-    std::u16string text;
-    text.reserve(part.size());
-    for (std::size_t i = 0; i < part.size(); ++i) {
-        int high = i + 2 < part.size() && part[i] == u'%' ? HexValue(part[i + 1]) : -1;
-        int low = high >= 0 ? HexValue(part[i + 2]) : -1;
-        if (low >= 0) {
-            text += static_cast<WCHAR>(high * 16 + low);
-            i += 2;
-        } else {
-            text += part[i];
-        }
-    }
-    return text;
-}
-
 // Hands one part to the caller as the structure asks; false when its buffer is too small.
 bool Deliver(Text part, LPWSTR& buffer, DWORD& length, const WCHAR* urlStart)
 {
@@ -229,7 +200,7 @@ BOOL InternetCrackUrlW(LPCWSTR url, DWORD urlLength, DWORD flags, LPURL_COMPONEN
     Text* fields[6] = {&parts.scheme, &parts.host, &parts.user, &parts.password, &parts.path, &parts.extra};
     if (decode)
         for (int i = 0; i < 6; ++i) {
-            decoded[i] = Decoded(*fields[i]);
+            decoded[i] = platform::DecodeUrlEscapes(*fields[i]);
             *fields[i] = decoded[i];
         }
     bool fits = true;
@@ -245,3 +216,39 @@ BOOL InternetCrackUrlW(LPCWSTR url, DWORD urlLength, DWORD flags, LPURL_COMPONEN
     }
     return TRUE;
 }
+
+namespace platform {
+
+namespace {
+
+int HexValue(WCHAR c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::u16string DecodeUrlEscapes(std::u16string_view part)
+{
+    std::u16string text;
+    text.reserve(part.size());
+    for (std::size_t i = 0; i < part.size(); ++i) {
+        int high = i + 2 < part.size() && part[i] == u'%' ? HexValue(part[i + 1]) : -1;
+        int low = high >= 0 ? HexValue(part[i + 2]) : -1;
+        if (low >= 0) {
+            text += static_cast<WCHAR>(high * 16 + low);
+            i += 2;
+        } else {
+            text += part[i];
+        }
+    }
+    return text;
+}
+
+} // namespace platform

@@ -2,6 +2,9 @@
 // The WinInet names the program uses: URL cracking, the process-wide options (offline state,
 // time-outs) and the error codes that the FTP classes report.
 
+#include <string>
+#include <string_view>
+
 #include "platform/base/WinTypes.h"
 
 using HINTERNET = LPVOID;
@@ -103,8 +106,14 @@ constexpr DWORD ERROR_INTERNET_OFFLINE = 12163;
 // Splits a URL into the parts the caller asks for. For each part: a buffer and its length in
 // characters (terminator included) receives a copy; a null buffer with a non-zero length receives
 // a pointer into the URL and the part's length; both zero leave the part alone. A URL length of
-// 0 means the URL is zero-terminated. Only the flag value 0 is served (no decoding, no escaping).
+// 0 means the URL is zero-terminated. Of the flags only ICU_DECODE is served: each part copied into
+// a buffer has its "%XX" escapes decoded (no escaping).
 BOOL InternetCrackUrlW(LPCWSTR url, DWORD urlLength, DWORD flags, LPURL_COMPONENTSW components);
+
+namespace platform {
+// "%XX" as the character XX; a "%" not followed by two hexadecimal digits stays as it is.
+std::u16string DecodeUrlEscapes(std::u16string_view part);
+} // namespace platform
 
 // With a null handle: INTERNET_OPTION_CONNECTED_STATE (INTERNET_CONNECTED_INFO) switches the
 // process-wide offline mode; INTERNET_OPTION_SETTINGS_CHANGED is accepted; the three time-out

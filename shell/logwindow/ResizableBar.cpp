@@ -552,13 +552,8 @@ CRect CResizableBar::EdgeRect(UINT hitTest) const
 
 LRESULT CResizableBar::OnNcPaintMessage(WPARAM, LPARAM)
 {
-    CRect window;
-    GetWindowRect(&window);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    CRect window, client;
+    GetNonClientRects(window, client);
 
     HDC windowDC = ::GetWindowDC(m_hWnd);
     if (!windowDC)
