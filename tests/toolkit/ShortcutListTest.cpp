@@ -1,0 +1,353 @@
+// A shortcut-bar item list standing alone: rows laid out one per item, hit codes, the nearest-row
+// search, the scroll buttons, every kept index following inserts and deletes, drop marks and
+// dropped blocks, in-place renaming, and how the list looks.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "platform/display/TestDriver.h"
+#include "platform/framework/GdiObjects.h"
+#include "platform/framework/Wnd.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/ImageList.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/user/User.h"
+#include "tests/toolkit/SkinTestSupport.h"
+#include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/SHBDragData.h"
+#include "toolkit/SHBListCtrl.h"
+
+namespace {
+
+using platform::ui::TestDriver;
+using skintest::SkinTest;
+
+// Notes every notification of the list and vetoes the codes it is told to.
+class ListParent : public CWnd {
+public:
+    std::vector<UINT> codes;
+    std::set<UINT> vetoes;
+    CString lastText;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NOTIFY) {
+            auto* notify = reinterpret_cast<TkShortcutNotify*>(lParam);
+            if (notify->hdr.code >= TKSBN_DRAGENTER && notify->hdr.code <= TKSBN_ENDOLEDRAG) {
+                codes.push_back(notify->hdr.code);
+                if (notify->hdr.code == TKSBN_ENDITEMEDIT)
+                    lastText = reinterpret_cast<LPCWSTR>(notify->param);
+                return vetoes.count(notify->hdr.code) ? 1 : 0;
+            }
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class ShortcutListTest : public SkinTest {
+protected:
+    void SetUp() override
+    {
+        SkinTest::SetUp();
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, u"Parent", WS_OVERLAPPED | WS_VISIBLE | WS_CLIPCHILDREN, 10, 10, 400,
+            400, nullptr, nullptr));
+        LOGFONTW face{};
+        face.lfHeight = -12;
+        std::u16string name = u"Courier New";
+        std::copy(name.begin(), name.end(), face.lfFaceName);
+        font.CreateFontIndirect(&face);
+        big = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 2, 1);
+        small = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 2, 1);
+        for (int i = 0; i < 2; ++i) {
+            AddIcon(big, 32, i ? RGB(200, 60, 40) : RGB(250, 200, 40));
+            AddIcon(small, 16, i ? RGB(200, 60, 40) : RGB(250, 200, 40));
+        }
+    }
+    // A disc of a colour on a magenta square that shows through.
+    static void AddIcon(HIMAGELIST list, int size, COLORREF colour)
+    {
+        skintest::Canvas canvas(size, size, RGB(255, 0, 255));
+        HBRUSH brush = ::CreateSolidBrush(colour);
+        HGDIOBJ old = ::SelectObject(canvas.dc()->m_hDC, brush);
+        ::Ellipse(canvas.dc()->m_hDC, 1, 1, size - 1, size - 1);
+        ::SelectObject(canvas.dc()->m_hDC, old);
+        ::DeleteObject(brush);
+        ImageList_AddMasked(list, canvas.Bitmap(), RGB(255, 0, 255));
+    }
+    void TearDown() override
+    {
+        list.DestroyWindow();
+        parent.DestroyWindow();
+        ImageList_Destroy(big);
+        ImageList_Destroy(small);
+        SkinTest::TearDown();
+    }
+    // A list of `count` items "Item 0".. with image 0, `height` pixels tall.
+    void Make(DWORD style, int count, int height = 300)
+    {
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_SHAREIMAGELISTS | style, CRect(0, 0, 120, height), &parent, 5));
+        list.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.m_hObject), FALSE);
+        list.SetImageList(big, LVSIL_NORMAL);
+        list.SetImageList(small, LVSIL_SMALL);
+        for (int i = 0; i < count; ++i) {
+            CString text;
+            text.Format(u"Item %d", i);
+            list.InsertItem(i, text, 0);
+        }
+        parent.codes.clear();
+    }
+    CRect Rect(int item, int part)
+    {
+        CRect rect;
+        EXPECT_TRUE(list.GetItemRect(item, &rect, part));
+        return rect;
+    }
+
+    ListParent parent;
+    CTkSHBListCtrl list;
+    CFont font;
+    HIMAGELIST big = nullptr;
+    HIMAGELIST small = nullptr;
+};
+
+TEST_F(ShortcutListTest, RowsStackSixApartWithTheIconAboveOrBesideTheText)
+{
+    Make(LVS_ICON, 3);
+    for (int i = 0; i < 3; ++i) {
+        CRect row = Rect(i, -1), image = Rect(i, 1), text = Rect(i, 2);
+        EXPECT_EQ(row.top, i == 0 ? 2 : Rect(i - 1, -1).bottom + 6) << i;
+        EXPECT_EQ(image.Width(), 38) << "the icon grown by 3 on each side";
+        EXPECT_EQ(image.Height(), 38);
+        EXPECT_EQ(image.left, (120 - 38) / 2) << "centred";
+        EXPECT_EQ(text.top, image.bottom) << "the caption under the icon";
+        EXPECT_EQ(text.left + text.right, 120 - (120 - text.Width()) % 2) << "centred";
+        EXPECT_EQ(row.bottom, text.bottom);
+    }
+    list.DestroyWindow();
+    Make(LVS_SMALLICON, 3);
+    for (int i = 0; i < 3; ++i) {
+        CRect row = Rect(i, -1), image = Rect(i, 1), text = Rect(i, 2);
+        EXPECT_EQ(image.Width(), 22);
+        EXPECT_EQ(image.left, 0);
+        EXPECT_EQ(text.left, image.right) << "the caption beside the icon";
+        EXPECT_EQ(row.Height(), std::max(image.Height(), text.Height()));
+        // The shorter of the two sits in the middle of the taller.
+        EXPECT_LE(std::abs((image.top + image.bottom) - (text.top + text.bottom)), 1) << i;
+    }
+}
+
+TEST_F(ShortcutListTest, HitCodesAndTheNearestRow)
+{
+    Make(LVS_SMALLICON, 4);
+    CRect image0 = Rect(0, 1), text0 = Rect(0, 2), row1 = Rect(1, -1), row0 = Rect(0, -1);
+    struct Case {
+        const char* what;
+        CPoint point;
+        int item, where;
+    } cases[] = {
+        {"on the icon", image0.CenterPoint(), 0, LVHT_ONITEMICON},
+        {"on the caption", text0.CenterPoint(), 0, LVHT_ONITEMLABEL},
+        {"right of the caption in the row", CPoint(110, text0.CenterPoint().y), 0, TKHT_ROW},
+        {"in the gap", CPoint(5, row0.bottom + 2), -1, static_cast<int>(LVHT_NOWHERE)},
+        {"above the area", CPoint(5, 0), -1, static_cast<int>(LVHT_ABOVE)},
+        {"below the area", CPoint(5, 299), -1, static_cast<int>(LVHT_BELOW)},
+        {"on the second row", row1.CenterPoint(), 1, LVHT_ONITEMLABEL},
+    };
+    for (const Case& c : cases) {
+        int where = 0;
+        EXPECT_EQ(list.HitTest(c.point, &where, FALSE), c.item) << c.what;
+        EXPECT_EQ(where, c.where) << c.what;
+    }
+    struct Find {
+        const char* what;
+        int y;
+        UINT direction, flags;
+        int start, found;
+    } finds[] = {
+        {"a point in a row", row1.top + 1, VK_DOWN, 0, -1, 1},
+        {"the gap, going down", row0.bottom + 2, VK_DOWN, 0, -1, 1},
+        {"the gap, going up", row0.bottom + 2, VK_UP, 0, -1, 0},
+        {"after the last row going down", 290, VK_DOWN, 0, -1, -1},
+        {"rows after the start only", row0.top + 1, VK_UP, 0, 0, -1},
+        {"wrapping to the first row", row0.top + 1, VK_DOWN, LVFI_WRAP, 2, 0},
+        {"no direction", row0.bottom + 2, VK_LEFT, 0, -1, -1},
+    };
+    for (const Find& f : finds) {
+        LVFINDINFOW find{};
+        find.flags = LVFI_NEARESTXY | f.flags;
+        find.pt = {5, f.y};
+        find.vkDirection = f.direction;
+        EXPECT_EQ(list.SendMessage(LVM_FINDITEMW, static_cast<WPARAM>(f.start), reinterpret_cast<LPARAM>(&find)),
+            f.found)
+            << f.what;
+    }
+    EXPECT_EQ(list.GetTopIndex(), 0);
+}
+
+TEST_F(ShortcutListTest, ScrollButtonsShowOnlyWhereThereIsMoreToSee)
+{
+    Make(LVS_ICON, 3, 400);
+    EXPECT_TRUE(list.GetUpButtonRect().IsRectEmpty());
+    EXPECT_TRUE(list.GetDownButtonRect().IsRectEmpty()) << "every row fits";
+    list.DestroyWindow();
+    Make(LVS_ICON, 12, 200);
+    EXPECT_TRUE(list.GetUpButtonRect().IsRectEmpty()) << "at the top";
+    CRect down = list.GetDownButtonRect();
+    EXPECT_EQ(down, CRect(104, 182, 120, 198)) << "16 x 16 at the bottom right of the area";
+    // Each press brings the next row in at the bottom edge.
+    TestDriver::Click(TestDriver::ScreenPoint(list.m_hWnd, down.CenterPoint()));
+    TestDriver::PumpUntilIdle();
+    EXPECT_GT(list.GetOrigin().y, 0);
+    EXPECT_FALSE(list.GetUpButtonRect().IsRectEmpty());
+    int top = list.GetTopIndex();
+    list.ScrollBy(0, 100000);
+    EXPECT_TRUE(list.GetDownButtonRect().IsRectEmpty()) << "at the end";
+    CRect last = Rect(11, -1);
+    EXPECT_EQ(last.bottom, 198) << "never past the last row";
+    EXPECT_GT(list.GetTopIndex(), top);
+    list.ScrollBy(0, -100000);
+    EXPECT_EQ(list.GetOrigin().y, 0);
+    EXPECT_TRUE(list.GetUpButtonRect().IsRectEmpty());
+}
+
+TEST_F(ShortcutListTest, KeptIndicesFollowInsertsAndDeletes)
+{
+    Make(LVS_SMALLICON | LVS_SHOWSELALWAYS, 6);
+    struct Case {
+        const char* what;
+        bool insert;
+        int at;
+        int expected[3]; // pressed 2, selected 3, hot 4 before the change
+    } cases[] = {
+        {"insert above all", true, 0, {3, 4, 5}},
+        {"insert at the selected", true, 3, {2, 4, 5}},
+        {"insert at the end", true, 6, {2, 3, 4}},
+        {"delete above all", false, 0, {1, 2, 3}},
+        {"delete the pressed", false, 2, {-1, 2, 3}},
+        {"delete the selected", false, 3, {2, -1, 3}},
+        {"delete below all", false, 5, {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        list.DeleteAllItems();
+        for (int i = 0; i < 6; ++i)
+            list.InsertItem(i, u"x", 0);
+        list.SetPressedItem(2);
+        list.SetSelectedItem(3);
+        list.SetHotItem(4);
+        if (c.insert)
+            list.InsertItem(c.at, u"new", 0);
+        else
+            list.DeleteItem(c.at);
+        EXPECT_EQ(list.GetPressedItem(), c.expected[0]) << c.what;
+        EXPECT_EQ(list.GetSelectedItem(), c.expected[1]) << c.what;
+        EXPECT_EQ(list.GetHotItem(), c.expected[2]) << c.what;
+    }
+    list.DeleteAllItems();
+    EXPECT_EQ(list.GetPressedItem(), -1);
+    EXPECT_EQ(list.GetSelectedItem(), -1);
+    EXPECT_EQ(list.GetHotItem(), -1);
+    EXPECT_EQ(list.GetOrigin(), CPoint(0, 0));
+    // Messages with indices out of range change nothing.
+    EXPECT_FALSE(list.DeleteItem(7));
+    EXPECT_FALSE(list.DeleteItem(-5));
+    RECT rect{};
+    EXPECT_FALSE(list.SendMessage(LVM_GETITEMRECT, 3, reinterpret_cast<LPARAM>(&rect)));
+    EXPECT_EQ(list.SendMessage(LVM_SETHOTITEM, 99), -1);
+    EXPECT_EQ(list.GetHotItem(), -1);
+}
+
+TEST_F(ShortcutListTest, DropMarksGoBetweenRowsAndADroppedBlockLandsThere)
+{
+    Make(LVS_SMALLICON, 5);
+    CRect row2 = Rect(2, -1), row3 = Rect(3, -1);
+    EXPECT_EQ(list.MarkAt(CPoint(5, (row2.bottom + row3.top) / 2)), 3) << "the gap between rows 2 and 3";
+    EXPECT_EQ(list.MarkAt(row2.CenterPoint()), -1) << "on a row: no drop";
+    EXPECT_EQ(list.MarkAt(CPoint(5, 0)), 0);
+    EXPECT_EQ(list.MarkAt(CPoint(5, 290)), 5);
+
+    TkShortcutDragItem item;
+    item.text = u"Dropped";
+    item.data = 77;
+    TkShortcutDragImage image;
+    ASSERT_TRUE(TkWriteShortcutDragImage(small, 1, 1, image));
+    item.images.push_back(image);
+    item.extra = {1, 2};
+    std::vector<BYTE> block = TkWriteShortcutDragData(item);
+    list.SetSelectedItem(3);
+    ASSERT_TRUE(list.InsertDropped(block.data(), block.size(), 3, FALSE));
+    EXPECT_EQ(list.GetItemText(3, 0), CString(u"Dropped"));
+    EXPECT_EQ(list.GetItemData(3), 0u) << "a foreign drag's data value is not taken";
+    EXPECT_EQ(list.GetSelectedItem(), 4);
+    EXPECT_EQ(ImageList_GetImageCount(small), 3) << "the icon joined the small list";
+    EXPECT_EQ(parent.codes.back(), TKSBN_DROPDATA);
+    ASSERT_TRUE(list.InsertDropped(block.data(), block.size(), 0, TRUE));
+    EXPECT_EQ(list.GetItemData(0), 77u) << "the list's own drag keeps it";
+    // A cut block, a foreign image or a mark out of range add nothing.
+    int count = list.GetItemCount();
+    EXPECT_FALSE(list.InsertDropped(block.data(), block.size() - 3, 0, FALSE));
+    EXPECT_FALSE(list.InsertDropped(block.data(), block.size(), count + 1, FALSE));
+    EXPECT_FALSE(list.InsertDropped(block.data(), block.size(), -1, FALSE));
+    item.images[0].archive.resize(10);
+    block = TkWriteShortcutDragData(item);
+    EXPECT_FALSE(list.InsertDropped(block.data(), block.size(), 0, FALSE));
+    EXPECT_EQ(list.GetItemCount(), count);
+    EXPECT_EQ(ImageList_GetImageCount(small), 4);
+}
+
+TEST_F(ShortcutListTest, RenamingStartsOnlyOnAWhollyVisibleCaption)
+{
+    Make(LVS_ICON | LVS_EDITLABELS, 8, 200);
+    // Scroll so that a row is cut by the top edge.
+    list.ScrollBy(0, Rect(1, 2).top + 3 - 2);
+    int cut = -1;
+    for (int i = 0; i < 8 && cut < 0; ++i)
+        if (Rect(i, 2).top < 2 && Rect(i, 2).bottom > 2)
+            cut = i;
+    ASSERT_GE(cut, 0);
+    EXPECT_FALSE(list.EditItem(cut));
+    EXPECT_EQ(list.GetEditedItem(), -1);
+    int whole = list.GetTopIndex() + 1;
+    parent.vetoes = {TKSBN_BEGINITEMEDIT};
+    EXPECT_FALSE(list.EditItem(whole)) << "the parent may refuse";
+    parent.vetoes.clear();
+    ASSERT_TRUE(list.EditItem(whole));
+    EXPECT_EQ(list.GetEditedItem(), whole);
+    TestDriver::TypeText(u"Renamed");
+    TestDriver::PressKey(VK_RETURN);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetEditedItem(), -1);
+    EXPECT_EQ(parent.lastText, CString(u"Renamed"));
+    EXPECT_EQ(list.GetItemText(whole, 0), CString(u"Renamed"));
+    // Deleting the item being renamed ends the edit unconfirmed.
+    ASSERT_TRUE(list.EditItem(whole));
+    list.DeleteItem(whole);
+    EXPECT_EQ(list.GetEditedItem(), -1);
+    EXPECT_FALSE(list.GetEditor().IsEditing());
+}
+
+TEST_F(ShortcutListTest, AStandAloneListLooks)
+{
+    Make(LVS_ICON | LVS_SHOWSELALWAYS, 6, 220);
+    list.SendMessage(LVM_SETBKCOLOR, 0, RGB(90, 110, 160));
+    list.SendMessage(LVM_SETTEXTCOLOR, 0, RGB(255, 255, 255));
+    LVITEMW red{};
+    red.mask = LVIF_IMAGE;
+    red.iItem = 2;
+    red.iImage = 1;
+    list.SetItem(&red);
+    list.SetSelectedItem(0);
+    list.SetHotItem(1);
+    TestDriver::PumpUntilIdle();
+    bartest::SaveSnapshot(list.m_hWnd, "shortcutlist-standalone-large-hot-selected");
+    list.DestroyWindow();
+    Make(LVS_SMALLICON, 12, 160);
+    list.ScrollBy(0, 30);
+    TestDriver::PumpUntilIdle();
+    bartest::SaveSnapshot(list.m_hWnd, "shortcutlist-standalone-small-scrolled");
+}
+
+} // namespace
