@@ -1,6 +1,7 @@
 #include "toolkit/SHBEdit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/framework/DC.h"
 #include "platform/framework/WindowDCs.h"
@@ -15,6 +16,14 @@ bool Inside(const RECT& inner, const RECT& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
+}
+
+// A window cannot be wider or taller than a signed 32-bit extent.
+bool Measurable(const RECT& rect)
+{
+    constexpr long long largest = 0x7FFFFFFF;
+    return static_cast<long long>(rect.right) - rect.left <= largest &&
+           static_cast<long long>(rect.bottom) - rect.top <= largest;
 }
 
 RECT Union(const RECT& a, const RECT& b)
@@ -46,6 +55,10 @@ bool CTkSHBEdit::IsValidParams(const TkSHBEditParams& params, int textLength, co
         if (!all && !within)
             return false;
     }
+    for (auto [bit, field] : {std::pair{TKEP_RECT, &params.rect}, std::pair{TKEP_BOUNDS, &params.bounds},
+             std::pair{TKEP_MINRECT, &params.minRect}})
+        if ((mask & bit) && !Measurable(*field))
+            return false;
     const RECT& rect = (mask & TKEP_RECT) ? params.rect : client;
     if (Empty(rect))
         return false;
@@ -80,18 +93,20 @@ BOOL CTkSHBEdit::StartEdit(const TkSHBEditParams& params, CWnd* parent, UINT id)
         parent->ScreenToClient(&rect);
     }
     DWORD style = m_hWnd ? GetStyle() : (WS_BORDER | ES_AUTOHSCROLL);
-    if (m_editing)
-        FinishEdit(FALSE);
-
-    m_params = params;
-    m_text = text;
-    m_params.text = m_text;
     if (params.mask & TKEP_RECT)
         rect = params.rect;
     if (params.mask & TKEP_STYLE)
         style = params.style;
     if (params.mask & TKEP_MINRECT)
         rect = Union(rect, params.minRect);
+    if (!Measurable(rect))
+        return FALSE;
+    if (m_editing)
+        FinishEdit(FALSE);
+
+    m_params = params;
+    m_text = text;
+    m_params.text = m_text;
     m_params.rect = rect;
     if (params.mask & TKEP_FONT)
         m_font = params.font;

@@ -91,6 +91,8 @@ TEST_F(ShortcutEditTest, RecordsAreCheckedBeforeAnythingChanges)
         {"all of the text", TKEP_RECT | TKEP_SELECTION, {0, 0, 9, 9}, {}, {}, 0, -1, client, true},
         {"a selection inside", TKEP_RECT | TKEP_SELECTION, {0, 0, 9, 9}, {}, {}, 1, 4, client, true},
         {"a selection past the text", TKEP_RECT | TKEP_SELECTION, {0, 0, 9, 9}, {}, {}, 1, 5, client, false},
+        {"a rectangle too wide to measure", TKEP_RECT, {-2000000000, 0, 2000000000, 9}, {}, {}, 0, 0, client, false},
+        {"bounds too tall to measure", TKEP_RECT | TKEP_BOUNDS, {0, 0, 9, 9}, {0, -2000000000, 20, 2000000000}, {}, 0, 0, client, false},
         {"a negative start", TKEP_RECT | TKEP_SELECTION, {0, 0, 9, 9}, {}, {}, -1, 2, client, false},
     };
     for (const Case& c : cases) {
