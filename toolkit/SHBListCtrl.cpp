@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/base/GlobalMemory.h"
 #include "platform/framework/DC.h"
 #include "platform/framework/OleDataObject.h"
+#include "platform/framework/OleDataSource.h"
 #include "platform/framework/WindowDCs.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContext.h"
@@ -15,6 +17,7 @@
 #include "platform/gdi/FrameControls.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Input.h"
 #include "platform/user/OleDragDrop.h"
 #include "platform/user/Timers.h"
@@ -606,6 +609,87 @@ BOOL CTkSHBListCtrl::OnDrop(TkDropTargetRecord& record)
     return dropped;
 }
 
+namespace {
+
+HGLOBAL GlobalCopy(const void* bytes, std::size_t size)
+{
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+    if (!block)
+        return nullptr;
+    void* to = ::GlobalLock(block);
+    if (size)
+        std::memcpy(to, bytes, size);
+    ::GlobalUnlock(block);
+    return block;
+}
+
+} // namespace
+
+void CTkSHBListCtrl::BeginDragItem(int item)
+{
+    if (item < 0 || item >= GetItemCount())
+        return;
+    m_draggedItem = item;
+    Notify(TKSBN_BEGINITEMDRAG, item, reinterpret_cast<LPARAM>(&m_draggedItem));
+    TkShortcutDragItem drag;
+    drag.text = CListCtrl::GetItemText(item, 0);
+    drag.data = static_cast<DWORD>(CListCtrl::GetItemData(item));
+    LVITEMW info{};
+    info.mask = LVIF_IMAGE;
+    info.iItem = item;
+    Default(LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
+    for (int kind : {0, 1}) {
+        auto images = reinterpret_cast<HIMAGELIST>(Default(LVM_GETIMAGELIST, kind == 0 ? LVSIL_NORMAL : LVSIL_SMALL, 0));
+        TkShortcutDragImage image;
+        if (images && info.iImage >= 0 && info.iImage < ImageList_GetImageCount(images) &&
+            TkWriteShortcutDragImage(images, info.iImage, kind, image))
+            drag.images.push_back(std::move(image));
+    }
+    TkShortcutExtraData extra{0, nullptr};
+    Notify(TKSBN_GETDRAGDATA, item, reinterpret_cast<LPARAM>(&extra));
+    if (extra.length && extra.data)
+        drag.extra.assign(extra.data, extra.data + extra.length);
+    std::vector<BYTE> block = TkWriteShortcutDragData(drag);
+    auto* source = new COleDataSource;
+    if (HGLOBAL global = GlobalCopy(block.data(), block.size()))
+        source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+    LPCWSTR text = drag.text;
+    if (HGLOBAL global = GlobalCopy(text, (static_cast<std::size_t>(drag.text.GetLength()) + 1) * sizeof(WCHAR)))
+        source->CacheGlobalData(CF_UNICODETEXT, global);
+    PostMessage(WM_TKSB_STARTDRAG, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(source));
+}
+
+DROPEFFECT CTkSHBListCtrl::DoDragDrop(int item, COleDataSource* dataSource)
+{
+    if (!dataSource)
+        return DROPEFFECT_NONE;
+    DROPEFFECT effect = DROPEFFECT_NONE;
+    if (item == m_draggedItem && !Notify(TKSBN_BEGINOLEDRAG, item, reinterpret_cast<LPARAM>(dataSource))) {
+        SetPressedItem(-1);
+        m_ownDragRunning = true;
+        effect = dataSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, GetDropSource());
+        // A drop into this list above the dragged item has already moved its index on.
+        if ((effect & DROPEFFECT_MOVE) && m_draggedItem >= 0)
+            DeleteItem(m_draggedItem);
+    }
+    m_insertMark = -1;
+    m_ownDragRunning = false;
+    m_draggedItem = -1;
+    dataSource->InternalRelease();
+    if (m_hWnd) {
+        if (effect != DROPEFFECT_NONE)
+            InvalidateRect(nullptr, FALSE);
+        DWORD keys = ((::GetKeyState(VK_CONTROL) & 0x8000) ? MK_CONTROL : 0u) |
+                     ((::GetKeyState(VK_SHIFT) & 0x8000) ? MK_SHIFT : 0u);
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        ::ScreenToClient(m_hWnd, &cursor);
+        SendMessage(WM_LBUTTONUP, keys, MAKELPARAM(cursor.x, cursor.y));
+        Notify(TKSBN_ENDOLEDRAG, item, static_cast<LPARAM>(effect));
+    }
+    return effect;
+}
+
 void CTkSHBListCtrl::CreateEditWindow() { }
 
 BOOL CTkSHBListCtrl::EditItem(int item)
@@ -852,6 +936,16 @@ void CTkSHBListCtrl::TrackHot()
     if (where != LVHT_ONITEMICON && where != LVHT_ONITEMLABEL)
         item = -1;
     SetHotItem(item);
+    if (!m_ownDragRunning && m_dragCandidate >= 0 && m_dragCandidate == HitTest(CPoint(cursor.x, cursor.y), &where, TRUE) &&
+        (::GetKeyState(VK_LBUTTON) & 0x8000)) {
+        int moved = std::abs(cursor.x - m_pressPoint.x) + std::abs(cursor.y - m_pressPoint.y);
+        if (moved > 8) {
+            m_dragHotSpot.Offset(cursor.x - m_pressPoint.x, cursor.y - m_pressPoint.y);
+            int candidate = m_dragCandidate;
+            m_dragCandidate = -1;
+            BeginDragItem(candidate);
+        }
+    }
     if (!(::GetKeyState(VK_LBUTTON) & 0x8000) || m_ownDragRunning)
         m_dragCandidate = -1;
 }
@@ -920,6 +1014,9 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         return 0;
+    case WM_TKSB_STARTDRAG:
+        DoDragDrop(static_cast<int>(wParam), reinterpret_cast<COleDataSource*>(lParam));
+        return 0;
     case WM_TKSB_ATTACH:
         m_group = static_cast<TkShortcutGroup>(lParam);
         return 0;
@@ -933,9 +1030,16 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RecalcLayout();
         return result;
     }
+    case WM_CREATE: {
+        LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
+        if (result != -1)
+            GetDropTarget()->Register(this);
+        return result;
+    }
     case WM_DESTROY:
         KillTimer(ScrollTimer);
         KillTimer(TrackTimer);
+        m_dropTarget.Revoke();
         break;
     case WM_NOTIFY: {
         auto* notify = reinterpret_cast<TkSHBEditNotify*>(lParam);

@@ -22,6 +22,9 @@ struct TkDropTargetRecord;
 
 using TkShortcutGroup = UINT_PTR;
 
+// The registered clipboard format of a dragged shortcut-bar item.
+UINT TkShortcutItemFormat();
+
 // The list's (and the bar's) style flags.
 constexpr DWORD TKSB_NODRAG = 0x0001;
 constexpr DWORD TKSB_NODROP = 0x0002;
@@ -97,6 +100,7 @@ public:
     virtual void RecalcScrollButtons();
     virtual CTkSHBDropSource* GetDropSource();
     virtual CTkSHBDropTarget* GetDropTarget();
+    virtual DROPEFFECT DoDragDrop(int item, COleDataSource* dataSource);
     virtual DROPEFFECT OnDragEnter(TkDropTargetRecord& record);
     virtual DROPEFFECT OnDragOver(TkDropTargetRecord& record);
     virtual void OnDragLeave(TkDropTargetRecord& record);
@@ -114,6 +118,8 @@ public:
     int GetCountPerPage() const;
     int FindItem(const LVFINDINFOW* find, int start) const;
     BOOL EditItem(int item);
+    // Builds the item's drag block and posts the start of its drag.
+    void BeginDragItem(int item);
 
     DWORD GetListStyle() const;
     int GetView() const;

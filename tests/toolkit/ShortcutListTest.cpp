@@ -351,3 +351,107 @@ TEST_F(ShortcutListTest, AStandAloneListLooks)
 }
 
 } // namespace
+
+namespace {
+
+// Two stand-alone lists side by side, and an item dragged from the left one by the mouse.
+class ShortcutListDragTest : public ShortcutListTest {
+protected:
+    void SetUp() override
+    {
+        ShortcutListTest::SetUp();
+        Make(LVS_SMALLICON, 5);
+        ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | LVS_SHAREIMAGELISTS | LVS_SMALLICON, CRect(200, 0, 320, 300),
+            &parent, 6));
+        other.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.m_hObject), FALSE);
+        other.SetImageList(small, LVSIL_SMALL);
+        for (int i = 0; i < 5; ++i) {
+            CString text;
+            text.Format(u"Other %d", i);
+            other.InsertItem(i, text, 0);
+        }
+    }
+    void TearDown() override
+    {
+        other.DestroyWindow();
+        ShortcutListTest::TearDown();
+    }
+    // Presses on `item` of the left list, moves past the drag threshold and lets go at `to` (a
+    // point of `target`).
+    void DragItem(int item, CTkSHBListCtrl& target, CPoint to)
+    {
+        POINT from = TestDriver::ScreenPoint(list.m_hWnd, Rect(item, 2).CenterPoint());
+        POINT over = TestDriver::ScreenPoint(target.m_hWnd, to);
+        TestDriver::QueueModalStep([=](HWND) { TestDriver::MoveMouse(over); });
+        TestDriver::QueueModalStep([=](HWND) { TestDriver::Release(WM_LBUTTONDOWN, over); });
+        TestDriver::Press(WM_LBUTTONDOWN, from);
+        TestDriver::PumpUntilIdle();
+        TestDriver::MoveMouse({from.x + 6, from.y + 6});
+        TestDriver::PumpUntilIdle();
+    }
+    std::vector<CString> Texts(CTkSHBListCtrl& of)
+    {
+        std::vector<CString> texts;
+        for (int i = 0; i < of.GetItemCount(); ++i)
+            texts.push_back(of.GetItemText(i, 0));
+        return texts;
+    }
+    CPoint Gap(CTkSHBListCtrl& of, int below)
+    {
+        CRect upper, lower;
+        of.GetItemRect(below - 1, &upper, -1);
+        of.GetItemRect(below, &lower, -1);
+        return CPoint(10, (upper.bottom + lower.top) / 2);
+    }
+    CTkSHBListCtrl other;
+};
+
+TEST_F(ShortcutListDragTest, AnItemMovesIntoTheGapOfAnotherListAndCtrlCopiesIt)
+{
+    DragItem(1, other, Gap(other, 3));
+    std::vector<CString> moved = Texts(other);
+    ASSERT_EQ(moved.size(), 6u);
+    EXPECT_EQ(moved[3], CString(u"Item 1")) << "the gap between rows 2 and 3 is index 3";
+    EXPECT_EQ(Texts(list).size(), 4u) << "a move takes the item away";
+    EXPECT_EQ(list.GetDraggedItem(), -1);
+
+    TestDriver::KeyDown(VK_CONTROL);
+    DragItem(0, other, Gap(other, 1));
+    TestDriver::KeyUp(VK_CONTROL);
+    EXPECT_EQ(Texts(other)[1], CString(u"Item 0"));
+    EXPECT_EQ(Texts(list).size(), 4u) << "Ctrl copies";
+
+    // A drop on a row is refused.
+    CRect row;
+    other.GetItemRect(2, &row, -1);
+    DragItem(0, other, row.CenterPoint());
+    EXPECT_EQ(Texts(other).size(), 7u);
+    EXPECT_EQ(Texts(list).size(), 4u);
+}
+
+TEST_F(ShortcutListDragTest, AMoveWithinOneListDeletesTheDraggedItemWhereverItWent)
+{
+    struct Case {
+        const char* what;
+        int item, gap;
+        std::vector<std::u16string> expected;
+    } cases[] = {
+        {"above it", 3, 1, {u"Item 0", u"Item 3", u"Item 1", u"Item 2", u"Item 4"}},
+        {"below it", 1, 4, {u"Item 0", u"Item 2", u"Item 3", u"Item 1", u"Item 4"}},
+    };
+    for (const Case& c : cases) {
+        list.DeleteAllItems();
+        for (int i = 0; i < 5; ++i) {
+            CString text;
+            text.Format(u"Item %d", i);
+            list.InsertItem(i, text, 0);
+        }
+        DragItem(c.item, list, Gap(list, c.gap));
+        std::vector<CString> texts = Texts(list);
+        ASSERT_EQ(texts.size(), c.expected.size()) << c.what;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i], CString(c.expected[i].c_str())) << c.what << " " << i;
+    }
+}
+
+} // namespace
