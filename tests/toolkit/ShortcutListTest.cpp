@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "platform/display/TestDriver.h"
+#include "platform/base/GlobalMemory.h"
 #include "platform/framework/GdiObjects.h"
+#include "platform/framework/OleDataObject.h"
+#include "platform/framework/OleDataSource.h"
+#include "platform/user/Clipboard.h"
+#include "toolkit/DragRecords.h"
 #include "platform/framework/Wnd.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
@@ -451,6 +457,91 @@ TEST_F(ShortcutListDragTest, AMoveWithinOneListDeletesTheDraggedItemWhereverItWe
         ASSERT_EQ(texts.size(), c.expected.size()) << c.what;
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(texts[i], CString(c.expected[i].c_str())) << c.what << " " << i;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Drag-over answers from a data object held by the test, as the drop target would pass them.
+class ShortcutListDragOverTest : public ShortcutListTest {
+protected:
+    DROPEFFECT Over(CPoint point, bool withItem, DWORD keys = 0)
+    {
+        auto* source = new COleDataSource;
+        if (withItem) {
+            TkShortcutDragItem item;
+            item.text = u"Dragged";
+            std::vector<BYTE> block = TkWriteShortcutDragData(item);
+            HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
+            std::memcpy(::GlobalLock(global), block.data(), block.size());
+            ::GlobalUnlock(global);
+            source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+        }
+        HGLOBAL text = ::GlobalAlloc(GMEM_MOVEABLE, 4);
+        std::memcpy(::GlobalLock(text), u"x", 4);
+        ::GlobalUnlock(text);
+        source->CacheGlobalData(CF_UNICODETEXT, text);
+        COleDataObject data;
+        data.Attach(source->GetDataObject(), FALSE);
+        TkDropTargetRecord record{};
+        record.window = &list;
+        record.dataObject = &data;
+        record.keyState = keys;
+        record.x = point.x;
+        record.y = point.y;
+        list.SendMessage(WM_TK_DRAGOVER, 0, reinterpret_cast<LPARAM>(&record));
+        data.Release();
+        source->InternalRelease();
+        return record.result;
+    }
+};
+
+TEST_F(ShortcutListDragOverTest, MarksAndEffectsFollowThePointAndTheData)
+{
+    Make(LVS_SMALLICON, 4, 150);
+    CRect row1 = Rect(1, -1), row2 = Rect(2, -1);
+    struct Case {
+        const char* what;
+        CPoint point;
+        bool withItem;
+        DWORD keys;
+        DROPEFFECT effect;
+        int mark;
+    } cases[] = {
+        {"in a gap", CPoint(10, (row1.bottom + row2.top) / 2), true, 0, DROPEFFECT_MOVE, 2},
+        {"in a gap with Ctrl", CPoint(10, (row1.bottom + row2.top) / 2), true, MK_CONTROL, DROPEFFECT_COPY, 2},
+        {"on a row", row1.CenterPoint(), true, 0, DROPEFFECT_NONE, -1},
+        {"text only", CPoint(10, (row1.bottom + row2.top) / 2), false, 0, DROPEFFECT_NONE, -1},
+        {"below every row", CPoint(10, 140), true, 0, DROPEFFECT_MOVE, 4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Over(c.point, c.withItem, c.keys), c.effect) << c.what;
+        EXPECT_EQ(list.GetInsertMark(), c.mark) << c.what;
+    }
+}
+
+TEST_F(ShortcutListDragOverTest, InsertionMarksLook)
+{
+    Make(LVS_SMALLICON, 4, 150);
+    CRect row1 = Rect(1, -1), row2 = Rect(2, -1);
+    struct Case {
+        const char* name;
+        COLORREF background;
+        CPoint point;
+    } cases[] = {
+        {"shortcutlist-standalone-mark-between", RGB(250, 250, 250), CPoint(10, (row1.bottom + row2.top) / 2)},
+        {"shortcutlist-standalone-mark-top-dark", RGB(30, 30, 50), CPoint(10, 0)},
+        {"shortcutlist-standalone-mark-bottom", RGB(250, 250, 250), CPoint(10, 140)},
+    };
+    for (const Case& c : cases) {
+        list.SendMessage(LVM_SETBKCOLOR, 0, c.background);
+        list.SendMessage(LVM_SETTEXTCOLOR, 0, c.background == RGB(30, 30, 50) ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        Over(c.point, true);
+        list.UpdateWindow();
+        TestDriver::PumpUntilIdle();
+        bartest::SaveSnapshot(list.m_hWnd, c.name);
     }
 }
 
