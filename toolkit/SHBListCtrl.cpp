@@ -31,6 +31,7 @@ namespace {
 constexpr UINT_PTR ScrollTimer = 1;
 constexpr UINT_PTR TrackTimer = 275;
 constexpr UINT ScrollDelay = 200;
+constexpr UINT DragScrollDelay = 400;
 constexpr int RowGap = 6;
 constexpr int DragBand = 8;
 
@@ -226,6 +227,15 @@ void CTkSHBListCtrl::RecalcScrollButtons()
         m_upActive = m_downActive = m_autoScrolling = false;
         InvalidateRect(nullptr, FALSE);
     }
+}
+
+void CTkSHBListCtrl::StopScrolling()
+{
+    if (m_hWnd)
+        KillTimer(ScrollTimer);
+    m_upActive = m_downActive = m_autoScrolling = false;
+    if (m_hWnd)
+        InvalidateRect(nullptr, FALSE);
 }
 
 // One step of a held button: the row above the top edge, or below the bottom edge, comes in.
@@ -558,15 +568,18 @@ DROPEFFECT CTkSHBListCtrl::OnDragOver(TkDropTargetRecord& record)
             effect = (record.keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
     }
     m_insertMark = mark;
+    // Near the top or bottom edge the list scrolls that way, a row at each tick.
     const CRect area = ItemArea();
-    if (record.y < area.top + DragBand && !m_upButton.IsRectEmpty()) {
-        ScrollBy(0, -1 - 0 * m_origin.y);
+    const bool up = record.y < area.top + DragBand && !m_upButton.IsRectEmpty();
+    const bool down = !up && record.y >= area.bottom - DragBand && !m_downButton.IsRectEmpty();
+    if (up || down) {
+        if (!m_autoScrolling || m_upActive != up)
+            SetTimer(ScrollTimer, DragScrollDelay / 4, nullptr);
         m_autoScrolling = true;
-    } else if (record.y >= area.bottom - DragBand && !m_downButton.IsRectEmpty()) {
-        ScrollBy(0, 1);
-        m_autoScrolling = true;
-    } else {
-        m_autoScrolling = false;
+        m_upActive = up;
+        m_downActive = down;
+    } else if (m_autoScrolling) {
+        StopScrolling();
     }
     if (oldMark != m_insertMark)
         InvalidateRect(nullptr, FALSE);
@@ -576,10 +589,10 @@ DROPEFFECT CTkSHBListCtrl::OnDragOver(TkDropTargetRecord& record)
 void CTkSHBListCtrl::OnDragLeave(TkDropTargetRecord& record)
 {
     Notify(TKSBN_DRAGLEAVE, -1, reinterpret_cast<LPARAM>(record.dataObject));
-    if (m_insertMark != -1)
+    if (m_insertMark != -1 && m_hWnd)
         InvalidateRect(nullptr, FALSE);
     m_insertMark = -1;
-    m_autoScrolling = false;
+    StopScrolling();
     m_oleDragOver = false;
 }
 
@@ -967,7 +980,14 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         if (wParam == ScrollTimer) {
-            ScrollStep();
+            POINT cursor{};
+            ::GetCursorPos(&cursor);
+            ::ScreenToClient(m_hWnd, &cursor);
+            CPoint at(cursor.x, cursor.y);
+            if (m_autoScrolling || (m_upActive && Contains(m_upButton, at)) || (m_downActive && Contains(m_downButton, at)))
+                ScrollStep();
+            if (m_upButton.IsRectEmpty() && m_downButton.IsRectEmpty())
+                StopScrolling();
             return 0;
         }
         break;

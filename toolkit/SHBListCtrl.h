@@ -158,6 +158,7 @@ private:
     void OnPaint();
     void TrackHot();
     void ScrollStep();
+    void StopScrolling();
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam) const
     {
         return const_cast<CTkSHBListCtrl*>(this)->CListCtrl::DefWindowProc(message, wParam, lParam);

@@ -20,6 +20,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/user/Timers.h"
 #include "platform/user/User.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
@@ -543,6 +544,32 @@ TEST_F(ShortcutListDragOverTest, InsertionMarksLook)
         TestDriver::PumpUntilIdle();
         bartest::SaveSnapshot(list.m_hWnd, c.name);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShortcutListDragOverTest, ADragNearTheBottomEdgeScrollsARowEachQuarterDelay)
+{
+    Make(LVS_SMALLICON, 12, 150);
+    ASSERT_FALSE(list.GetDownButtonRect().IsRectEmpty());
+    Over(CPoint(10, 150 - 2 - 4), true); // inside the 8-pixel band above the bottom edge
+    EXPECT_EQ(list.GetOrigin().y, 0) << "no step at once during a drag";
+    platform::ui::AdvanceTickCount(100);
+    TestDriver::PumpUntilIdle();
+    int first = list.GetOrigin().y;
+    EXPECT_GT(first, 0);
+    // A step brings exactly the next row to the bottom edge.
+    bool edgeRow = false;
+    for (int i = 0; i < 12; ++i)
+        edgeRow = edgeRow || Rect(i, -1).bottom == 148;
+    EXPECT_TRUE(edgeRow);
+    // Back in the middle, it stops.
+    Over(CPoint(10, 75), true);
+    platform::ui::AdvanceTickCount(500);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetOrigin().y, first);
 }
 
 } // namespace
