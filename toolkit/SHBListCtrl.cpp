@@ -705,6 +705,26 @@ DROPEFFECT CTkSHBListCtrl::DoDragDrop(int item, COleDataSource* dataSource)
 
 void CTkSHBListCtrl::CreateEditWindow() { }
 
+INT_PTR CTkSHBListCtrl::OnToolHitTest(CPoint point, TOOLINFOW* info) const
+{
+    if (!(GetListStyle() & TKSB_TOOLTIPS))
+        return -1;
+    int where = 0;
+    const int item = HitTest(point, &where, FALSE);
+    if (item < 0)
+        return -1;
+    if (info) {
+        RECT rect{};
+        GetItemRect(item, &rect, -1);
+        info->hwnd = m_hWnd;
+        info->uId = static_cast<UINT_PTR>(item) + 1;
+        info->uFlags = 0;
+        info->rect = rect;
+        info->lpszText = LPSTR_TEXTCALLBACKW;
+    }
+    return static_cast<INT_PTR>(item) + 1;
+}
+
 BOOL CTkSHBListCtrl::EditItem(int item)
 {
     if (!(GetListStyle() & TKSB_EDITLABELS) || item < 0 || item >= static_cast<int>(m_rows.size()))
@@ -1052,8 +1072,11 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_CREATE: {
         LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
-        if (result != -1)
+        if (result != -1) {
             GetDropTarget()->Register(this);
+            if (GetListStyle() & TKSB_TOOLTIPS)
+                EnableToolTips(TRUE);
+        }
         return result;
     }
     case WM_DESTROY:
@@ -1062,6 +1085,19 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_dropTarget.Revoke();
         break;
     case WM_NOTIFY: {
+        auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        if (tip && tip->hdr.code == TTN_NEEDTEXTW && !(tip->uFlags & TTF_IDISHWND)) {
+            const int item = static_cast<int>(tip->hdr.idFrom) - 1;
+            if (item < 0 || item >= GetItemCount())
+                return 0;
+            // The parent writes at most 80 characters; the tip keeps 79 and a terminator.
+            WCHAR text[80] = {};
+            Notify(TKSBN_ITEMTIP, item, reinterpret_cast<LPARAM>(text));
+            text[79] = 0;
+            std::memcpy(tip->szText, text, sizeof text);
+            tip->lpszText = tip->szText;
+            return 0;
+        }
         auto* notify = reinterpret_cast<TkSHBEditNotify*>(lParam);
         if (notify && notify->hdr.hwndFrom == m_editor.m_hWnd && notify->hdr.code == TKN_EDIT_FINISHED) {
             OnEditFinished(notify->confirmed);

@@ -141,6 +141,9 @@ public:
     // Inserts a dropped block at a mark; false (nothing added) for a block that is not sound.
     BOOL InsertDropped(const BYTE* block, std::size_t size, int mark, BOOL ownDrag);
 
+    // With tool tips on, an item is a tool: id the item + 1, the item's rectangle, text asked back.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFOW* info) const override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT Notify(UINT code, int item, LPARAM param) const;

@@ -573,3 +573,60 @@ TEST_F(ShortcutListDragOverTest, ADragNearTheBottomEdgeScrollsARowEachQuarterDel
 }
 
 } // namespace
+
+namespace {
+
+// A parent that fills the whole tip buffer, leaving no terminator.
+class TipParent : public ListParent {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        auto* notify = reinterpret_cast<TkShortcutNotify*>(lParam);
+        if (message == WM_NOTIFY && notify->hdr.code == TKSBN_ITEMTIP) {
+            auto* buffer = reinterpret_cast<WCHAR*>(notify->param);
+            for (int i = 0; i < 80; ++i)
+                buffer[i] = static_cast<WCHAR>(u'A' + notify->item);
+            return 0;
+        }
+        return ListParent::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(ShortcutListTest, ItemsAreToolsWhoseTipsKeep79Characters)
+{
+    TipParent tips;
+    ASSERT_TRUE(tips.CreateEx(0, nullptr, u"Tips", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 300, 300, nullptr, nullptr));
+    CTkSHBListCtrl tipped;
+    ASSERT_TRUE(tipped.CreateEx(0x400, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_SMALLICON, CRect(0, 0, 120, 200),
+        &tips, 8));
+    tipped.SetImageList(small, LVSIL_SMALL);
+    tipped.InsertItem(0, u"First", 0);
+    tipped.InsertItem(1, u"Second", 0);
+    CRect second;
+    tipped.GetItemRect(1, &second, 2);
+    TOOLINFOW info{};
+    EXPECT_EQ(tipped.OnToolHitTest(second.CenterPoint(), &info), 2) << "the item index + 1";
+    EXPECT_EQ(info.uId, 2u);
+    EXPECT_EQ(tipped.OnToolHitTest(CPoint(5, 190), &info), -1) << "no item";
+
+    NMTTDISPINFOW ask{};
+    ask.hdr.hwndFrom = nullptr;
+    ask.hdr.idFrom = 2;
+    ask.hdr.code = TTN_NEEDTEXTW;
+    tipped.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+    ASSERT_EQ(ask.lpszText, ask.szText);
+    EXPECT_EQ(std::u16string(ask.szText), std::u16string(79, u'B'));
+    // An id past the items asks the parent nothing.
+    ask = {};
+    ask.hdr.idFrom = 9;
+    ask.hdr.code = TTN_NEEDTEXTW;
+    tipped.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&ask));
+    EXPECT_EQ(ask.lpszText, nullptr);
+    // Without the tool-tips style nothing is a tool.
+    Make(LVS_SMALLICON, 2);
+    EXPECT_EQ(list.OnToolHitTest(Rect(1, 2).CenterPoint(), &info), -1);
+    tipped.DestroyWindow();
+    tips.DestroyWindow();
+}
+
+} // namespace
