@@ -19,11 +19,14 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menus.h"
 #include "platform/user/OleDragDrop.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowGeometry.h"
 #include "toolkit/DragRecords.h"
+#include "toolkit/CoolToolBar.h"
+#include "toolkit/ResourceText.h"
 #include "toolkit/SHBDragData.h"
 
 namespace {
@@ -1054,6 +1057,43 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
         return 0;
+    case WM_TKSB_CONTEXTMENU: {
+        // Rename and delete for an item under the point, when items may be renamed.
+        auto* request = reinterpret_cast<TkShortcutMenuRequest*>(lParam);
+        if (!request || !request->menu || !(GetListStyle() & TKSB_EDITLABELS))
+            return 0;
+        POINT point = request->point;
+        ::ScreenToClient(m_hWnd, &point);
+        int where = 0;
+        if (HitTest(CPoint(point.x, point.y), &where, FALSE) < 0)
+            return 0;
+        if (::GetMenuItemCount(request->menu) > 0)
+            ::AppendMenuW(request->menu, MF_SEPARATOR, 0, nullptr);
+        CString rename, remove;
+        if (!tk::LoadResourceText(26846, rename))
+            rename = u"Rena&me";
+        if (!tk::LoadResourceText(26845, remove))
+            remove = u"&Delete";
+        ::AppendMenuW(request->menu, MF_STRING, ID_TKSB_RENAMEITEM, rename);
+        ::AppendMenuW(request->menu, MF_STRING, ID_TKSB_DELETEITEM, remove);
+        return 1;
+    }
+    case WM_TKSB_STYLECHANGED:
+        if (lParam & (TKSB_NODRAG | TKSB_NOSCROLLBUTTONS)) {
+            RecalcLayout();
+            if (lParam & TKSB_NOSCROLLBUTTONS)
+                InvalidateRect(nullptr, FALSE);
+        }
+        return 0;
+    case WM_RBUTTONUP: {
+        LRESULT result = CListCtrl::WindowProc(message, wParam, lParam);
+        if (CTkCoolToolBar::ComCtlVersion() <= MAKELONG(70, 4)) {
+            POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ::ClientToScreen(m_hWnd, &point);
+            PostMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+        }
+        return result;
+    }
     case WM_TKSB_STARTDRAG:
         DoDragDrop(static_cast<int>(wParam), reinterpret_cast<COleDataSource*>(lParam));
         return 0;

@@ -80,6 +80,14 @@ struct TkShortcutNotify {
     LPARAM param;
 };
 
+// The bar's context menu being built (33006): the list adds its items to `menu`.
+struct TkShortcutMenuRequest {
+    HMENU menu;
+    CWnd* bar;
+    TkShortcutGroup group;
+    POINT point; // screen
+};
+
 // Extra data of a drag (33001, 33002).
 struct TkShortcutExtraData {
     DWORD length;

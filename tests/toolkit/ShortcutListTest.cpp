@@ -20,6 +20,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/user/Menus.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
 #include "tests/toolkit/SkinTestSupport.h"
@@ -627,6 +628,80 @@ TEST_F(ShortcutListTest, ItemsAreToolsWhoseTipsKeep79Characters)
     EXPECT_EQ(list.OnToolHitTest(Rect(1, 2).CenterPoint(), &info), -1);
     tipped.DestroyWindow();
     tips.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShortcutListTest, TheMouseMakesItemsHotPressedAndSelected)
+{
+    Make(LVS_SMALLICON, 4);
+    auto at = [&](int item, int part) { return TestDriver::ScreenPoint(list.m_hWnd, Rect(item, part).CenterPoint()); };
+    TestDriver::MoveMouse(at(1, 1));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetHotItem(), 1) << "over the icon";
+    TestDriver::MoveMouse(at(2, 2));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetHotItem(), 2) << "over the caption";
+    TestDriver::MoveMouse(TestDriver::ScreenPoint(list.m_hWnd, {110, Rect(2, 2).CenterPoint().y}));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetHotItem(), -1) << "elsewhere in the row";
+    parent.vetoes = {TKSBN_HOTCHANGED};
+    TestDriver::MoveMouse(at(3, 2));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetHotItem(), -1) << "the parent may refuse";
+    parent.vetoes.clear();
+
+    parent.codes.clear();
+    TestDriver::Press(WM_LBUTTONDOWN, at(1, 2));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetPressedItem(), 1);
+    EXPECT_EQ(list.GetSelectedItem(), -1) << "selected only on release";
+    TestDriver::Release(WM_LBUTTONDOWN, at(1, 2));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetSelectedItem(), 1);
+    std::vector<UINT> order;
+    for (UINT code : parent.codes)
+        if (code == TKSBN_PRESSEDCHANGED || code == TKSBN_SELECTEDCHANGED)
+            order.push_back(code);
+    EXPECT_EQ(order, (std::vector<UINT>{TKSBN_PRESSEDCHANGED, TKSBN_SELECTEDCHANGED}));
+    // Released over another item: nothing is selected anew.
+    TestDriver::Press(WM_LBUTTONDOWN, at(2, 2));
+    TestDriver::Release(WM_LBUTTONDOWN, at(3, 2));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list.GetSelectedItem(), 1);
+}
+
+TEST_F(ShortcutListTest, TheContextMenuGetsRenameAndDeleteOverAnItemOfAnEditableList)
+{
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool onItem, menuHadItems;
+        std::vector<UINT> ids;
+    } cases[] = {
+        {"over an item", LVS_EDITLABELS, true, true, {0, ID_TKSB_RENAMEITEM, ID_TKSB_DELETEITEM}},
+        {"an empty menu gets no separator", LVS_EDITLABELS, true, false, {ID_TKSB_RENAMEITEM, ID_TKSB_DELETEITEM}},
+        {"over no item", LVS_EDITLABELS, false, true, {}},
+        {"a list without renaming", 0, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        list.DestroyWindow();
+        Make(LVS_SMALLICON | c.style, 3);
+        HMENU menu = ::CreatePopupMenu();
+        if (c.menuHadItems)
+            ::AppendMenuW(menu, MF_STRING, 100, u"Bar's own");
+        TkShortcutMenuRequest request{menu, &parent, 0, {}};
+        request.point = c.onItem ? TestDriver::ScreenPoint(list.m_hWnd, Rect(1, 2).CenterPoint())
+                                 : TestDriver::ScreenPoint(list.m_hWnd, {10, 290});
+        list.SendMessage(WM_TKSB_CONTEXTMENU, 0, reinterpret_cast<LPARAM>(&request));
+        std::vector<UINT> ids;
+        for (int i = c.menuHadItems ? 1 : 0; i < ::GetMenuItemCount(menu); ++i)
+            ids.push_back(::GetMenuItemID(menu, i));
+        EXPECT_EQ(ids, c.ids) << c.what;
+        ::DestroyMenu(menu);
+    }
 }
 
 } // namespace
