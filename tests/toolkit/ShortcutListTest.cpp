@@ -39,6 +39,8 @@ public:
     std::vector<UINT> codes;
     std::set<UINT> vetoes;
     CString lastText;
+    std::vector<BYTE> extraOut;      // given with 33001
+    std::vector<BYTE> extraIn;       // arrived with 33002
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -49,6 +51,13 @@ protected:
                 codes.push_back(notify->hdr.code);
                 if (notify->hdr.code == TKSBN_ENDITEMEDIT)
                     lastText = reinterpret_cast<LPCWSTR>(notify->param);
+                auto* extra = reinterpret_cast<TkShortcutExtraData*>(notify->param);
+                if (notify->hdr.code == TKSBN_GETDRAGDATA && !extraOut.empty()) {
+                    extra->length = static_cast<DWORD>(extraOut.size());
+                    extra->data = extraOut.data();
+                }
+                if (notify->hdr.code == TKSBN_DROPDATA)
+                    extraIn.assign(extra->data, extra->data + extra->length);
                 return vetoes.count(notify->hdr.code) ? 1 : 0;
             }
         }
@@ -254,6 +263,13 @@ TEST_F(ShortcutListTest, KeptIndicesFollowInsertsAndDeletes)
         EXPECT_EQ(list.GetSelectedItem(), c.expected[1]) << c.what;
         EXPECT_EQ(list.GetHotItem(), c.expected[2]) << c.what;
     }
+    list.SetPressedItem(2);
+    list.SetSelectedItem(3);
+    list.SendMessage(LVM_SORTITEMS, 0, 0);
+    EXPECT_EQ(list.GetPressedItem(), -1) << "after a sort";
+    EXPECT_EQ(list.GetSelectedItem(), -1) << "after a sort";
+    list.SetPressedItem(2);
+    list.SetSelectedItem(3);
     list.DeleteAllItems();
     EXPECT_EQ(list.GetPressedItem(), -1);
     EXPECT_EQ(list.GetSelectedItem(), -1);
@@ -429,12 +445,24 @@ TEST_F(ShortcutListDragTest, AnItemMovesIntoTheGapOfAnotherListAndCtrlCopiesIt)
     EXPECT_EQ(Texts(other)[1], CString(u"Item 0"));
     EXPECT_EQ(Texts(list).size(), 4u) << "Ctrl copies";
 
+    // The parent's extra data travels with the item.
+    parent.extraOut = {9, 8, 7};
+    DragItem(0, other, Gap(other, 1));
+    EXPECT_EQ(parent.extraIn, (std::vector<BYTE>{9, 8, 7}));
+    EXPECT_EQ(Texts(list).size(), 3u);
+    parent.extraOut.clear();
+
     // A drop on a row is refused.
     CRect row;
     other.GetItemRect(2, &row, -1);
     DragItem(0, other, row.CenterPoint());
-    EXPECT_EQ(Texts(other).size(), 7u);
-    EXPECT_EQ(Texts(list).size(), 4u);
+    EXPECT_EQ(Texts(other).size(), 8u);
+    EXPECT_EQ(Texts(list).size(), 3u);
+    // So is one the parent vetoes.
+    parent.vetoes = {TKSBN_DROP};
+    DragItem(0, other, Gap(other, 1));
+    EXPECT_EQ(Texts(other).size(), 8u);
+    EXPECT_EQ(Texts(list).size(), 3u);
 }
 
 TEST_F(ShortcutListDragTest, AMoveWithinOneListDeletesTheDraggedItemWhereverItWent)
