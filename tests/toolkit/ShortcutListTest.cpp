@@ -626,8 +626,8 @@ TEST_F(ShortcutListTest, ItemsAreToolsWhoseTipsKeep79Characters)
     TipParent tips;
     ASSERT_TRUE(tips.CreateEx(0, nullptr, u"Tips", WS_OVERLAPPED | WS_VISIBLE, 10, 10, 300, 300, nullptr, nullptr));
     CTkSHBListCtrl tipped;
-    ASSERT_TRUE(tipped.CreateEx(0x400, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | LVS_SMALLICON, CRect(0, 0, 120, 200),
-        &tips, 8));
+    ASSERT_TRUE(tipped.Create(WS_CHILD | WS_VISIBLE | LVS_SMALLICON, CRect(0, 0, 120, 200), &tips, 8));
+    ::SetWindowLongPtrW(tipped.m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtrW(tipped.m_hWnd, GWL_EXSTYLE) | 0x400); // tool tips
     tipped.SetImageList(small, LVSIL_SMALL);
     tipped.InsertItem(0, u"First", 0);
     tipped.InsertItem(1, u"Second", 0);
