@@ -368,6 +368,13 @@ TEST_F(ShortcutListTest, AStandAloneListLooks)
     TestDriver::PumpUntilIdle();
     bartest::SaveSnapshot(list.m_hWnd, "shortcutlist-standalone-large-hot-selected");
     list.DestroyWindow();
+    Make(LVS_ICON | LVS_EDITLABELS, 3, 220);
+    ASSERT_TRUE(list.EditItem(1));
+    TestDriver::TypeText(u"A longer new name");
+    TestDriver::PumpUntilIdle();
+    bartest::SaveSnapshot(list.m_hWnd, "shortcutlist-standalone-large-renaming");
+    list.GetEditor().FinishEdit(FALSE);
+    list.DestroyWindow();
     Make(LVS_SMALLICON, 12, 160);
     list.ScrollBy(0, 30);
     TestDriver::PumpUntilIdle();
