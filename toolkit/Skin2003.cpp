@@ -14,6 +14,7 @@
 #include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/SkinDrawing.h"
 #include "toolkit/ToolbarSkin2003.h"
+#include "toolkit/StatusbarSkins.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ CTkSkin2003::CTkSkin2003() : CTkSkinXP(NoElementSkins{})
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkin2003(this);
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkin2003(this);
+    m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkin2003(this);
     m_hMsimg32 = ::LoadLibraryW(u"Msimg32.dll");
     if (m_hMsimg32)
         m_pfnGradientFill = ::GetProcAddress(m_hMsimg32, "GradientFill");

@@ -4,6 +4,7 @@
 
 #include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/ToolbarSkinClassic.h"
+#include "toolkit/StatusbarSkins.h"
 
 CTkSkinClassic::CTkSkinClassic()
 {
@@ -12,4 +13,5 @@ CTkSkinClassic::CTkSkinClassic()
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkinClassic();
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinClassic();
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinClassic();
+    m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkinClassic();
 }

@@ -18,6 +18,7 @@
 #include "toolkit/ShortcutBarSkinXP.h"
 #include "toolkit/SkinDrawing.h"
 #include "toolkit/ToolbarSkinXP.h"
+#include "toolkit/StatusbarSkins.h"
 
 CTkSkinXP::CTkSkinXP()
 {
@@ -25,6 +26,7 @@ CTkSkinXP::CTkSkinXP()
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinXP(this);
+    m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkinXP(this);
 }
 
 COLORREF CTkSkinXP::GetHotColor() { return TkBlendColor(GetSysColor(COLOR_WINDOW), 0.7f, GetSysColor(COLOR_HIGHLIGHT), 0.3f); }

@@ -17,6 +17,7 @@
 #include "toolkit/Skin2003.h"
 #include "toolkit/SkinClassic.h"
 #include "toolkit/SkinnedApp.h"
+#include "toolkit/StatusbarSkins.h"
 #include "toolkit/ToolbarSkin2003.h"
 #include "toolkit/ToolbarSkinClassic.h"
 #include "toolkit/UxTheme.h"
@@ -49,10 +50,14 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         const std::type_info& secondToolbar;
         const std::type_info& shortcutBar;
         BOOL animation;
+        const std::type_info& statusBar;
     } cases[] = {
-        {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE},
-        {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE},
-        {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE},
+        {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE,
+            typeid(CTkStatusbarSkinClassic)},
+        {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE,
+            typeid(CTkStatusbarSkinXP)},
+        {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE,
+            typeid(CTkStatusbarSkin2003)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << (&c - cases));
@@ -71,7 +76,7 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         EXPECT_EQ(skin->GetDockbarSkin(), nullptr);
         EXPECT_EQ(skin->GetTabSkin(), nullptr);
         EXPECT_EQ(skin->GetMiniFrameSkin(), nullptr);
-        EXPECT_EQ(skin->GetStatusbarSkin(), nullptr);
+        EXPECT_EQ(TypeOf(skin->GetStatusbarSkin()), c.statusBar);
         EXPECT_EQ(skin->GetFrameSkin(), nullptr);
         EXPECT_TRUE(skin->GetProperties().IsEmpty());
     }
