@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/ProgressBarCodes.h"
 #include "platform/controls/StatusBar.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/gdi/Blits.h"
@@ -411,6 +412,46 @@ TEST_F(StatusBarSkinTest, TheOfficeGripsShowOnlyInASizeableUnmaximisedFrame)
         bar.reset();
         frame->DestroyWindow();
     }
+}
+
+TEST_F(StatusBarSkinTest, EachLookShowsStretchingProgressBitmapAndIndicatorPanes)
+{
+    MakeBar(460);
+    HBITMAP bitmap = MakeBitmap(14, 10, RGB(0, 255, 0));
+    TkPaneBitmap record{bitmap, 14, 10, 3, RGB(0, 255, 0)};
+    TkPaneProgress progress;
+    progress.showPercent = TRUE;
+    bar->SetBitmap(2, &record);
+    bar->SetProgress(1, &progress);
+    // The last pane is kept clear of the grip by an empty one.
+    bar->SetPanes({0, 0, 0, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, 0}, {90, 90, 24, 30, 30, 12},
+        {TKSBPS_STRETCH, TKSBPS_PROGRESS, 0, 0, 0, 0});
+    bar->SetPaneText(0, u"Ready");
+    bar->SetPaneText(1, u"42%");
+    bar->SetPaneText(3, u"CAP");
+    bar->SetPaneText(4, u"NUM");
+    ASSERT_TRUE(progress.created);
+    ::SendMessageW(progress.progress, PBM_SETPOS, 42, 0);
+    struct Look {
+        LPCWSTR set;
+        bool themed;
+        const char* name;
+    } looks[] = {
+        {u"Classic", false, "classic"},
+        {u"Office XP", false, "officexp"},
+        {u"Office 2003", false, "office2003"},
+        {u"Office 2003", true, "office2003-themed"},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        environment.themesActive = look.themed;
+        platform::ui::SetEnvironment(environment);
+        ASSERT_TRUE(Skinned().SelectSkin(look.set));
+        Repaint(bar->m_hWnd);
+        Shot(bar->m_hWnd, std::string("statusbar-") + look.name + "-panes");
+    }
+    bar.reset();
+    ::DeleteObject(bitmap);
 }
 
 TEST_F(StatusBarSkinTest, IndicatorsAreWrittenInTheTextColourOnlyWhileTheirKeyIsOn)
