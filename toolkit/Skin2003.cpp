@@ -13,8 +13,9 @@
 #include "toolkit/MenuBar.h"
 #include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/SkinDrawing.h"
-#include "toolkit/ToolbarSkin2003.h"
 #include "toolkit/StatusbarSkins.h"
+#include "toolkit/TabSkins.h"
+#include "toolkit/ToolbarSkin2003.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ CTkSkin2003::CTkSkin2003() : CTkSkinXP(NoElementSkins{})
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkin2003(this);
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkin2003(this);
+    m_pTabSkin = new (std::nothrow) CTkTabSkin2003(this);
     m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkin2003(this);
     m_hMsimg32 = ::LoadLibraryW(u"Msimg32.dll");
     if (m_hMsimg32)

@@ -3,8 +3,9 @@
 #include <new>
 
 #include "toolkit/ShortcutBarSkinClassic.h"
-#include "toolkit/ToolbarSkinClassic.h"
 #include "toolkit/StatusbarSkins.h"
+#include "toolkit/TabSkins.h"
+#include "toolkit/ToolbarSkinClassic.h"
 
 CTkSkinClassic::CTkSkinClassic()
 {
@@ -13,5 +14,6 @@ CTkSkinClassic::CTkSkinClassic()
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkinClassic();
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinClassic();
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinClassic();
+    m_pTabSkin = new (std::nothrow) CTkTabSkinClassic();
     m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkinClassic();
 }

@@ -17,8 +17,9 @@
 #include "toolkit/ColourMath.h"
 #include "toolkit/ShortcutBarSkinXP.h"
 #include "toolkit/SkinDrawing.h"
-#include "toolkit/ToolbarSkinXP.h"
 #include "toolkit/StatusbarSkins.h"
+#include "toolkit/TabSkins.h"
+#include "toolkit/ToolbarSkinXP.h"
 
 CTkSkinXP::CTkSkinXP()
 {
@@ -26,6 +27,7 @@ CTkSkinXP::CTkSkinXP()
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinXP(this);
+    m_pTabSkin = new (std::nothrow) CTkTabSkinXP(this);
     m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkinXP(this);
 }
 

@@ -18,6 +18,7 @@
 #include "toolkit/SkinClassic.h"
 #include "toolkit/SkinnedApp.h"
 #include "toolkit/StatusbarSkins.h"
+#include "toolkit/TabSkins.h"
 #include "toolkit/ToolbarSkin2003.h"
 #include "toolkit/ToolbarSkinClassic.h"
 #include "toolkit/UxTheme.h"
@@ -51,13 +52,14 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         const std::type_info& shortcutBar;
         BOOL animation;
         const std::type_info& statusBar;
+        const std::type_info& tab;
     } cases[] = {
         {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE,
-            typeid(CTkStatusbarSkinClassic)},
+            typeid(CTkStatusbarSkinClassic), typeid(CTkTabSkinClassic)},
         {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE,
-            typeid(CTkStatusbarSkinXP)},
+            typeid(CTkStatusbarSkinXP), typeid(CTkTabSkinXP)},
         {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE,
-            typeid(CTkStatusbarSkin2003)},
+            typeid(CTkStatusbarSkin2003), typeid(CTkTabSkin2003)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << (&c - cases));
@@ -74,7 +76,7 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         // The kinds the later parts bring stay empty until then.
         EXPECT_EQ(skin->GetMenuSkin(), nullptr);
         EXPECT_EQ(skin->GetDockbarSkin(), nullptr);
-        EXPECT_EQ(skin->GetTabSkin(), nullptr);
+        EXPECT_EQ(TypeOf(skin->GetTabSkin()), c.tab);
         EXPECT_EQ(skin->GetMiniFrameSkin(), nullptr);
         EXPECT_EQ(TypeOf(skin->GetStatusbarSkin()), c.statusBar);
         EXPECT_EQ(skin->GetFrameSkin(), nullptr);
