@@ -15,6 +15,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
+#include "toolkit/MenuSkins.h"
 #include "toolkit/ShortcutBarSkinXP.h"
 #include "toolkit/SkinDrawing.h"
 #include "toolkit/StatusbarSkins.h"
@@ -25,6 +26,7 @@ CTkSkinXP::CTkSkinXP()
 {
     m_strName = u"Office XP";
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
+    m_pMenuSkin = new (std::nothrow) CTkMenuSkinXP(this);
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinXP(this);
     m_pTabSkin = new (std::nothrow) CTkTabSkinXP(this);

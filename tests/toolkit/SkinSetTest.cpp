@@ -12,6 +12,7 @@
 #include "platform/user/WindowClass.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "toolkit/ElementSkin.h"
+#include "toolkit/MenuSkins.h"
 #include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/Skin2003.h"
@@ -53,13 +54,15 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         BOOL animation;
         const std::type_info& statusBar;
         const std::type_info& tab;
+        const std::type_info& menu;
     } cases[] = {
         {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE,
-            typeid(CTkStatusbarSkinClassic), typeid(CTkTabSkinClassic)},
+            typeid(CTkStatusbarSkinClassic), typeid(CTkTabSkinClassic),
+            typeid(CTkMenuSkinClassic)},
         {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE,
-            typeid(CTkStatusbarSkinXP), typeid(CTkTabSkinXP)},
+            typeid(CTkStatusbarSkinXP), typeid(CTkTabSkinXP), typeid(CTkMenuSkinXP)},
         {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE,
-            typeid(CTkStatusbarSkin2003), typeid(CTkTabSkin2003)},
+            typeid(CTkStatusbarSkin2003), typeid(CTkTabSkin2003), typeid(CTkMenuSkin2003)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << (&c - cases));
@@ -74,7 +77,7 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         EXPECT_EQ(skin->GetShortcutBarSkin()->AnimationAllowed, c.animation);
         EXPECT_NE(skin->GetToolbarSkin(), skin->GetSecondToolbarSkin());
         // The kinds the later parts bring stay empty until then.
-        EXPECT_EQ(skin->GetMenuSkin(), nullptr);
+        EXPECT_EQ(TypeOf(skin->GetMenuSkin()), c.menu);
         EXPECT_EQ(skin->GetDockbarSkin(), nullptr);
         EXPECT_EQ(TypeOf(skin->GetTabSkin()), c.tab);
         EXPECT_EQ(skin->GetMiniFrameSkin(), nullptr);

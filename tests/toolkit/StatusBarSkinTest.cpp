@@ -183,13 +183,12 @@ TEST_F(StatusBarSkinTest, InnerRectanglesLeaveTheGapsAndBordersAndAnEmptyPaneHas
         EXPECT_FALSE(bar->GetPaneInnerRect(pane, none, FALSE)) << pane;
         EXPECT_TRUE(::IsRectEmpty(&none));
     }
-    // A bar with no width leaves every item rectangle empty.
-    bar->MoveWindow(0, 0, 0, 22);
-    bar->SetPanes({0}, {0}, {0});
+    // A pane pushed past the bar's end has an empty item rectangle, so no inner one.
+    bar->SetPanes({0, 0}, {2000, 40}, {0, 0});
+    bar->GetItemRect(1, &item);
+    ASSERT_TRUE(::IsRectEmpty(&item));
     RECT empty;
-    bar->GetItemRect(0, &item);
-    if (::IsRectEmpty(&item))
-        EXPECT_FALSE(bar->GetPaneInnerRect(0, empty, FALSE));
+    EXPECT_FALSE(bar->GetPaneInnerRect(1, empty, FALSE));
 }
 
 TEST_F(StatusBarSkinTest, AProgressPaneGetsItsControlOnceItHasRoomRightOfThePercentText)
