@@ -64,6 +64,12 @@ public:
     virtual void LayoutItem(const RECT&, TkMenuItemLayout&, const TkMenuRecord&) { }
 
 protected:
+    // The image of the record for the item's state, or -1 when nothing is to be drawn (no list,
+    // an index past it, or a check image of an unchecked item).
+    static int ImageFor(UINT state, const TkMenuItemImage& image);
+    // The image as a single-colour shape in a brush (mono) or embossed as the system shows
+    // disabled icons.
+    static void DrawImageState(CDC* dc, const TkMenuItemImage& image, int index, int x, int y, HBRUSH brush, UINT how);
     // Label (up to the first tab, "&" underlining) and accelerator (right-aligned) in a colour.
     static void DrawTextParts(CDC* dc, LPCWSTR text, const RECT& textRect, const RECT& accelerator, COLORREF colour,
         bool embossed);

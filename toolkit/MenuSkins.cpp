@@ -7,8 +7,11 @@
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DrawText.h"
+#include "platform/gdi/DrawState.h"
 #include "platform/gdi/Edges.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/Icons.h"
+#include "platform/gdi/ImageList.h"
 #include "platform/gdi/Lines.h"
 #include "platform/gdi/Rectangles.h"
 #include "platform/gdi/Shapes.h"
@@ -94,6 +97,40 @@ void CTkMenuSkin::DrawTextParts(CDC* dc, LPCWSTR text, const RECT& textRect, con
     ::SetBkMode(hdc, oldMode);
 }
 
+int CTkMenuSkin::ImageFor(UINT state, const TkMenuItemImage& image)
+{
+    if (!image.images || (image.checkImage && !(state & TKMS_CHECKED)))
+        return -1;
+    int index = (state & TKMS_SELECTED) && image.selectedIndex >= 0 ? image.selectedIndex : image.index;
+    return index >= 0 && index < ImageList_GetImageCount(image.images) ? index : -1;
+}
+
+void CTkMenuSkin::DrawImageState(CDC* dc, const TkMenuItemImage& image, int index, int x, int y, HBRUSH brush, UINT how)
+{
+    HICON icon = ImageList_GetIcon(image.images, index, 0);
+    if (!icon)
+        return;
+    ::DrawStateW(dc->GetSafeHdc(), brush, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, 0, 0, DST_ICON | how);
+    ::DestroyIcon(icon);
+}
+
+// A "Marlett" glyph centred in the rectangle, as high as the system's menu check mark.
+static void DrawMarlett(CDC* dc, const RECT& rect, LPCWSTR glyph, COLORREF colour)
+{
+    HDC hdc = dc->GetSafeHdc();
+    HFONT font = ::CreateFontW(::GetSystemMetrics(SM_CYMENUCHECK), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+        SYMBOL_CHARSET, 0, 0, 0, 0, u"Marlett");
+    HGDIOBJ old = ::SelectObject(hdc, font);
+    int mode = ::SetBkMode(hdc, TRANSPARENT);
+    COLORREF oldColour = ::SetTextColor(hdc, colour);
+    RECT place = rect;
+    ::DrawTextW(hdc, glyph, 1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ::SetTextColor(hdc, oldColour);
+    ::SetBkMode(hdc, mode);
+    ::SelectObject(hdc, old);
+    ::DeleteObject(font);
+}
+
 // Classic ---------------------------------------------------------------------------------------
 
 void CTkMenuSkinClassic::DrawItemBackground(CDC* dc, UINT state, const RECT& item, const RECT&, const RECT& image,
@@ -139,6 +176,23 @@ void CTkMenuSkinClassic::DrawCheckFrame(CDC* dc, UINT state, const RECT&, const 
         ::DrawEdge(dc->GetSafeHdc(), &edge, BDR_SUNKENOUTER, BF_RECT);
     else if (state & TKMS_SELECTED)
         ::DrawEdge(dc->GetSafeHdc(), &edge, BDR_RAISEDINNER, BF_RECT);
+}
+
+void CTkMenuSkinClassic::DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& image, const RECT& rect)
+{
+    int index = dc ? ImageFor(state, image) : -1;
+    if (index < 0)
+        return;
+    if (state & TKMS_DISABLED)
+        DrawImageState(dc, image, index, rect.left, rect.top, nullptr, DSS_DISABLED);
+    else
+        ImageList_Draw(image.images, index, dc->GetSafeHdc(), rect.left, rect.top, ILD_TRANSPARENT);
+}
+
+void CTkMenuSkinClassic::DrawExpandArrow(CDC* dc, const RECT& rect, UINT state)
+{
+    if (dc)
+        DrawMarlett(dc, rect, u"8", ::GetSysColor((state & TKMS_DISABLED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
 }
 
 void CTkMenuSkinClassic::DrawItemText(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator)
@@ -227,6 +281,28 @@ void CTkMenuSkinXP::DrawCheckFrame(CDC* dc, UINT state, const RECT&, const RECT&
     Frame(hdc, rect, m_pSkin->GetHighlightBorderColor());
 }
 
+void CTkMenuSkinXP::DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& image, const RECT& rect)
+{
+    int index = dc ? ImageFor(state, image) : -1;
+    if (index < 0)
+        return;
+    if (state & TKMS_DISABLED) {
+        HBRUSH shadow = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
+        DrawImageState(dc, image, index, rect.left, rect.top, shadow, DSS_MONO);
+        ::DeleteObject(shadow);
+        return;
+    }
+    if ((state & TKMS_SELECTED) && !(state & TKMS_CHECKED)) {
+        // Lifted: its shape in the shadow colour below and right, the image one pixel up and left.
+        HBRUSH shadow = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
+        DrawImageState(dc, image, index, rect.left + 1, rect.top + 1, shadow, DSS_MONO);
+        ::DeleteObject(shadow);
+        ImageList_Draw(image.images, index, dc->GetSafeHdc(), rect.left - 1, rect.top - 1, ILD_TRANSPARENT);
+        return;
+    }
+    ImageList_Draw(image.images, index, dc->GetSafeHdc(), rect.left, rect.top, ILD_TRANSPARENT);
+}
+
 void CTkMenuSkinXP::DrawItemText(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator)
 {
     COLORREF colour = (state & TKMS_DISABLED) ? m_pSkin->GetDisabledMenuTextColor() : ::GetSysColor(COLOR_MENUTEXT);
@@ -259,21 +335,9 @@ void CTkMenuSkinXP::DrawDragFrame(CDC* dc, const RECT& rect)
 
 void CTkMenuSkinXP::DrawExpandArrow(CDC* dc, const RECT& rect, UINT state)
 {
-    if (!dc)
-        return;
-    HDC hdc = dc->GetSafeHdc();
-    HFONT font = ::CreateFontW(::GetSystemMetrics(SM_CYMENUCHECK), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-        SYMBOL_CHARSET, 0, 0, 0, 0, u"Marlett");
-    HGDIOBJ old = ::SelectObject(hdc, font);
-    int mode = ::SetBkMode(hdc, TRANSPARENT);
-    COLORREF colour =
-        ::SetTextColor(hdc, (state & TKMS_DISABLED) ? m_pSkin->GetSeparatorColor() : ::GetSysColor(COLOR_MENUTEXT));
-    RECT place = rect;
-    ::DrawTextW(hdc, u"6", 1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    ::SetTextColor(hdc, colour);
-    ::SetBkMode(hdc, mode);
-    ::SelectObject(hdc, old);
-    ::DeleteObject(font);
+    if (dc)
+        DrawMarlett(dc, rect, u"6",
+            (state & TKMS_DISABLED) ? m_pSkin->GetSeparatorColor() : ::GetSysColor(COLOR_MENUTEXT));
 }
 
 void CTkMenuSkinXP::LayoutItem(const RECT& item, TkMenuItemLayout& layout, const TkMenuRecord& menu)
@@ -298,6 +362,21 @@ void CTkMenuSkinXP::LayoutItem(const RECT& item, TkMenuItemLayout& layout, const
 // Office 2003 -----------------------------------------------------------------------------------
 
 CTkMenuSkin2003::CTkMenuSkin2003(CTkSkin2003* skin) : CTkMenuSkinXP(skin), m_pSkin2003(skin) { }
+
+void CTkMenuSkin2003::DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& image, const RECT& rect)
+{
+    int index = dc ? ImageFor(state, image) : -1;
+    if (index < 0)
+        return;
+    if (state & TKMS_DISABLED) {
+        HBRUSH shadow = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
+        DrawImageState(dc, image, index, rect.left, rect.top, shadow, DSS_MONO);
+        ::DeleteObject(shadow);
+        return;
+    }
+    // Never lifted: a selected image stays in its place.
+    ImageList_Draw(image.images, index, dc->GetSafeHdc(), rect.left, rect.top, ILD_TRANSPARENT);
+}
 
 void CTkMenuSkin2003::FillIconColumn(CDC* dc, const RECT& rect, UINT state)
 {

@@ -12,9 +12,11 @@ public:
     void DrawItemBackground(CDC* dc, UINT state, const RECT& item, const RECT& text, const RECT& image,
         const TkMenuRecord& menu) override;
     void DrawCheckFrame(CDC* dc, UINT state, const RECT& item, const RECT& rect) override;
+    void DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& image, const RECT& rect) override;
     void DrawItemText(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator) override;
     void DrawSeparator(CDC* dc, const RECT& rect, const TkMenuRecord& menu) override;
     void DrawDragFrame(CDC* dc, const RECT& rect) override;
+    void DrawExpandArrow(CDC* dc, const RECT& rect, UINT state) override;
     const int* GetMetrics() const override { return m_metrics; }
     void LayoutItem(const RECT& item, TkMenuItemLayout& layout, const TkMenuRecord& menu) override;
 
@@ -29,6 +31,7 @@ public:
     void DrawItemBackground(CDC* dc, UINT state, const RECT& item, const RECT& text, const RECT& image,
         const TkMenuRecord& menu) override;
     void DrawCheckFrame(CDC* dc, UINT state, const RECT& item, const RECT& rect) override;
+    void DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& image, const RECT& rect) override;
     void DrawItemText(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator) override;
     void DrawSeparator(CDC* dc, const RECT& rect, const TkMenuRecord& menu) override;
     void DrawDragFrame(CDC* dc, const RECT& rect) override;
@@ -47,6 +50,7 @@ protected:
 class CTkMenuSkin2003 : public CTkMenuSkinXP {
 public:
     explicit CTkMenuSkin2003(CTkSkin2003* skin);
+    void DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& image, const RECT& rect) override;
     void FillIconColumn(CDC* dc, const RECT& rect, UINT state) override;
 
 protected:

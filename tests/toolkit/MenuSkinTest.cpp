@@ -5,7 +5,10 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/gdi/Blits.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/ImageList.h"
 #include "platform/user/User.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "toolkit/ColourMath.h"
@@ -171,6 +174,63 @@ TEST_F(SkinTest, TheAcceleratorIsTheTextAfterTheFirstTabRightAligned)
     EXPECT_EQ(inked(with, RECT{120, 2, 140, 18}), 0);
 }
 
+// Two 16 x 16 images: a red square and a green one, each on a transparent magenta border.
+HIMAGELIST TwoImages()
+{
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
+    Canvas strip(32, 16, RGB(255, 0, 255));
+    RECT one{2, 2, 14, 14}, two{18, 2, 30, 14};
+    strip.dc()->FillSolidRect(&one, RGB(200, 0, 0));
+    strip.dc()->FillSolidRect(&two, RGB(0, 150, 0));
+    HBITMAP copy = ::CreateCompatibleBitmap(strip.dc()->GetSafeHdc(), 32, 16);
+    HDC dc = ::CreateCompatibleDC(strip.dc()->GetSafeHdc());
+    HGDIOBJ old = ::SelectObject(dc, copy);
+    ::BitBlt(dc, 0, 0, 32, 16, strip.dc()->GetSafeHdc(), 0, 0, SRCCOPY);
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ImageList_AddMasked(list, copy, RGB(255, 0, 255));
+    ::DeleteObject(copy);
+    return list;
+}
+
+TEST_F(SkinTest, MenuImagesByStateAndLook)
+{
+    CTkSkinClassic classic;
+    CTkSkinXP xp;
+    CTkSkin2003 office2003;
+    HIMAGELIST images = TwoImages();
+    constexpr COLORREF White = RGB(255, 255, 255), Red = RGB(200, 0, 0), Green = RGB(0, 150, 0);
+    COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    struct Case {
+        const char* name;
+        CTkMenuSkin* skin;
+        UINT state;
+        TkMenuItemImage image;
+        COLORREF atCentre;  // (10, 10): the image's middle at (2, 2)
+        COLORREF atCorner;  // (16, 16): the lifted image's shadow, else the background
+    } cases[] = {
+        {"plain", xp.GetMenuSkin(), 0, {images, 0, FALSE, -1}, Red, White},
+        {"selected: lifted", xp.GetMenuSkin(), TKMS_SELECTED, {images, 0, FALSE, -1}, Red, shadow},
+        {"selected image", xp.GetMenuSkin(), TKMS_SELECTED, {images, 0, FALSE, 1}, Green, shadow},
+        {"2003 never lifted", office2003.GetMenuSkin(), TKMS_SELECTED, {images, 0, FALSE, -1}, Red, White},
+        {"check image unchecked", xp.GetMenuSkin(), 0, {images, 1, TRUE, -1}, White, White},
+        {"check image checked", xp.GetMenuSkin(), TKMS_CHECKED, {images, 1, TRUE, -1}, Green, White},
+        {"disabled: mono shadow", xp.GetMenuSkin(), TKMS_DISABLED, {images, 0, FALSE, -1}, shadow, White},
+        {"index past the list", xp.GetMenuSkin(), 0, {images, 2, FALSE, -1}, White, White},
+        {"index -1", classic.GetMenuSkin(), 0, {images, -1, FALSE, -1}, White, White},
+        {"no list", classic.GetMenuSkin(), 0, {nullptr, 0, FALSE, -1}, White, White},
+        {"classic plain", classic.GetMenuSkin(), TKMS_SELECTED, {images, 0, FALSE, -1}, Red, White},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(24, 24, White);
+        c.skin->DrawItemImage(canvas.dc(), c.state, c.image, RECT{2, 2, 18, 18});
+        EXPECT_EQ(Rgb(canvas.Pixel(10, 10)), Rgb(c.atCentre));
+        EXPECT_EQ(Rgb(canvas.Pixel(16, 16)), Rgb(c.atCorner));
+    }
+    ImageList_Destroy(images);
+}
+
 TEST_F(SkinTest, AMenuDrawnInEachLook)
 {
     CTkSkinClassic classic;
@@ -207,6 +267,7 @@ TEST_F(SkinTest, AMenuDrawnInEachLook)
         menu.widestText = 90;
         menu.widestAccelerator = 56;
         Canvas canvas(224, 7 * 22, RGB(255, 255, 255));
+        HIMAGELIST images = TwoImages();
         int top = 0;
         for (const Row& row : rows) {
             int height = row.separator ? 8 : 22;
@@ -218,6 +279,10 @@ TEST_F(SkinTest, AMenuDrawnInEachLook)
                 look.skin->LayoutItem(item, layout, menu);
                 look.skin->DrawItemBackground(canvas.dc(), row.state, item, layout.text, layout.image, menu);
                 look.skin->DrawCheckFrame(canvas.dc(), row.state, item, layout.check);
+                // Open has an image, Show toolbar a check image.
+                TkMenuItemImage image{images, row.state & TKMS_CHECKED ? 1 : 0, (row.state & TKMS_CHECKED) != 0, -1};
+                if (top == 0 || (row.state & (TKMS_CHECKED | TKMS_SELECTED | TKMS_DISABLED)))
+                    look.skin->DrawItemImage(canvas.dc(), row.state, image, layout.image);
                 look.skin->DrawItemText(canvas.dc(), row.state, row.text, layout.text, layout.accelerator);
             }
             top += height;
@@ -225,6 +290,7 @@ TEST_F(SkinTest, AMenuDrawnInEachLook)
         RECT arrow{202, 0, 222, 22};
         look.skin->DrawExpandArrow(canvas.dc(), arrow, 0);
         canvas.Save(look.name);
+        ImageList_Destroy(images);
     }
 }
 
