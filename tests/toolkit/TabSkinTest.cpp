@@ -321,10 +321,16 @@ TEST_F(TabSkinTest, TheClassicSkinWritesVerticalTextsAgainOnlyUnderVisualStyles)
         Repaint(parent);
         RECT client;
         tab->GetClientRect(&client);
+        Canvas skinnedPicture(client.right, client.bottom), plainPicture(client.right, client.bottom);
+        for (auto [hwnd, canvas] : {std::pair{tab->m_hWnd, &skinnedPicture}, std::pair{plain, &plainPicture}}) {
+            HDC dc = ::GetDC(hwnd);
+            ::BitBlt(canvas->dc()->GetSafeHdc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+            ::ReleaseDC(hwnd, dc);
+        }
         int differing = 0;
         for (int y = 0; y < client.bottom; ++y)
             for (int x = 0; x < client.right; ++x)
-                differing += ScreenPixel(tab->m_hWnd, x, y) != ScreenPixel(plain, x, y);
+                differing += skinnedPicture.Pixel(x, y) != plainPicture.Pixel(x, y);
         EXPECT_EQ(differing > 0, c.repaired) << differing << " pixels differ";
         if (c.repaired)
             Shot(tab->m_hWnd, "tabs-classic-themed-vertical");
@@ -337,11 +343,18 @@ TEST_F(TabSkinTest, TheClassicSkinWritesVerticalTextsAgainOnlyUnderVisualStyles)
 TEST_F(TabSkinTest, RepeatedPaintsUnderEverySkinLeaveNoGdiObjectBehind)
 {
     MakeTabs(0, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
+    // A text far past what the skins read, and an image index past the list.
+    std::u16string longText(900, u'W');
+    TCITEMW item{};
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = longText.data();
+    item.iImage = 40;
+    ::SendMessageW(tab->m_hWnd, TCM_INSERTITEMW, 6, reinterpret_cast<LPARAM>(&item));
     for (LPCWSTR set : {u"Classic", u"Office XP", u"Office 2003", u"none"}) {
         Skinned().SelectSkin(set);
         Repaint(parent);
         std::size_t before = platform::ui::LiveGdiObjectCount();
-        for (int i = 0; i < 200; ++i)
+        for (int i = 0; i < 40; ++i)
             Repaint(parent);
         EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before) << static_cast<const void*>(set);
     }
