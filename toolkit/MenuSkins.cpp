@@ -256,6 +256,18 @@ void CTkMenuSkinXP::FillIconColumn(CDC* dc, const RECT& rect, UINT state)
         (state & TKMS_RARE) ? TkOffsetColor(::GetSysColor(COLOR_BTNFACE), -8) : m_pSkin->GetBarBackgroundColor());
 }
 
+void CTkMenuSkinXP::FrameGap(CDC* dc, const RECT& rect)
+{
+    if (dc)
+        Frame(dc->GetSafeHdc(), rect, m_pSkin->GetBarBackgroundColor());
+}
+
+void CTkMenuSkinXP::FillMenuArea(HDC dc, const RECT& rect)
+{
+    if (dc)
+        FillColour(dc, rect, m_pSkin->GetBarBackgroundColor());
+}
+
 void CTkMenuSkinXP::DrawItemBackground(CDC* dc, UINT state, const RECT& item, const RECT&, const RECT&,
     const TkMenuRecord& menu)
 {
@@ -376,6 +388,15 @@ void CTkMenuSkin2003::DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& 
     }
     // Never lifted: a selected image stays in its place.
     ImageList_Draw(image.images, index, dc->GetSafeHdc(), rect.left, rect.top, ILD_TRANSPARENT);
+}
+
+void CTkMenuSkin2003::FrameGap(CDC* dc, const RECT& rect)
+{
+    if (!dc)
+        return;
+    // The gradient runs along the longer side: across a top or bottom edge, down a side one.
+    bool vertical = rect.bottom - rect.top > rect.right - rect.left;
+    m_pSkin2003->FillGradient(dc, rect, m_pSkin2003->GetMenuHotDarkColor(), m_pSkin2003->GetPaleColor(), vertical);
 }
 
 void CTkMenuSkin2003::FillIconColumn(CDC* dc, const RECT& rect, UINT state)

@@ -41,6 +41,10 @@ public:
     void LayoutItem(const RECT& item, TkMenuItemLayout& layout, const TkMenuRecord& menu) override;
     // The icon column's fill.
     virtual void FillIconColumn(CDC* dc, const RECT& rect, UINT state);
+    // The edge a popup shares with the menu-bar button that opened it, so that the two read as
+    // one shape.
+    virtual void FrameGap(CDC* dc, const RECT& rect);
+    virtual void FillMenuArea(HDC dc, const RECT& rect);
 
 protected:
     CTkSkinXP* m_pSkin;
@@ -52,6 +56,9 @@ public:
     explicit CTkMenuSkin2003(CTkSkin2003* skin);
     void DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& image, const RECT& rect) override;
     void FillIconColumn(CDC* dc, const RECT& rect, UINT state) override;
+    // Along the shared edge from the hot button's dark colour to the pale one.
+    void FrameGap(CDC* dc, const RECT& rect) override;
+    void FillMenuArea(HDC, const RECT&) override { }
 
 protected:
     CTkSkin2003* m_pSkin2003;

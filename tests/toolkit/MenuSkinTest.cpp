@@ -1,6 +1,7 @@
 // The menu skins' item drawing: metrics, the item layout, the backgrounds by state, texts with
 // and without an accelerator, separators, and a whole menu drawn in each look.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -292,6 +293,33 @@ TEST_F(SkinTest, AMenuDrawnInEachLook)
         canvas.Save(look.name);
         ImageList_Destroy(images);
     }
+}
+
+TEST_F(SkinTest, TheGapJoiningAPopupToItsButtonPerLook)
+{
+    CTkSkinXP xp;
+    CTkSkin2003 office2003;
+    RECT gap{2, 4, 42, 5};
+    Canvas plain(50, 10), gradient(50, 10);
+    static_cast<CTkMenuSkinXP*>(xp.GetMenuSkin())->FrameGap(plain.dc(), gap);
+    EXPECT_EQ(Rgb(plain.Pixel(2, 4)), Rgb(xp.GetBarBackgroundColor()));
+    EXPECT_EQ(Rgb(plain.Pixel(41, 4)), Rgb(xp.GetBarBackgroundColor()));
+    EXPECT_EQ(Rgb(plain.Pixel(42, 4)), Rgb(RGB(255, 0, 255)));
+    static_cast<CTkMenuSkinXP*>(office2003.GetMenuSkin())->FrameGap(gradient.dc(), gap);
+    auto near = [](COLORREF a, COLORREF b) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 8)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(gradient.Pixel(2, 4), office2003.GetMenuHotDarkColor())) << Rgb(gradient.Pixel(2, 4));
+    EXPECT_TRUE(near(gradient.Pixel(41, 4), office2003.GetPaleColor())) << Rgb(gradient.Pixel(41, 4));
+    // The 2003 menu area is left to the icon column's gradient.
+    Canvas area(20, 20);
+    static_cast<CTkMenuSkinXP*>(office2003.GetMenuSkin())->FillMenuArea(area.dc()->GetSafeHdc(), RECT{0, 0, 20, 20});
+    EXPECT_EQ(Rgb(area.Pixel(10, 10)), Rgb(RGB(255, 0, 255)));
+    static_cast<CTkMenuSkinXP*>(xp.GetMenuSkin())->FillMenuArea(area.dc()->GetSafeHdc(), RECT{0, 0, 20, 20});
+    EXPECT_EQ(Rgb(area.Pixel(10, 10)), Rgb(xp.GetBarBackgroundColor()));
 }
 
 TEST_F(SkinTest, MenuDrawingLeavesNoGdiObjectBehind)
