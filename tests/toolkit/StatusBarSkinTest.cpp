@@ -492,6 +492,27 @@ TEST_F(StatusBarSkinTest, IndicatorsAreWrittenInTheTextColourOnlyWhileTheirKeyIs
     EXPECT_FALSE(dark.first);
 }
 
+TEST_F(StatusBarSkinTest, HundredsOfPanesWithOversizedBitmapsAndOddAlignmentCodesPaintInEveryLook)
+{
+    MakeBar(400);
+    std::vector<UINT> ids(300, 0), styles(300, 0);
+    std::vector<int> widths(300, 5);
+    styles[0] = TKSBPS_STRETCH;
+    ids[299] = ID_INDICATOR_SCRL;
+    HBITMAP bitmap = MakeBitmap(40, 40, RGB(0, 255, 0));
+    TkPaneBitmap records[3] = {{bitmap, 40, 40, 1, 0}, {bitmap, 40, 40, 99, 0}, {bitmap, 40, 40, -4, 0}};
+    for (int i = 0; i < 3; ++i)
+        bar->SetBitmap(i * 100 + 1, &records[i]);
+    bar->SetPanes(ids, widths, styles);
+    for (LPCWSTR set : {u"Classic", u"Office XP", u"Office 2003"}) {
+        Skinned().SelectSkin(set);
+        Repaint(bar->m_hWnd);
+        EXPECT_FALSE(::GetUpdateRect(bar->m_hWnd, nullptr, FALSE));
+    }
+    bar.reset();
+    ::DeleteObject(bitmap);
+}
+
 TEST_F(StatusBarSkinTest, RepeatedPaintsUnderEverySkinLeaveNoGdiObjectBehind)
 {
     MakeBar(400);
