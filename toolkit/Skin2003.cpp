@@ -11,8 +11,11 @@
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
 #include "toolkit/MenuBar.h"
+#include "toolkit/MenuSkins.h"
 #include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/SkinDrawing.h"
+#include "toolkit/StatusbarSkins.h"
+#include "toolkit/TabSkins.h"
 #include "toolkit/ToolbarSkin2003.h"
 
 namespace {
@@ -35,8 +38,11 @@ CTkSkin2003::CTkSkin2003() : CTkSkinXP(NoElementSkins{})
 {
     m_strName = u"Office 2003";
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkin2003(this);
+    m_pMenuSkin = new (std::nothrow) CTkMenuSkin2003(this);
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkin2003(this);
+    m_pTabSkin = new (std::nothrow) CTkTabSkin2003(this);
+    m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkin2003(this);
     m_hMsimg32 = ::LoadLibraryW(u"Msimg32.dll");
     if (m_hMsimg32)
         m_pfnGradientFill = ::GetProcAddress(m_hMsimg32, "GradientFill");

@@ -2,7 +2,10 @@
 
 #include <new>
 
+#include "toolkit/MenuSkins.h"
 #include "toolkit/ShortcutBarSkinClassic.h"
+#include "toolkit/StatusbarSkins.h"
+#include "toolkit/TabSkins.h"
 #include "toolkit/ToolbarSkinClassic.h"
 
 CTkSkinClassic::CTkSkinClassic()
@@ -10,6 +13,9 @@ CTkSkinClassic::CTkSkinClassic()
     m_strName = u"Classic";
     // A failed allocation leaves its slot null.
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkinClassic();
+    m_pMenuSkin = new (std::nothrow) CTkMenuSkinClassic();
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinClassic();
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinClassic();
+    m_pTabSkin = new (std::nothrow) CTkTabSkinClassic();
+    m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkinClassic();
 }

@@ -15,16 +15,22 @@
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
+#include "toolkit/MenuSkins.h"
 #include "toolkit/ShortcutBarSkinXP.h"
 #include "toolkit/SkinDrawing.h"
+#include "toolkit/StatusbarSkins.h"
+#include "toolkit/TabSkins.h"
 #include "toolkit/ToolbarSkinXP.h"
 
 CTkSkinXP::CTkSkinXP()
 {
     m_strName = u"Office XP";
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
+    m_pMenuSkin = new (std::nothrow) CTkMenuSkinXP(this);
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinXP(this);
+    m_pTabSkin = new (std::nothrow) CTkTabSkinXP(this);
+    m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkinXP(this);
 }
 
 COLORREF CTkSkinXP::GetHotColor() { return TkBlendColor(GetSysColor(COLOR_WINDOW), 0.7f, GetSysColor(COLOR_HIGHLIGHT), 0.3f); }

@@ -1,6 +1,9 @@
 #pragma once
-// The element-skin interface for status bars. Its drawing operations come with the elements that use
-// it; until then the skin sets leave this slot null.
+// The element-skin interface for status bars: the paint of a SkinnedStatusBar and the three
+// parts of it a skin may draw its own way. The base draws nothing.
+
+class CDC;
+class SkinnedStatusBar;
 
 class CTkStatusbarSkin {
 public:
@@ -8,4 +11,9 @@ public:
     virtual ~CTkStatusbarSkin() = default;
     CTkStatusbarSkin(const CTkStatusbarSkin&) = delete;
     CTkStatusbarSkin& operator=(const CTkStatusbarSkin&) = delete;
+
+    virtual void OnPaint(SkinnedStatusBar*) { }
+    virtual void DrawPanes(CDC*, SkinnedStatusBar*) { }
+    virtual void DrawPaneBorders(CDC*, SkinnedStatusBar*) { }
+    virtual void DrawSizeGrip(CDC*, SkinnedStatusBar*) { }
 };

@@ -12,11 +12,14 @@
 #include "platform/user/WindowClass.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "toolkit/ElementSkin.h"
+#include "toolkit/MenuSkins.h"
 #include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/Skin2003.h"
 #include "toolkit/SkinClassic.h"
 #include "toolkit/SkinnedApp.h"
+#include "toolkit/StatusbarSkins.h"
+#include "toolkit/TabSkins.h"
 #include "toolkit/ToolbarSkin2003.h"
 #include "toolkit/ToolbarSkinClassic.h"
 #include "toolkit/UxTheme.h"
@@ -49,10 +52,17 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         const std::type_info& secondToolbar;
         const std::type_info& shortcutBar;
         BOOL animation;
+        const std::type_info& statusBar;
+        const std::type_info& tab;
+        const std::type_info& menu;
     } cases[] = {
-        {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE},
-        {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE},
-        {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE},
+        {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE,
+            typeid(CTkStatusbarSkinClassic), typeid(CTkTabSkinClassic),
+            typeid(CTkMenuSkinClassic)},
+        {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE,
+            typeid(CTkStatusbarSkinXP), typeid(CTkTabSkinXP), typeid(CTkMenuSkinXP)},
+        {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE,
+            typeid(CTkStatusbarSkin2003), typeid(CTkTabSkin2003), typeid(CTkMenuSkin2003)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << (&c - cases));
@@ -67,11 +77,11 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         EXPECT_EQ(skin->GetShortcutBarSkin()->AnimationAllowed, c.animation);
         EXPECT_NE(skin->GetToolbarSkin(), skin->GetSecondToolbarSkin());
         // The kinds the later parts bring stay empty until then.
-        EXPECT_EQ(skin->GetMenuSkin(), nullptr);
+        EXPECT_EQ(TypeOf(skin->GetMenuSkin()), c.menu);
         EXPECT_EQ(skin->GetDockbarSkin(), nullptr);
-        EXPECT_EQ(skin->GetTabSkin(), nullptr);
+        EXPECT_EQ(TypeOf(skin->GetTabSkin()), c.tab);
         EXPECT_EQ(skin->GetMiniFrameSkin(), nullptr);
-        EXPECT_EQ(skin->GetStatusbarSkin(), nullptr);
+        EXPECT_EQ(TypeOf(skin->GetStatusbarSkin()), c.statusBar);
         EXPECT_EQ(skin->GetFrameSkin(), nullptr);
         EXPECT_TRUE(skin->GetProperties().IsEmpty());
     }

@@ -1,0 +1,363 @@
+// The skinned tab control under the tab skins: the Office skins' off-screen paint (items, the
+// current one last, cut at the scroll arrows), the flat arrows, the edges a tab rectangle grows
+// by, the Classic skin's repair of vertical texts, and the fallback without a current set.
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "platform/controls/Controls.h"
+#include "platform/controls/TabControlCodes.h"
+#include "platform/controls/UpDownCodes.h"
+#include "platform/gdi/Blits.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/ImageList.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
+#include "tests/toolkit/SkinTestSupport.h"
+#include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/ColourMath.h"
+#include "toolkit/SkinXP.h"
+#include "toolkit/SkinnedApp.h"
+#include "toolkit/SkinnedTabCtrl.h"
+#include "toolkit/TabSkins.h"
+#include "toolkit/UxTheme.h"
+
+namespace {
+
+using platform::ui::TestDriver;
+using skintest::Canvas;
+using skintest::Rgb;
+
+COLORREF ScreenPixel(HWND hwnd, int x, int y)
+{
+    HDC dc = ::GetDC(hwnd);
+    COLORREF c = ::GetPixel(dc, x, y) & 0xFFFFFF;
+    ::ReleaseDC(hwnd, dc);
+    return c;
+}
+
+void Repaint(HWND hwnd)
+{
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    TestDriver::PumpUntilIdle();
+}
+
+// The window as it shows (its whole window rectangle, frame included), into a snapshot.
+void Shot(HWND hwnd, const std::string& name)
+{
+    RECT window;
+    ::GetWindowRect(hwnd, &window);
+    int width = window.right - window.left, height = window.bottom - window.top;
+    HDC dc = ::GetWindowDC(hwnd);
+    Canvas shot(width, height);
+    ::BitBlt(shot.dc()->GetSafeHdc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
+    ::ReleaseDC(hwnd, dc);
+    shot.Save(name);
+}
+
+class TabSkinTest : public bartest::ToolbarTest {
+protected:
+    std::unique_ptr<CWinApp> MakeApp() override { return std::make_unique<CTkSkinnedApp>(); }
+    CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
+    void TearDown() override
+    {
+        tab.reset();
+        if (images)
+            ImageList_Destroy(images);
+        if (parent)
+            ::DestroyWindow(parent);
+        ToolbarTest::TearDown();
+    }
+    // A tab control of the given style and width on a plain parent, skinned, with the tabs named.
+    void MakeTabs(DWORD style, int width, std::initializer_list<const char16_t*> names, bool withImages = false)
+    {
+        parent = skintest::CreatePlainWindow(WS_OVERLAPPED | WS_VISIBLE, RECT{30, 30, 30 + width + 40, 280});
+        INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
+        InitCommonControlsEx(&init);
+        HWND hwnd = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 10, 10,
+            width, 100, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(77)), nullptr, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        if (withImages) {
+            images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
+            HDC screen = ::GetDC(nullptr);
+            HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 16);
+            HDC dc = ::CreateCompatibleDC(screen);
+            HGDIOBJ old = ::SelectObject(dc, bitmap);
+            RECT all{0, 0, 32, 16}, one{2, 2, 14, 14}, two{18, 2, 30, 14};
+            HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255)), red = ::CreateSolidBrush(RGB(200, 0, 0)),
+                   green = ::CreateSolidBrush(RGB(0, 150, 0));
+            ::FillRect(dc, &all, magenta);
+            ::FillRect(dc, &one, red);
+            ::FillRect(dc, &two, green);
+            ::SelectObject(dc, old);
+            ImageList_AddMasked(images, bitmap, RGB(255, 0, 255));
+            for (HBRUSH b : {magenta, red, green})
+                ::DeleteObject(b);
+            ::DeleteObject(bitmap);
+            ::DeleteDC(dc);
+            ::ReleaseDC(nullptr, screen);
+            ::SendMessageW(hwnd, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
+        }
+        int index = 0;
+        for (const char16_t* name : names) {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT | TCIF_IMAGE;
+            item.pszText = const_cast<LPWSTR>(name);
+            item.iImage = withImages ? index % 2 : -1;
+            ::SendMessageW(hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
+        }
+        tab = std::make_unique<CTkSkinnedTabCtrl>();
+        ASSERT_TRUE(tab->SubclassWindow(hwnd));
+    }
+    RECT ItemRect(int index)
+    {
+        RECT rect{};
+        ::SendMessageW(tab->m_hWnd, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+    RECT Display()
+    {
+        RECT rect;
+        tab->GetClientRect(&rect);
+        ::SendMessageW(tab->m_hWnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+    HWND parent = nullptr;
+    HIMAGELIST images = nullptr;
+    std::unique_ptr<CTkSkinnedTabCtrl> tab;
+};
+
+TEST_F(TabSkinTest, EachSetHandsItsTabSkinAndWithoutOneTheControlKeepsItsOwnClassic)
+{
+    MakeTabs(0, 300, {u"General", u"Schedule"});
+    struct Case {
+        LPCWSTR name;
+        const std::type_info& skin;
+    } cases[] = {
+        {u"Classic", typeid(CTkTabSkinClassic)},
+        {u"Office XP", typeid(CTkTabSkinXP)},
+        {u"Office 2003", typeid(CTkTabSkin2003)},
+        {u"Office 2007", typeid(CTkTabSkinClassic)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "set " << (&c - cases));
+        Skinned().SelectSkin(c.name);
+        CTkTabSkin* skin = tab->GetTabSkin();
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(typeid(*skin), c.skin);
+        Repaint(parent);
+        EXPECT_FALSE(::GetUpdateRect(tab->m_hWnd, nullptr, FALSE));
+    }
+    EXPECT_EQ(tab->GetTabSkin(), tab->GetTabSkin());
+    EXPECT_TRUE(tab->IsKindOf(RUNTIME_CLASS(CTkSkinnedTabCtrl)));
+    CTk3DTabViewContainer container;
+    EXPECT_TRUE(container.IsKindOf(RUNTIME_CLASS(CTkSkinnedTabCtrl)));
+}
+
+TEST_F(TabSkinTest, OfficeTabsDrawTheCurrentItemLastInTheFaceColourAndTheOthersLighter)
+{
+    MakeTabs(0, 300, {u"General", u"Schedule", u"Filters"});
+    ::SendMessageW(tab->m_hWnd, TCM_SETCURSEL, 1, 0);
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office XP"));
+    Repaint(parent);
+    RECT current = ItemRect(1), other = ItemRect(0);
+    COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    COLORREF lighter = TkScaleColor(face, 1.2f);
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, current.left + 3, current.bottom - 3)), Rgb(face));
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, other.left + 3, other.bottom - 4)), Rgb(lighter));
+    // The current item's light outline, drawn after its neighbour's separator: it stays whole.
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, current.left, current.top + 4)), Rgb(RGB(255, 255, 255)));
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, current.right - 1, current.top + 4)), Rgb(RGB(0, 0, 0)));
+    // Open towards the display area under the current item; the others lie more than 3 pixels
+    // from it here, so they stay open too.
+    RECT display = Display();
+    ASSERT_GT(display.top - other.bottom, 3);
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, current.left + 5, current.bottom - 1)), Rgb(face));
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, other.left + 5, other.bottom - 1)), Rgb(lighter));
+    // Between two items that are not current, a separator from 3 pixels inside.
+    RECT last = ItemRect(2);
+    (void)last;
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, other.right - 1, other.top + 1)), Rgb(lighter));
+    Shot(tab->m_hWnd, "tabs-officexp-top");
+}
+
+TEST_F(TabSkinTest, AControlWithoutItemsPaintsOnlyItsBackgroundFrameAndStrip)
+{
+    MakeTabs(0, 200, {});
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office XP"));
+    Repaint(parent);
+    RECT client;
+    tab->GetClientRect(&client);
+    RECT display = Display();
+    COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    // The display frame in the shadow colour, the face inside it.
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, display.left, (display.top + display.bottom) / 2)),
+        Rgb(::GetSysColor(COLOR_BTNSHADOW)));
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, (display.left + display.right) / 2, (display.top + display.bottom) / 2)),
+        Rgb(face));
+}
+
+TEST_F(TabSkinTest, ScrolledTabsAreCutAtTheArrowsAndTheArrowsShowWhereTheyCanGo)
+{
+    MakeTabs(0, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office XP"));
+    Repaint(parent);
+    HWND arrows = tab->FindScrollArrows();
+    ASSERT_NE(arrows, nullptr) << "six tabs do not fit in 220 pixels";
+    ASSERT_TRUE(::IsWindowVisible(arrows));
+    Repaint(parent);
+    EXPECT_TRUE(tab->ArrowWindow().m_hWnd == arrows) << "subclassed at the first paint";
+    Shot(tab->m_hWnd, "tabs-officexp-scrolled");
+
+    auto* skin = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+    COLORREF filled = skin->GetInactiveTabTextColor();
+    RECT client;
+    ::GetClientRect(arrows, &client);
+    RECT area = client;
+    area.top += 2;
+    area.right -= 2;
+    int half = (area.right - area.left - 4) / 2;
+    int cy = (area.top + area.bottom) / 2;
+    int leftCentre = (area.left + 2 + area.left + 2 + half) / 2;
+    int rightCentre = (half + 2 * half - 1) / 2;
+    // At position 0 the left arrow is hollow, the right one filled.
+    EXPECT_NE(Rgb(ScreenPixel(arrows, leftCentre + 1, cy)), Rgb(filled));
+    EXPECT_EQ(Rgb(ScreenPixel(arrows, rightCentre - 1, cy)), Rgb(filled));
+    // Scrolled to the upper end, the other way round.
+    int low = 0, high = 0;
+    ::SendMessageW(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    ::SendMessageW(arrows, UDM_SETPOS, 0, MAKELPARAM(high, 0));
+    Repaint(arrows);
+    EXPECT_EQ(Rgb(ScreenPixel(arrows, leftCentre + 1, cy)), Rgb(filled));
+    EXPECT_NE(Rgb(ScreenPixel(arrows, rightCentre - 1, cy)), Rgb(filled));
+
+    // Back under Classic the arrows paint themselves again and their paint is done with.
+    ASSERT_TRUE(Skinned().SelectSkin(u"Classic"));
+    Repaint(parent);
+    EXPECT_FALSE(::GetUpdateRect(arrows, nullptr, FALSE));
+}
+
+TEST_F(TabSkinTest, BottomTabsAndThe2003GradientsInEachLook)
+{
+    struct Look {
+        LPCWSTR set;
+        bool themed;
+        DWORD style;
+        const char* name;
+    } looks[] = {
+        {u"Office XP", false, TCS_BOTTOM, "tabs-officexp-bottom"},
+        {u"Office 2003", false, 0, "tabs-office2003-top"},
+        {u"Office 2003", true, 0, "tabs-office2003-themed-top"},
+        {u"Office 2003", true, TCS_BOTTOM, "tabs-office2003-themed-bottom"},
+        {u"Classic", false, 0, "tabs-classic-top"},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        environment.themesActive = look.themed;
+        platform::ui::SetEnvironment(environment);
+        MakeTabs(look.style, 260, {u"General", u"Schedule", u"Filters"}, true);
+        ::SendMessageW(tab->m_hWnd, TCM_SETCURSEL, 1, 0);
+        ASSERT_TRUE(Skinned().SelectSkin(look.set));
+        Repaint(parent);
+        Shot(tab->m_hWnd, look.name);
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+    }
+}
+
+TEST_F(TabSkinTest, ATabRectangleGrowsOnlyOnTheSidesNearTheDisplayArea)
+{
+    MakeTabs(0, 300, {u"General"});
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office XP"));
+    CTkTabSkin* skin = tab->GetTabSkin();
+    RECT client;
+    tab->GetClientRect(&client);
+    RECT display = Display();
+    RECT rect{50, 50, 60, 60};
+    skin->AdjustTabRect(rect, 2, tab.get());
+    // Tabs on top: the display area is far from the top and near the other three sides.
+    EXPECT_EQ(rect.top, display.top - client.top < 8 ? 48 : 50);
+    EXPECT_EQ(rect.left, 48);
+    EXPECT_EQ(rect.right, 62);
+    EXPECT_EQ(rect.bottom, 62);
+    EXPECT_GE(display.top - client.top, 8);
+}
+
+TEST_F(TabSkinTest, TheClassicSkinWritesVerticalTextsAgainOnlyUnderVisualStyles)
+{
+    struct Case {
+        bool themed;
+        DWORD minor;
+        DWORD style;
+        bool repaired;
+    } cases[] = {
+        {true, 1, TCS_VERTICAL | TCS_MULTILINE, true},
+        {false, 1, TCS_VERTICAL | TCS_MULTILINE, false},
+        {true, 0, TCS_VERTICAL | TCS_MULTILINE, false},
+        {true, 1, 0, false},
+    };
+    ASSERT_TRUE(Skinned().SelectSkin(u"Classic"));
+    std::string pictures[4];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        environment.themesActive = c.themed;
+        environment.minorVersion = c.minor;
+        platform::ui::SetEnvironment(environment);
+        MakeTabs(c.style, 200, {u"General", u"Schedule"});
+        ASSERT_EQ(IsXpThemeActive() != 0, c.themed && c.minor == 1);
+        // What the control draws alone, against what the skinned control shows.
+        HWND plain = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | c.style, 10, 120, 200, 100,
+            parent, nullptr, nullptr, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<LPWSTR>(i ? u"Schedule" : u"General");
+            ::SendMessageW(plain, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        }
+        Repaint(parent);
+        RECT client;
+        tab->GetClientRect(&client);
+        Canvas skinnedPicture(client.right, client.bottom), plainPicture(client.right, client.bottom);
+        for (auto [hwnd, canvas] : {std::pair{tab->m_hWnd, &skinnedPicture}, std::pair{plain, &plainPicture}}) {
+            HDC dc = ::GetDC(hwnd);
+            ::BitBlt(canvas->dc()->GetSafeHdc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+            ::ReleaseDC(hwnd, dc);
+        }
+        int differing = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                differing += skinnedPicture.Pixel(x, y) != plainPicture.Pixel(x, y);
+        EXPECT_EQ(differing > 0, c.repaired) << differing << " pixels differ";
+        if (c.repaired)
+            Shot(tab->m_hWnd, "tabs-classic-themed-vertical");
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+    }
+}
+
+TEST_F(TabSkinTest, RepeatedPaintsUnderEverySkinLeaveNoGdiObjectBehind)
+{
+    MakeTabs(0, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
+    // A text far past what the skins read, and an image index past the list.
+    std::u16string longText(900, u'W');
+    TCITEMW item{};
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = longText.data();
+    item.iImage = 40;
+    ::SendMessageW(tab->m_hWnd, TCM_INSERTITEMW, 6, reinterpret_cast<LPARAM>(&item));
+    for (LPCWSTR set : {u"Classic", u"Office XP", u"Office 2003", u"none"}) {
+        Skinned().SelectSkin(set);
+        Repaint(parent);
+        std::size_t before = platform::ui::LiveGdiObjectCount();
+        for (int i = 0; i < 40; ++i)
+            Repaint(parent);
+        EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before) << static_cast<const void*>(set);
+    }
+}
+
+} // namespace
