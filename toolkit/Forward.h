@@ -32,3 +32,9 @@ class CTkFrameSkin;
 
 class CTkSHBDropSource;
 class CTkSHBDropTarget;
+
+class CTkSizeControlBar;
+class CTkSizeDockBar;
+class CTkSizeBarTabStrip;
+class CTkDragDockContext;
+class CTkSizeToolBar;
