@@ -13,6 +13,7 @@ class CTkSizeBarTabStrip : public CTabCtrl {
 public:
     explicit CTkSizeBarTabStrip(CTkSizeDockBar* host = nullptr) : m_pHost(host) {}
 
+    using CTabCtrl::HitTest;
     int FindTab(CControlBar* bar) const;
     // -1 outside the host's window, else the tab under the screen point or 0.
     int HitTest(CPoint screenPoint) const;
