@@ -601,6 +601,37 @@ int FindItem(const ListViewState& state, int start, const LVFINDINFOW& find)
     return -1;
 }
 
+// LVFI_NEARESTXY: the item whose place (its top-left corner in the client area) is nearest the
+// point among those beyond it in the direction of the arrow key (any item for another key).
+// Only the icon and small icon views place items freely enough to ask; the others answer -1.
+int FindNearestItem(HWND hwnd, ListViewState& state, const LVFINDINFOW& find)
+{
+    DWORD view = StyleOf(hwnd) & LVS_TYPEMASK;
+    if (view != LVS_ICON && view != LVS_SMALLICON)
+        return -1;
+    int nearest = -1;
+    long long best = 0;
+    for (int i = 0; i < Count(state); ++i) {
+        POINT at = IconItemPosition(hwnd, state, i);
+        long long dx = static_cast<long long>(at.x) - state.origin.x - find.pt.x;
+        long long dy = static_cast<long long>(at.y) - state.origin.y - find.pt.y;
+        bool beyond = true;
+        switch (find.vkDirection) {
+        case VK_LEFT: beyond = dx < 0; break;
+        case VK_RIGHT: beyond = dx > 0; break;
+        case VK_UP: beyond = dy < 0; break;
+        case VK_DOWN: beyond = dy > 0; break;
+        default: break;
+        }
+        long long distance = dx * dx + dy * dy;
+        if (beyond && (nearest < 0 || distance < best)) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
 // A stable merge sort of the items by the program's callback. The callback sees the list as it
 // was (it may look items up by their data), and whatever it answers the sort stays in bounds;
 // items it deletes meanwhile are left out, items it inserts stay after the sorted ones.
@@ -1478,7 +1509,23 @@ LRESULT ListViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case LVM_FINDITEMW: {
         auto* find = reinterpret_cast<const LVFINDINFOW*>(lParam);
+        if (find && (find->flags & LVFI_NEARESTXY))
+            return FindNearestItem(hwnd, *state, *find);
         return find ? FindItem(*state, static_cast<int>(wParam), *find) : -1;
+    }
+    case LVM_UPDATE: {
+        int index = static_cast<int>(wParam);
+        if (!Valid(*state, index))
+            return FALSE;
+        DWORD view = StyleOf(hwnd) & LVS_TYPEMASK;
+        // An auto-arranged view puts every item back in its cell on an update.
+        if ((StyleOf(hwnd) & LVS_AUTOARRANGE) && (view == LVS_ICON || view == LVS_SMALLICON)) {
+            ArrangeIcons(hwnd, *state, LVA_DEFAULT);
+            InvalidateRect(hwnd, nullptr, TRUE);
+        } else {
+            InvalidateRow(hwnd, *state, index);
+        }
+        return TRUE;
     }
     case LVM_INSERTCOLUMNW: {
         auto* given = reinterpret_cast<const LVCOLUMNW*>(lParam);

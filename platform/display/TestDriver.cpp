@@ -275,6 +275,7 @@ void TestDriver::Reset()
     script.handler = nullptr;
     script.records.clear();
     script.modalSteps.clear();
+    SetFakeSleep(false);
 }
 
 bool TestDriver::DropFiles(POINT screen, const std::vector<std::u16string>& paths) { return DropFilesAt(screen, paths); }

@@ -112,6 +112,14 @@ void CSingleDocTemplate::RemoveDocument(CDocument* document)
         m_pOnlyDoc = nullptr;
 }
 
+BOOL CSingleDocTemplate::SaveAllModified() { return m_pOnlyDoc ? m_pOnlyDoc->SaveModified() : TRUE; }
+
+void CSingleDocTemplate::CloseAllDocuments(BOOL)
+{
+    if (m_pOnlyDoc)
+        m_pOnlyDoc->OnCloseDocument();
+}
+
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCWSTR, BOOL makeVisible)
 {
     CDocument* document = m_pOnlyDoc;

@@ -25,6 +25,9 @@ public:
     CFrameWnd* CreateNewFrame(CDocument* document, CFrameWnd* other);
     void InitialUpdateFrame(CFrameWnd* frame, CDocument* document, BOOL makeVisible = TRUE);
     virtual void SetDefaultTitle(CDocument* document);
+    // Asks each modified document to save; false as soon as one answer is Cancel.
+    virtual BOOL SaveAllModified() = 0;
+    virtual void CloseAllDocuments(BOOL endSession) = 0;
 
     UINT m_nIDResource;
     CRuntimeClass* m_pDocClass;
@@ -47,6 +50,8 @@ public:
 
     CDocument* OpenDocumentFile(LPCWSTR path, BOOL makeVisible = TRUE) override;
     void RemoveDocument(CDocument* document) override;
+    BOOL SaveAllModified() override;
+    void CloseAllDocuments(BOOL endSession) override;
     CDocument* GetOnlyDocument() const { return m_pOnlyDoc; }
 
 protected:

@@ -17,8 +17,9 @@ public:
     BOOL IsDockBar() const override { return TRUE; }
 
     // Docks the bar here: at the rectangle (screen coordinates) when given, else where its
-    // placeholder is, else in a new last row.
-    void DockControlBar(CControlBar* bar, LPCRECT rect = nullptr);
+    // placeholder is, else in a new last row. The frame's docking and the drag's drop come here,
+    // so a dock bar of another kind docks its own way.
+    virtual void DockControlBar(CControlBar* bar, LPCRECT rect = nullptr);
     // Takes the bar out. addPlaceholder 1 leaves its id in its place; -1 also drops its other
     // placeholders (except at excludePosition); 0 removes only the bar. True when it was here.
     BOOL RemoveControlBar(CControlBar* bar, int excludePosition = -1, int addPlaceholder = 0);

@@ -14,6 +14,7 @@
 #include "platform/framework/DockContext.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/MiniDockFrameWnd.h"
+#include "platform/framework/RuntimeCreation.h"
 #include "platform/framework/WinApp.h"
 #include "platform/user/User.h"
 
@@ -73,6 +74,7 @@ void CFrameWnd::EnableDocking(DWORD dockStyle)
 {
     m_dwDockStyle |= dockStyle & CBRS_ALIGN_ANY;
     for (const DockSide& side : DockSides) {
+        // A side that has its dock bar already (one of another kind put there first) keeps it.
         if (!(dockStyle & side.style) || GetControlBar(side.id))
             continue;
         auto* dockBar = new CDockBar(FALSE);
@@ -117,7 +119,10 @@ void CFrameWnd::DockControlBar(CControlBar* bar, CDockBar* dockBar, LPCRECT rect
 
 CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD style)
 {
-    auto* frame = new CMiniDockFrameWnd;
+    auto* frame = platform::CreateObjectOf<CMiniDockFrameWnd>(
+        m_pFloatingFrameClass ? m_pFloatingFrameClass : RUNTIME_CLASS(CMiniDockFrameWnd));
+    if (!frame)
+        return nullptr;
     // A frame whose creation fails deletes itself.
     if (!frame->Create(this, style))
         return nullptr;

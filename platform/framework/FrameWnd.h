@@ -89,10 +89,14 @@ public:
     void NotifyFloatingWindows(DWORD flags);
     void SendToFloatingFrames(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnActivateForFloating(WPARAM wParam, LPARAM lParam);
+    // A new floating frame of m_pFloatingFrameClass; null when it cannot be made.
     CMiniDockFrameWnd* CreateFloatingFrame(DWORD style);
 
     CPtrList m_listControlBars;
     DWORD m_dwDockStyle = 0;
+    // The class floating bars get their frame from: a CMiniDockFrameWnd or a class derived from
+    // it (null: CMiniDockFrameWnd itself).
+    CRuntimeClass* m_pFloatingFrameClass = nullptr;
 
     HMENU m_hMenuDefault = nullptr;
     HACCEL m_hAccelTable = nullptr; // from LoadFrame; lives with the program's resources

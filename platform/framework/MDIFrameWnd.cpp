@@ -183,6 +183,20 @@ void CMDIFrameWnd::RecalcLayout(BOOL notify)
 
 void CMDIFrameWnd::OnClose()
 {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        // The application's frame closes the application's documents, whichever frame shows them.
+        if (!app->SaveAllModified())
+            return;
+        HWND self = m_hWnd;
+        app->HideApplication();
+        BeforeCloseAllDocuments();
+        app->CloseAllDocuments(FALSE);
+        // A document may have taken the frame with it.
+        if (::IsWindow(self))
+            ::DestroyWindow(self);
+        return;
+    }
     // Every document shown here is asked first; one refusal keeps everything open.
     std::vector<CDocument*> documents;
     for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
@@ -197,6 +211,7 @@ void CMDIFrameWnd::OnClose()
         if (!document->SaveModified())
             return;
     ShowWindow(SW_HIDE);
+    BeforeCloseAllDocuments();
     for (CDocument* document : documents) {
         document->SetModifiedFlag(FALSE);
         if (document->m_bAutoDelete)

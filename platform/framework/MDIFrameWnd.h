@@ -42,7 +42,8 @@ public:
     void MDITile(int how = MDITILE_VERTICAL);
     // Puts menu (and its "Window" menu) on the frame's bar; returns the previous bar menu.
     HMENU MDISetMenu(HMENU menu, HMENU windowMenu);
-    CFrameWnd* GetActiveFrame();
+    // The active child, else the frame itself.
+    virtual CFrameWnd* GetActiveFrame();
     CDocument* GetActiveDocument() override;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -51,7 +52,11 @@ public:
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     void RecalcLayout(BOOL notify = TRUE) override;
 
+    // Asks the documents, hides the application, runs BeforeCloseAllDocuments, closes the
+    // documents and goes; a Cancel keeps everything.
     void OnClose();
+    // The step of a close between hiding the application and closing its documents.
+    virtual void BeforeCloseAllDocuments() { }
     void OnDestroy();
     void OnWindowNew();
     BOOL OnMDIWindowCmd(UINT id);

@@ -17,9 +17,8 @@ public:
     void RemoveDocument(CDocument* document) override;
     void SetDefaultTitle(CDocument* document) override;
     const std::vector<CDocument*>& GetDocuments() const { return m_docList; }
-    // Asks each modified document to save; false as soon as one answer is Cancel.
-    BOOL SaveAllModified();
-    void CloseAllDocuments(BOOL endSession);
+    BOOL SaveAllModified() override;
+    void CloseAllDocuments(BOOL endSession) override;
 
     HMENU m_hMenuShared = nullptr;
     UINT m_nUntitledCount = 0;

@@ -87,6 +87,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
             pane.text = text;
             pane.width = TextWidth(text);
         }
+        pane.flags = SBPF_UPDATE;
         m_panes.push_back(pane);
     }
     if (!m_panes.empty() && m_panes[0].id == ID_SEPARATOR)
@@ -131,6 +132,7 @@ BOOL CStatusBar::SetPaneText(int index, LPCWSTR text, BOOL update)
     if (pane.text == value)
         return TRUE;
     pane.text = value;
+    pane.flags |= SBPF_UPDATE;
     if (update)
         SendPaneText(index); // the control repaints the pane
     return TRUE;
@@ -153,6 +155,7 @@ void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width)
     pane.id = id;
     pane.style = style;
     pane.width = std::max(0, width);
+    pane.flags |= SBPF_UPDATE;
     UpdateAllPanes(TRUE, TRUE);
 }
 
@@ -176,7 +179,8 @@ void CStatusBar::SendPaneText(int index)
 {
     if (!m_hWnd)
         return;
-    const Pane& pane = m_panes[static_cast<std::size_t>(index)];
+    Pane& pane = m_panes[static_cast<std::size_t>(index)];
+    pane.flags &= ~SBPF_UPDATE;
     WPARAM kind = pane.style & (SBPS_NOBORDERS | SBPS_POPOUT | SBPS_OWNERDRAW);
     // A disabled pane shows nothing; an owner-drawn one hands its text to DrawItem.
     LPCWSTR text = (pane.style & SBPS_DISABLED) ? u"" : static_cast<LPCWSTR>(pane.text);
@@ -214,7 +218,8 @@ void CStatusBar::UpdateAllPanes(BOOL updateRects, BOOL updateText)
     }
     if (updateText)
         for (int i = 0; i < GetPaneCount(); ++i)
-            SendPaneText(i);
+            if (m_panes[static_cast<std::size_t>(i)].flags & SBPF_UPDATE)
+                SendPaneText(i);
 }
 
 CSize CStatusBar::CalcFixedLayout(BOOL stretch, BOOL)
@@ -251,7 +256,12 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL)
 
 void CStatusBar::DrawItem(LPDRAWITEMSTRUCT) { }
 
-void CStatusBar::OnPaint() { Default(); }
+void CStatusBar::OnPaint()
+{
+    // Texts set without an update show from this paint on.
+    UpdateAllPanes(FALSE, TRUE);
+    Default();
+}
 
 BOOL CStatusBar::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 

@@ -17,6 +17,12 @@ constexpr UINT SBPS_OWNERDRAW = 0x1000;
 constexpr UINT SBPS_DISABLED = 0x04000000;
 constexpr UINT SBPS_STRETCH = 0x08000000;
 constexpr UINT ID_SEPARATOR = 0;
+// The key indicators' panes.
+constexpr UINT ID_INDICATOR_CAPS = 0xE701; // 59137
+constexpr UINT ID_INDICATOR_NUM = 0xE702;  // 59138
+constexpr UINT ID_INDICATOR_SCRL = 0xE703; // 59139
+// A pane's flag: its text is still to be handed to the control.
+constexpr UINT SBPF_UPDATE = 0x0001;
 
 class CStatusBar : public CControlBar {
     DECLARE_DYNAMIC(CStatusBar)
@@ -33,6 +39,7 @@ public:
     UINT GetItemID(int index) const;
     void GetItemRect(int index, LPRECT rect) const;
     CString GetPaneText(int index) const;
+    // Without update the text waits, flagged, for the bar's next paint.
     BOOL SetPaneText(int index, LPCWSTR text, BOOL update = TRUE);
     void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
     void SetPaneInfo(int index, UINT id, UINT style, int width);
@@ -51,19 +58,24 @@ public:
     LRESULT OnGetTextMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetTextLengthMessage(WPARAM wParam, LPARAM lParam);
 
-private:
+protected:
     struct Pane {
         UINT id = 0;
         UINT style = 0;
         int width = 0; // of the text; a stretching pane takes what is left
+        UINT flags = 0; // SBPF_UPDATE
         CString text;
     };
-    // Hands the pane edges and texts to the control.
-    void UpdateAllPanes(BOOL updateRects, BOOL updateText);
+    // Hands the pane edges (updateRects) and the texts of the panes flagged SBPF_UPDATE
+    // (updateText) to the control; a derived bar lays its panes out its own way here.
+    virtual void UpdateAllPanes(BOOL updateRects, BOOL updateText);
+    // Hands one pane's text to the control and clears its flag.
     void SendPaneText(int index);
     int TextWidth(LPCWSTR text) const;
 
     std::vector<Pane> m_panes;
+
+private:
 
     DECLARE_MESSAGE_MAP()
 };

@@ -357,6 +357,36 @@ void CWinApp::OnFileNew()
         docTemplate->OpenDocumentFile(nullptr);
 }
 
+BOOL CWinApp::SaveAllModified()
+{
+    for (CDocTemplate* docTemplate : m_templates)
+        if (!docTemplate->SaveAllModified())
+            return FALSE;
+    return TRUE;
+}
+
+void CWinApp::HideApplication()
+{
+    HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    if (!main)
+        return;
+    // Owned windows first: floating frames and palettes go with their owner.
+    std::vector<HWND> owned;
+    for (HWND hwnd = ::GetWindow(::GetDesktopWindow(), GW_CHILD); hwnd; hwnd = ::GetWindow(hwnd, GW_HWNDNEXT))
+        if (::GetWindow(hwnd, GW_OWNER) == main)
+            owned.push_back(hwnd);
+    for (HWND hwnd : owned)
+        if (::IsWindow(hwnd))
+            ::ShowWindow(hwnd, SW_HIDE);
+    ::ShowWindow(main, SW_HIDE);
+}
+
+void CWinApp::CloseAllDocuments(BOOL endSession)
+{
+    for (CDocTemplate* docTemplate : m_templates)
+        docTemplate->CloseAllDocuments(endSession);
+}
+
 void CWinApp::OnAppExit()
 {
     if (m_pMainWnd && m_pMainWnd->m_hWnd)

@@ -59,6 +59,12 @@ public:
 
     void OnFileNew();
     void OnAppExit();
+    // Closing the application's frame: every template's documents are asked to save (false as
+    // soon as one answer is Cancel), the main window and the windows it owns leave the screen,
+    // then every document closes.
+    virtual BOOL SaveAllModified();
+    void HideApplication();
+    virtual void CloseAllDocuments(BOOL endSession);
 
     CWnd* m_pMainWnd = nullptr; // the process's main window; read from any thread
     CString m_strAppName;

@@ -226,6 +226,11 @@ private:
     LRESULT CallHandler(const AFX_MSGMAP_ENTRY* entry, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
+// A window class of the style, cursor, background and icon given, registered at its first use;
+// the same four give the same name. A registration the system refuses throws CResourceException.
+LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                            HICON icon = nullptr);
+
 namespace platform {
 // How deep the calling thread is in the framework's dispatch of window messages: more than one
 // (or one outside the main loop's own dispatch) means a nested loop is running inside a handler.

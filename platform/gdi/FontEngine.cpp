@@ -57,6 +57,23 @@ bool EqualsNoCase(const char16_t* a, const char16_t* b)
     return *a == *b;
 }
 
+// "Tahoma Bold" (in any case) is Tahoma's bold face: the name asks for the weight, and the rest
+// of it names the face.
+LOGFONTW WithBoldFromName(const LOGFONTW& lf)
+{
+    static constexpr char16_t suffix[] = u" bold";
+    constexpr std::size_t suffixLength = sizeof suffix / sizeof suffix[0] - 1;
+    std::size_t length = 0;
+    while (length < LF_FACESIZE && lf.lfFaceName[length])
+        ++length;
+    if (length <= suffixLength || !EqualsNoCase(lf.lfFaceName + (length - suffixLength), suffix))
+        return lf;
+    LOGFONTW bold = lf;
+    bold.lfFaceName[length - suffixLength] = u'\0';
+    bold.lfWeight = std::max<LONG>(bold.lfWeight, FW_BOLD);
+    return bold;
+}
+
 // The face that stands in for a Windows face: Liberation (metric-compatible with Arial, Courier
 // New and Times New Roman, so dialog units come out as on Windows), else DejaVu.
 struct StandIn {
@@ -441,8 +458,9 @@ std::string KeyOf(const LOGFONTW& lf)
 
 } // namespace
 
-std::string FontFileFor(const LOGFONTW& lf)
+std::string FontFileFor(const LOGFONTW& font)
 {
+    LOGFONTW lf = WithBoldFromName(font);
     return FindFile(StandInFor(lf), lf.lfWeight >= FW_SEMIBOLD, lf.lfItalic != 0);
 }
 
@@ -459,13 +477,14 @@ std::shared_ptr<FontFace> RealizeFont(const LOGFONTW& requested)
             return face;
     bool marlett = EqualsNoCase(lf.lfFaceName, u"Marlett");
     std::string file = FontFileFor(lf);
+    LOGFONTW named = WithBoldFromName(lf);
     FT_Face face = nullptr;
     if (FT_New_Face(Library(), file.c_str(), 0, &face) != 0) {
         std::string fallback = FallbackFile(sansStandIn, false, false);
         if (FT_New_Face(Library(), fallback.c_str(), 0, &face) != 0)
             return nullptr;
     }
-    auto realised = std::make_shared<FreeTypeFace>(lf, face, marlett);
+    auto realised = std::make_shared<FreeTypeFace>(named, face, marlett);
     cache[key] = realised;
     recent.push_back(realised);
     if (recent.size() > 32)

@@ -6,12 +6,15 @@
 #include "platform/base/LastError.h"
 #include "platform/user/ThreadQueue.h"
 #include "platform/user/Threads.h"
+#include "platform/user/Timers.h"
 #include "platform/user/WindowSystem.h"
 
 namespace platform::ui {
 namespace {
 std::atomic<DWORD> nextThreadId{0x100};
 thread_local DWORD currentThreadId = 0;
+thread_local bool sleepsOnFakeClock = false;
+thread_local std::vector<DWORD> fakeSleeps;
 
 // Signalled once the thread function has returned; holds its exit code. Fields are guarded by
 // StateLock().
@@ -25,6 +28,14 @@ public:
     bool IsSignaledLocked() const override { return finished; }
 };
 } // namespace
+
+void SetFakeSleep(bool on)
+{
+    sleepsOnFakeClock = on;
+    fakeSleeps.clear();
+}
+
+std::vector<DWORD> FakeSleeps() { return fakeSleeps; }
 
 DWORD AdoptNewThreadId()
 {
@@ -127,6 +138,12 @@ DWORD GetThreadId(HANDLE thread)
 
 void Sleep(DWORD milliseconds)
 {
+    // A sleep for ever never ends on any clock.
+    if (sleepsOnFakeClock && milliseconds != INFINITE) {
+        fakeSleeps.push_back(milliseconds);
+        AdvanceTickCount(milliseconds);
+        return;
+    }
     if (milliseconds == INFINITE)
         for (;;)
             std::this_thread::sleep_for(std::chrono::hours(1));

@@ -2,6 +2,8 @@
 // Threads, events and waits. Thread and event handles are kernel objects: CloseHandle releases
 // them, and WaitForSingleObject waits on either (a thread is signalled when it has ended).
 
+#include <vector>
+
 #include "platform/base/KernelObject.h"
 #include "platform/user/UserTypes.h"
 
@@ -25,6 +27,13 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll
 DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask, DWORD flags);
 
 namespace platform::ui {
+
+// Tests: the calling thread's Sleep runs on the fake clock: instead of blocking it moves
+// GetTickCount and the timers forward by the time asked (as AdvanceTickCount does) and notes the
+// sleep. Other threads sleep as before; false ends it and forgets the notes.
+void SetFakeSleep(bool on);
+// The calling thread's sleeps on the fake clock, in order.
+std::vector<DWORD> FakeSleeps();
 
 // A kernel object that can be waited on. signaled is guarded by StateLock().
 class WaitableObject : public platform::KernelObject {

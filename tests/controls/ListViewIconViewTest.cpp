@@ -154,6 +154,91 @@ TEST_F(ListViewIcons, PlacedItemsKeepTheirPlaceUntilArranged)
     }
 }
 
+// Items on places of their own: 0 (0,0), 1 (100,0), 2 (0,100), 3 (100,100), 4 (200,40).
+TEST_F(ListViewIcons, TheNearestItemIsFoundBeyondThePointInTheArrowsDirection)
+{
+    Host& host = MakeHost(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 560, 300});
+    HWND list = MakeIconList(host, LVS_ICON, 5, {5, 5, 505, 255});
+    const POINT places[] = {{0, 0}, {100, 0}, {0, 100}, {100, 100}, {200, 40}};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(SendMessageW(list, LVM_SETITEMPOSITION, static_cast<WPARAM>(i), MAKELPARAM(places[i].x, places[i].y)));
+    struct Case {
+        const char* name;
+        POINT from;
+        UINT key;
+        UINT flags;
+        int found;
+    };
+    const Case cases[] = {
+        {"right of the first: the one beside it", {0, 0}, VK_RIGHT, 0, 1},
+        {"down from the first: the one below it", {0, 0}, VK_DOWN, 0, 2},
+        {"up from the last in the grid", {100, 100}, VK_UP, 0, 1},
+        {"left from the last in the grid", {100, 100}, VK_LEFT, 0, 2},
+        {"right, a little lower", {100, 0}, VK_RIGHT, 0, 4},
+        {"nothing further right", {200, 40}, VK_RIGHT, 0, -1},
+        {"nothing further up", {50, 0}, VK_UP, 0, -1},
+        {"another key: the nearest anywhere", {90, 95}, VK_HOME, 0, 3},
+        {"the other ways of finding are ignored", {0, 0}, VK_RIGHT, LVFI_STRING | LVFI_WRAP, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LVFINDINFOW find{};
+        find.flags = LVFI_NEARESTXY | c.flags;
+        find.psz = u"Registry";
+        find.pt = c.from;
+        find.vkDirection = c.key;
+        EXPECT_EQ(SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), c.found);
+    }
+    DestroyHosts();
+
+    // The views without free places answer none; the small icon view finds as the icon view does.
+    const std::pair<DWORD, int> views[] = {{LVS_SMALLICON, 2}, {LVS_LIST, -1}, {LVS_REPORT, -1}};
+    for (auto [style, found] : views) {
+        SCOPED_TRACE(style);
+        Host& other = MakeHost();
+        HWND view = MakeIconList(other, style, 3);
+        LVFINDINFOW find{};
+        find.flags = LVFI_NEARESTXY;
+        find.pt = PositionOf(view, 2);
+        EXPECT_EQ(SendMessageW(view, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), found);
+        DestroyHosts();
+    }
+}
+
+TEST_F(ListViewIcons, AnUpdateRedrawsTheItemAndArrangesAnAutoArrangedView)
+{
+    Host& host = MakeHost();
+    HWND list = MakeIconList(host, LVS_ICON, 3);
+    POINT cell = PositionOf(list, 1);
+    ASSERT_TRUE(SendMessageW(list, LVM_SETITEMPOSITION, 1, MAKELPARAM(150, 90)));
+    TestDriver::PumpUntilIdle();
+
+    EXPECT_EQ(SendMessageW(list, LVM_UPDATE, 3, 0), FALSE);
+    EXPECT_EQ(SendMessageW(list, LVM_UPDATE, static_cast<WPARAM>(-1), 0), FALSE);
+    RECT pending{};
+    EXPECT_FALSE(GetUpdateRect(list, &pending, FALSE)) << "a refused update redraws nothing";
+
+    // Not auto-arranged: the item keeps its place and only it is redrawn.
+    EXPECT_EQ(SendMessageW(list, LVM_UPDATE, 1, 0), TRUE);
+    EXPECT_EQ(PositionOf(list, 1).x, 150);
+    ASSERT_TRUE(GetUpdateRect(list, &pending, FALSE));
+    RECT bounds = ItemRect(list, 1, LVIR_BOUNDS);
+    RECT both{};
+    EXPECT_TRUE(IntersectRect(&both, &pending, &bounds));
+    RECT first = ItemRect(list, 0, LVIR_BOUNDS);
+    EXPECT_FALSE(IntersectRect(&both, &pending, &first)) << "the other items stay as they are";
+    TestDriver::PumpUntilIdle();
+
+    // Auto-arranged since: the update puts the item back in its cell.
+    SetWindowLongPtrW(list, GWL_STYLE, GetWindowLongPtrW(list, GWL_STYLE) | LVS_AUTOARRANGE);
+    EXPECT_EQ(PositionOf(list, 1).x, 150) << "the style alone moves nothing";
+    EXPECT_EQ(SendMessageW(list, LVM_UPDATE, 1, 0), TRUE);
+    POINT after = PositionOf(list, 1);
+    EXPECT_EQ(after.x, cell.x);
+    EXPECT_EQ(after.y, cell.y);
+    DestroyHosts();
+}
+
 TEST_F(ListViewIcons, HitTestsNameTheIconOrTheLabel)
 {
     Host& host = MakeHost();

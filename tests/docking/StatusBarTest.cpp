@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "data/resource.h"
 #include "platform/controls/Controls.h"
 #include "platform/framework/CmdUI.h"
@@ -155,6 +159,91 @@ TEST_F(DockingTest, OwnerDrawnPanesComeBackToTheBar)
     status.Invalidate();
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(status.drawn, std::vector<UINT>{1});
+}
+
+// A status bar of its own kind: it reads the pane flags, and lays its panes out in equal parts.
+class EqualPanesStatusBar : public CStatusBar {
+public:
+    std::vector<std::pair<BOOL, BOOL>> updates;
+    bool Waiting(int index) const { return (m_panes[static_cast<std::size_t>(index)].flags & SBPF_UPDATE) != 0; }
+    void UpdateAllPanes(BOOL updateRects, BOOL updateText) override
+    {
+        updates.emplace_back(updateRects, updateText);
+        if (updateRects && m_hWnd && !m_panes.empty()) {
+            CRect client;
+            GetClientRect(&client);
+            int count = GetPaneCount();
+            std::vector<int> edges;
+            for (int i = 1; i <= count; ++i)
+                edges.push_back(client.Width() * i / count);
+            ::SendMessageW(m_hWnd, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+        }
+        CStatusBar::UpdateAllPanes(FALSE, updateText);
+    }
+};
+
+TEST_F(DockingTest, ATextSetWithoutUpdateWaitsFlaggedUntilTheBarPaints)
+{
+    CFrameWnd* frame = MakeFrame();
+    EqualPanesStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    ASSERT_TRUE(status.SetIndicators(indicators, 3));
+    frame->RecalcLayout();
+    TestDriver::PumpUntilIdle();
+    struct Step {
+        const char* what;
+        const char16_t* text;
+        BOOL update;
+        const char16_t* shownAtOnce;
+        bool waiting;
+    };
+    const Step steps[] = {
+        {"an update shows the text at once", u"3 tasks in queue", TRUE, u"3 tasks in queue", false},
+        {"without one the control keeps the old text", u"4 tasks in queue", FALSE, u"3 tasks in queue", true},
+        {"the same text again asks for nothing", u"4 tasks in queue", FALSE, u"4 tasks in queue", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_TRUE(status.SetPaneText(1, step.text, step.update));
+        EXPECT_EQ(PaneText(status.m_hWnd, 1), step.shownAtOnce);
+        EXPECT_EQ(status.Waiting(1), step.waiting);
+        EXPECT_FALSE(status.Waiting(2)) << "other panes wait for nothing";
+        status.Invalidate();
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(PaneText(status.m_hWnd, 1), step.text) << "the paint hands it over";
+        EXPECT_FALSE(status.Waiting(1));
+    }
+}
+
+TEST_F(DockingTest, ADerivedStatusBarLaysItsPanesOutItsOwnWay)
+{
+    CFrameWnd* frame = MakeFrame(100, 80, 480, 320);
+    EqualPanesStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT keys[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    status.updates.clear();
+    ASSERT_TRUE(status.SetIndicators(keys, 4));
+    EXPECT_EQ(status.updates, (std::vector<std::pair<BOOL, BOOL>>{{TRUE, TRUE}})) << "new indicators are laid out and shown";
+    // The key indicators' texts are the strings under their ids.
+    EXPECT_EQ(PaneText(status.m_hWnd, 1), u"CAP");
+    EXPECT_EQ(PaneText(status.m_hWnd, 2), u"NUM");
+    EXPECT_EQ(PaneText(status.m_hWnd, 3), u"SCRL");
+    EXPECT_EQ(status.CommandToIndex(59138), 2);
+
+    for (int width : {560, 640}) {
+        SCOPED_TRACE(width);
+        status.updates.clear();
+        frame->SetWindowPos(nullptr, 0, 0, width, 320, SWP_NOMOVE | SWP_NOZORDER);
+        frame->RecalcLayout();
+        EXPECT_NE(std::find(status.updates.begin(), status.updates.end(), std::make_pair(TRUE, FALSE)),
+                  status.updates.end());
+        RECT client, first, last;
+        status.GetClientRect(&client);
+        status.GetItemRect(0, &first);
+        status.GetItemRect(3, &last);
+        EXPECT_NEAR(first.right - first.left, client.right / 4, 2) << "the bar's own parts, not the text widths";
+        EXPECT_NEAR(last.right - last.left, client.right / 4, 8);
+    }
 }
 
 TEST_F(DockingTest, ADockedBarAndAStatusBarLookClassic)

@@ -349,4 +349,44 @@ TEST_F(WindowTest, TemporaryWrappersServeUnattachedWindowsUntilFreed)
     DestroyWindow(native);
 }
 
+TEST_F(WindowTest, RegisteredClassesAreNamedByWhatTheyAreMadeOf)
+{
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR cross = LoadCursorW(nullptr, IDC_CROSS);
+    auto window = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1));
+    auto face = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_BTNFACE + 1));
+    struct Case {
+        UINT style;
+        HCURSOR cursor;
+        HBRUSH background;
+    };
+    const Case cases[] = {
+        {CS_DBLCLKS, arrow, window},
+        {CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, arrow, window},
+        {CS_DBLCLKS, cross, window},
+        {CS_DBLCLKS, arrow, face},
+        {0, nullptr, nullptr},
+    };
+    std::vector<std::u16string> names;
+    for (const Case& c : cases) {
+        LPCWSTR name = AfxRegisterWndClass(c.style, c.cursor, c.background);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(AfxRegisterWndClass(c.style, c.cursor, c.background), name) << "the same four, the same class";
+        names.emplace_back(name);
+        SCOPED_TRACE(std::string(names.back().begin(), names.back().end()));
+        // A framework window made of it has what was asked and gets its messages.
+        CrackingWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, name, u"registered", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, nullptr, nullptr));
+        ASSERT_FALSE(wnd.calls.empty());
+        EXPECT_EQ(wnd.calls[0], "create 200x150");
+        EXPECT_EQ(GetClassLongPtrW(wnd, GCL_STYLE), c.style);
+        EXPECT_EQ(GetClassLongPtrW(wnd, GCLP_HCURSOR), reinterpret_cast<ULONG_PTR>(c.cursor));
+        EXPECT_EQ(GetClassLongPtrW(wnd, GCLP_HBRBACKGROUND), reinterpret_cast<ULONG_PTR>(c.background));
+        wnd.DestroyWindow();
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j)
+            EXPECT_NE(names[i], names[j]) << i << " and " << j;
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "Canvas.h"
 #include "platform/gdi/DrawText.h"
+#include "platform/gdi/FontEngine.h"
 #include "platform/gdi/SystemFonts.h"
 #include "platform/gdi/TextDrawing.h"
 #include "tests/support/TestSupport.h"
@@ -442,4 +443,49 @@ TEST(SystemFonts, TheEnvironmentProfileNamesThem)
     EXPECT_EQ(platform::ui::SystemFont(platform::ui::SystemFontKind::Caption).lfHeight, 20);
     // A line that does not read as a font leaves the default.
     EXPECT_EQ(std::u16string(platform::ui::SystemFont(platform::ui::SystemFontKind::Status).lfFaceName), u"Tahoma");
+}
+
+TEST(TextMetrics, ABoldFaceNameOrABoldWeightGivesTheBoldStandIn)
+{
+    auto logFont = [](const char16_t* face, LONG weight) {
+        LOGFONTW lf{};
+        lf.lfHeight = -11;
+        lf.lfWeight = weight;
+        std::u16string name(face);
+        std::copy(name.begin(), name.end(), lf.lfFaceName);
+        return lf;
+    };
+    const std::string regular = platform::ui::FontFileFor(logFont(u"Tahoma", FW_NORMAL));
+    const std::string bold = platform::ui::FontFileFor(logFont(u"Tahoma", FW_BOLD));
+    ASSERT_NE(regular, bold);
+    FontCanvas boldCanvas(4, 4, -11, FW_BOLD, u"Tahoma");
+    const SIZE boldExtent = Extent(boldCanvas.dc, u"Backup settings");
+    struct Case {
+        const char16_t* face;
+        LONG weight;
+        bool isBold;
+    };
+    const Case cases[] = {
+        {u"Tahoma", FW_NORMAL, false},
+        {u"Tahoma", 0, false},
+        {u"Tahoma", FW_BOLD, true},
+        {u"Tahoma BOLD", FW_NORMAL, true},
+        {u"Tahoma Bold", 0, true},
+        {u"tahoma bold", FW_BOLD, true},
+        {u"Bold", FW_NORMAL, false}, // a name that is only the word names no face's bold
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face, c.face + std::char_traits<char16_t>::length(c.face)) + " " +
+                     std::to_string(c.weight));
+        EXPECT_EQ(platform::ui::FontFileFor(logFont(c.face, c.weight)), c.isBold ? bold : regular);
+        FontCanvas canvas(4, 4, -11, c.weight, c.face);
+        TEXTMETRICW tm{};
+        ASSERT_TRUE(GetTextMetricsW(canvas.dc, &tm));
+        EXPECT_EQ(tm.tmWeight >= FW_BOLD, c.isBold);
+        SIZE extent = Extent(canvas.dc, u"Backup settings");
+        EXPECT_EQ(extent.cx == boldExtent.cx, c.isBold);
+    }
+    // The rest of the name still chooses the face.
+    EXPECT_EQ(platform::ui::FontFileFor(logFont(u"Courier New Bold", FW_NORMAL)),
+              platform::ui::FontFileFor(logFont(u"Courier New", FW_BOLD)));
 }

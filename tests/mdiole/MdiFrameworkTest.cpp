@@ -273,6 +273,108 @@ TEST_F(MdiFramework, ClosingTheFrameAsksEveryDocumentFirst)
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
 
+// A frame that notes what its close has done when its own step runs.
+class ClosingFrame : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(ClosingFrame)
+
+public:
+    HWND palette = nullptr;
+    void BeforeCloseAllDocuments() override
+    {
+        auto* app = AfxGetApp();
+        auto* docTemplate = static_cast<CMultiDocTemplate*>(app ? app->GetFirstDocTemplate() : nullptr);
+        std::size_t open = docTemplate ? docTemplate->GetDocuments().size() : 0;
+        events.push_back("step: frame " + std::string(IsWindowVisible() ? "shown" : "hidden") + ", palette " +
+                         (::IsWindowVisible(palette) ? "shown" : "hidden") + ", " + std::to_string(open) +
+                         " documents open");
+    }
+};
+IMPLEMENT_DYNCREATE(ClosingFrame, CMDIFrameWnd)
+
+TEST_F(MdiFramework, TheFramesOwnStepRunsAfterTheApplicationIsHiddenAndBeforeItsDocumentsClose)
+{
+    struct Case {
+        const char* name;
+        bool mainWindow;
+        int answer; // to "Save changes to Doc2?"
+        std::vector<std::string> events;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"Cancel keeps everything and runs no step", true, IDCANCEL, {}, false},
+        {"the application's frame", true, IDNO, {"step: frame hidden, palette hidden, 2 documents open"}, true},
+        {"a frame that is not the main window", false, IDNO, {"step: frame hidden, palette shown, 2 documents open"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        TestApp app;
+        app.docTemplate = new CMultiDocTemplate(IDR_DOCTYPE, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestChild),
+                                                RUNTIME_CLASS(TestView));
+        app.AddDocTemplate(app.docTemplate);
+        auto* frame = new ClosingFrame;
+        ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
+        app.m_pMainWnd = frame; // where new children go
+        frame->ShowWindow(SW_SHOW);
+        HWND hwnd = frame->m_hWnd;
+        frame->palette = CreateWindowExW(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0), u"Palette", WS_POPUP | WS_VISIBLE,
+                                         600, 40, 80, 80, hwnd, nullptr, nullptr, nullptr);
+        HWND palette = frame->palette;
+        app.NewDocument();
+        app.NewDocument()->SetModifiedFlag(TRUE);
+        if (!c.mainWindow)
+            app.m_pMainWnd = nullptr;
+
+        TestDriver::QueueMessageBoxAnswer(c.answer);
+        SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(!IsWindow(hwnd), c.closed);
+        EXPECT_EQ(app.docTemplate->GetDocuments().empty(), c.closed);
+        if (!c.closed) {
+            EXPECT_TRUE(IsWindowVisible(hwnd));
+            EXPECT_TRUE(IsWindowVisible(palette));
+        }
+        if (IsWindow(palette))
+            DestroyWindow(palette);
+        if (IsWindow(hwnd))
+            DestroyWindow(hwnd);
+        TestDriver::PumpUntilIdle();
+        MSG quit;
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+}
+
+// A frame that names another frame as the active one.
+class ForwardingFrame : public TestFrame {
+public:
+    CFrameWnd* named = nullptr;
+    CFrameWnd* GetActiveFrame() override { return named ? named : CMDIFrameWnd::GetActiveFrame(); }
+};
+
+TEST_F(MdiFramework, TheActiveFrameIsTheActiveChildUnlessADerivedFrameSaysOtherwise)
+{
+    TestApp app;
+    app.docTemplate = new CMultiDocTemplate(IDR_DOCTYPE, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestChild),
+                                            RUNTIME_CLASS(TestView));
+    app.AddDocTemplate(app.docTemplate);
+    auto* forwarding = new ForwardingFrame;
+    ASSERT_TRUE(forwarding->LoadFrame(IDR_MAINFRAME));
+    app.m_pMainWnd = forwarding;
+    forwarding->ShowWindow(SW_SHOW);
+    CMDIFrameWnd* frame = forwarding;
+    EXPECT_EQ(frame->GetActiveFrame(), frame) << "no child: the frame itself";
+    app.NewDocument();
+    CMDIChildWnd* first = frame->MDIGetActive();
+    app.NewDocument();
+    CMDIChildWnd* second = frame->MDIGetActive();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(frame->GetActiveFrame(), second);
+    forwarding->named = first;
+    EXPECT_EQ(frame->GetActiveFrame(), first);
+}
+
 TEST_F(MdiFramework, AChildMadeByTheClientIsAttachedBeforeItsFirstMessage)
 {
     TestApp app;

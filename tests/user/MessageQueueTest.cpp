@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -386,6 +387,53 @@ TEST(ThreadsAndEvents, MessageWaitsWakeForPostsAndObjects)
         CloseHandle(h);
     }
     CloseHandle(event);
+}
+
+TEST(Timers, ASleepOnTheFakeClockMovesTimeOnInsteadOfWaiting)
+{
+    using std::chrono::steady_clock;
+    HWND hwnd = Make(WS_POPUP, nullptr, {0, 0, 10, 10});
+    EXPECT_EQ(SetTimer(hwnd, 5, 1000, nullptr), 5u);
+    TestDriver::PumpUntilIdle();
+    ClearLog();
+
+    platform::ui::SetFakeSleep(true);
+    DWORD before = GetTickCount();
+    for (int frame = 0; frame < 4; ++frame)
+        Sleep(20);
+    EXPECT_GE(GetTickCount() - before, 80u);
+    TestDriver::PumpUntilIdle();
+    EXPECT_TRUE(MessagesOf(hwnd, {WM_TIMER}).empty()) << "80 ms on: the timer is not due";
+    auto start = steady_clock::now();
+    Sleep(10 * 60 * 1000);
+    EXPECT_LT(steady_clock::now() - start, std::chrono::seconds(60)) << "ten minutes were not waited";
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(MessagesOf(hwnd, {WM_TIMER}).size(), 1u) << "the timer is due on the moved clock";
+    EXPECT_EQ(platform::ui::FakeSleeps(), (std::vector<DWORD>{20, 20, 20, 20, 600000}));
+
+    // Another thread still sleeps on the real clock.
+    std::chrono::milliseconds slept{};
+    std::size_t notedThere = 1;
+    std::thread other([&] {
+        auto at = steady_clock::now();
+        Sleep(30);
+        slept = std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - at);
+        notedThere = platform::ui::FakeSleeps().size();
+    });
+    other.join();
+    EXPECT_GE(slept.count(), 30);
+    EXPECT_EQ(notedThere, 0u);
+
+    // Switched off, this thread waits again.
+    platform::ui::SetFakeSleep(false);
+    EXPECT_TRUE(platform::ui::FakeSleeps().empty());
+    before = GetTickCount();
+    auto at = steady_clock::now();
+    Sleep(20);
+    EXPECT_GE(steady_clock::now() - at, std::chrono::milliseconds(20));
+    EXPECT_TRUE(platform::ui::FakeSleeps().empty());
+    KillTimer(hwnd, 5);
+    DestroyWindow(hwnd);
 }
 
 TEST(Timers, DueTimersComeOutAndCallTheirProcedures)
