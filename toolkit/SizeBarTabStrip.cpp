@@ -1,5 +1,12 @@
 #include "toolkit/SizeBarTabStrip.h"
 
+#include "platform/base/SystemMetrics.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/user/Menus.h"
+#include "platform/user/Threads.h"
+#include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"

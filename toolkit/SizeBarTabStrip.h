@@ -2,6 +2,7 @@
 // The tab strip of a size dock bar: one tab per bar sharing a place; a tab's item parameter is
 // its bar, its text the bar's title.
 
+#include "platform/framework/ControlBar.h"
 #include "platform/framework/TabAndTimeWrappers.h"
 
 class CTkSizeControlBar;

@@ -1,5 +1,12 @@
 #include "toolkit/SizeDockBar.h"
 
+#include "platform/base/SystemMetrics.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/user/Menus.h"
+#include "platform/user/Threads.h"
+#include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
 #include <algorithm>
 #include <cstdint>
 
@@ -444,7 +451,7 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
     if (old == this) {
         CRect current;
         ::GetWindowRect(bar->m_hWnd, &current);
-        if (!rect || CRect(*rect) == current)
+        if (!rect || current.EqualRect(rect))
             return;
     }
     // 4. Styles.
