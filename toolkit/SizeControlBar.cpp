@@ -27,15 +27,15 @@
 #include "toolkit/ResourceText.h"
 #include "toolkit/SizeBarTabStrip.h"
 #include "toolkit/SizeDockBar.h"
-#if __has_include("toolkit/DockbarSkinClassic.h")
+#if __has_include("toolkit/DockbarSkinClassic.cpp")
 #include "toolkit/DockbarSkinClassic.h"
 #define TK_HAVE_DOCKBAR_CLASSIC 1
 #endif
-#if __has_include("toolkit/SizableMiniDockFrameWnd.h")
+#if __has_include("toolkit/SizableMiniDockFrameWnd.cpp")
 #include "toolkit/SizableMiniDockFrameWnd.h"
 #define TK_HAVE_SIZABLE_MINI_FRAME 1
 #endif
-#if __has_include("toolkit/MDIFrameWndSizeDock.h") && __has_include("toolkit/MDIFloatWnd.h") && __has_include("toolkit/SizeViewBar.h")
+#if __has_include("toolkit/MDIFrameWndSizeDock.cpp") && __has_include("toolkit/MDIFloatWnd.cpp") && __has_include("toolkit/SizeViewBar.cpp")
 #include "toolkit/MDIFloatWnd.h"
 #include "toolkit/MDIFrameWndSizeDock.h"
 #include "toolkit/SizeViewBar.h"
