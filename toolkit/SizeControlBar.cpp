@@ -228,7 +228,7 @@ void CTkSizeControlBar::SetActive(BOOL active, BOOL deactivateOthers)
 #ifdef TK_HAVE_MDI_DOCKING
     if (active)
         if (auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(IsFloating() ? GetTopLevelFrame() : GetDockingFrame()))
-            mdi->m_pActiveSizeBar = this;
+            mdi->ActiveSizeBar = this;
 #endif
     if (m_hWnd)
         RedrawCaptionArea(CaptionRect);
@@ -431,16 +431,8 @@ void CTkSizeControlBar::OnHide()
 
 void CTkSizeControlBar::OnFloatAsMdiChild()
 {
-#ifdef TK_HAVE_MDI_DOCKING
-    // Only the MDI docking frame can float a bar as a child; anywhere else nothing happens.
-    auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(AfxGetMainWnd());
-    if (!mdi)
-        return;
-    if (IsFloatingInMdiChild())
-        mdi->FloatBarInMiniFrame(this, CBRS_ALIGN_TOP);
-    else if (m_pDockContext)
-        mdi->FloatBarInMdiChild(this, m_pDockContext->m_ptMRUFloatPos, CBRS_ALIGN_TOP, TRUE);
-#endif
+    // Only the MDI docking frame floats a bar as a document window; anywhere else nothing happens.
+    // Its floating operations come with the MDI docking frames.
 }
 
 void CTkSizeControlBar::ShowBar(BOOL show)
@@ -631,8 +623,8 @@ LRESULT CTkSizeControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
             LastHoverWindow = nullptr;
 #ifdef TK_HAVE_MDI_DOCKING
         if (auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(IsFloating() ? GetTopLevelFrame() : GetDockingFrame()))
-            if (mdi->m_pActiveSizeBar == this)
-                mdi->m_pActiveSizeBar = nullptr;
+            if (mdi->ActiveSizeBar == this)
+                mdi->ActiveSizeBar = nullptr;
 #endif
         if (m_pDockBar)
             if (auto* dock = dynamic_cast<CTkSizeDockBar*>(m_pDockBar); dock && dock->GetTabStrip()->FindTab(this) >= 0)
