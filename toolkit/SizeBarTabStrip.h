@@ -2,6 +2,7 @@
 // The tab strip of a size dock bar: one tab per bar sharing a place; a tab's item parameter is
 // its bar, its text the bar's title.
 
+#include "platform/framework/ControlBar.h"
 #include "platform/framework/TabAndTimeWrappers.h"
 
 class CTkSizeControlBar;
@@ -13,6 +14,7 @@ class CTkSizeBarTabStrip : public CTabCtrl {
 public:
     explicit CTkSizeBarTabStrip(CTkSizeDockBar* host = nullptr) : m_pHost(host) {}
 
+    using CTabCtrl::HitTest;
     int FindTab(CControlBar* bar) const;
     // -1 outside the host's window, else the tab under the screen point or 0.
     int HitTest(CPoint screenPoint) const;

@@ -50,7 +50,10 @@ public:
     ~CTkSizeControlBar() override;
 
     BOOL Create(CWnd* parent, LPCWSTR title, UINT id, DWORD style, const RECT& rect);
-    virtual BOOL CreateWindowed(LPCWSTR className, LPCWSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The frame's default rectangle (CW_USEDEFAULT, CW_USEDEFAULT, 0, 0) means the lower right
+    // half-width, quarter-height part of the parent's client area.
+    BOOL Create(LPCWSTR className, LPCWSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                void* context = nullptr) override;
     void EnableDocking(DWORD dockStyle);
 
     CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
