@@ -17,7 +17,7 @@
 #include "platform/user/WindowDC.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
-#if __has_include("toolkit/MDIFloatWnd.h")
+#if __has_include("toolkit/MDIFloatWnd.cpp")
 #include "toolkit/MDIFloatWnd.h"
 #define TK_HAVE_MDI_FLOAT 1
 #endif

@@ -27,15 +27,15 @@
 #include "toolkit/ResourceText.h"
 #include "toolkit/SizeBarTabStrip.h"
 #include "toolkit/SizeDockBar.h"
-#if __has_include("toolkit/DockbarSkinClassic.h")
+#if __has_include("toolkit/DockbarSkinClassic.cpp")
 #include "toolkit/DockbarSkinClassic.h"
 #define TK_HAVE_DOCKBAR_CLASSIC 1
 #endif
-#if __has_include("toolkit/SizableMiniDockFrameWnd.h")
+#if __has_include("toolkit/SizableMiniDockFrameWnd.cpp")
 #include "toolkit/SizableMiniDockFrameWnd.h"
 #define TK_HAVE_SIZABLE_MINI_FRAME 1
 #endif
-#if __has_include("toolkit/MDIFrameWndSizeDock.h") && __has_include("toolkit/MDIFloatWnd.h") && __has_include("toolkit/SizeViewBar.h")
+#if __has_include("toolkit/MDIFrameWndSizeDock.cpp") && __has_include("toolkit/MDIFloatWnd.cpp") && __has_include("toolkit/SizeViewBar.cpp")
 #include "toolkit/MDIFloatWnd.h"
 #include "toolkit/MDIFrameWndSizeDock.h"
 #include "toolkit/SizeViewBar.h"
@@ -228,7 +228,7 @@ void CTkSizeControlBar::SetActive(BOOL active, BOOL deactivateOthers)
 #ifdef TK_HAVE_MDI_DOCKING
     if (active)
         if (auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(IsFloating() ? GetTopLevelFrame() : GetDockingFrame()))
-            mdi->m_pActiveSizeBar = this;
+            mdi->ActiveSizeBar = this;
 #endif
     if (m_hWnd)
         RedrawCaptionArea(CaptionRect);
@@ -431,16 +431,8 @@ void CTkSizeControlBar::OnHide()
 
 void CTkSizeControlBar::OnFloatAsMdiChild()
 {
-#ifdef TK_HAVE_MDI_DOCKING
-    // Only the MDI docking frame can float a bar as a child; anywhere else nothing happens.
-    auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(AfxGetMainWnd());
-    if (!mdi)
-        return;
-    if (IsFloatingInMdiChild())
-        mdi->FloatBarInMiniFrame(this, CBRS_ALIGN_TOP);
-    else if (m_pDockContext)
-        mdi->FloatBarInMdiChild(this, m_pDockContext->m_ptMRUFloatPos, CBRS_ALIGN_TOP, TRUE);
-#endif
+    // Only the MDI docking frame floats a bar as a document window; anywhere else nothing happens.
+    // Its floating operations come with the MDI docking frames.
 }
 
 void CTkSizeControlBar::ShowBar(BOOL show)
@@ -631,8 +623,8 @@ LRESULT CTkSizeControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
             LastHoverWindow = nullptr;
 #ifdef TK_HAVE_MDI_DOCKING
         if (auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(IsFloating() ? GetTopLevelFrame() : GetDockingFrame()))
-            if (mdi->m_pActiveSizeBar == this)
-                mdi->m_pActiveSizeBar = nullptr;
+            if (mdi->ActiveSizeBar == this)
+                mdi->ActiveSizeBar = nullptr;
 #endif
         if (m_pDockBar)
             if (auto* dock = dynamic_cast<CTkSizeDockBar*>(m_pDockBar); dock && dock->GetTabStrip()->FindTab(this) >= 0)

@@ -8,6 +8,7 @@
 
 #include "platform/framework/ControlBar.h"
 #include "platform/framework/Geometry.h"
+#include "toolkit/ToolkitMessages.h"
 
 class CTkDockbarSkin;
 class CTkSizeDockBar;
@@ -24,7 +25,7 @@ constexpr UINT WM_TK_SIZEBAR_FILL_MENU = 0x80CC;
 // The bar has just been floated: its floating frame trims its system menu.
 constexpr UINT WM_TK_SIZEBAR_FLOATED = 0x80CD;
 // Asked of the main window: non-zero lets a docked bar run its own caption drag.
-constexpr UINT WM_TK_QUERY_CAPTION_DRAG = 0x45C;
+constexpr UINT WM_TK_QUERY_CAPTION_DRAG = WM_TK_QUERY_OWN_DRAG;
 
 // BarFlags.
 constexpr DWORD TKSCB_DELETE_ON_CLOSE = 0x01;
