@@ -3,7 +3,6 @@
 #include "platform/framework/DockContext.h"
 #include "platform/framework/WinApp.h"
 #include "platform/user/User.h"
-#include "resources/ToolkitIds.h"
 #include "toolkit/CoolToolBar.h"
 #include "toolkit/ElementSkin.h"
 #include "toolkit/MDIChildWndSizeDock.h"

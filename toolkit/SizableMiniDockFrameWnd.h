@@ -10,6 +10,9 @@
 #include "platform/framework/MiniDockFrameWnd.h"
 #include "toolkit/Forward.h"
 
+// The text "&Hide" that a floating size bar's system menu shows for SC_CLOSE.
+constexpr UINT IDS_TK_HIDE_BAR = 61457;
+
 class CTkSizableMiniDockFrameWnd : public CMiniDockFrameWnd {
     DECLARE_DYNCREATE(CTkSizableMiniDockFrameWnd)
 
