@@ -10,7 +10,7 @@
 #include "platform/framework/MiniDockFrameWnd.h"
 #include "toolkit/Forward.h"
 
-// The command under which a floating size bar's system menu offers "&Hide" for SC_CLOSE.
+// The text "&Hide" that a floating size bar's system menu shows for SC_CLOSE.
 constexpr UINT IDS_TK_HIDE_BAR = 61457;
 
 class CTkSizableMiniDockFrameWnd : public CMiniDockFrameWnd {
@@ -35,30 +35,29 @@ public:
 
     // The frame's inherited activation handling, for the Classic skin's rule.
     LRESULT DefaultNcActivate(BOOL active);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    LRESULT OnCreateMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnDestroyMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSizeMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcLButtonDownMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcLButtonUpMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcRButtonDownMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcMouseMoveMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcPaintMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnNcActivateMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSetCursorMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMouseActivateMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnActivateMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnParentNotifyMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSysCommandMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnWindowPosChangedMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnTrimSystemMenuMessage(WPARAM wParam, LPARAM lParam);
+    // The frames alive, and so whether the hover hook is in place.
+    static int LiveFrameCount();
+    static BOOL IsHoverHookInstalled();
 
     // A close is being handled.
     BOOL Closing = FALSE;
     int MenuState = MenuUndecided;
     std::unique_ptr<CTkMiniFrameSkinClassic> OwnSkin;
 
-    DECLARE_MESSAGE_MAP()
+private:
+    LRESULT OnSize(int cx, int cy);
+    LRESULT OnClose();
+    LRESULT OnNcLButtonDown(WPARAM hit, LPARAM point);
+    LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetCursor(WPARAM wParam, LPARAM lParam);
+    // The contained view bar, or null.
+    CTkSizeViewBar* GetViewBar() const;
+    // Sends 0x80B6 to the contained view bar.
+    void NotifyViewBar(WPARAM active);
+
+    BOOL m_bHooked = FALSE;
 };

@@ -15,6 +15,9 @@
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
+#include "toolkit/DockbarSkinXP.h"
+#include "toolkit/FrameSkinXP.h"
+#include "toolkit/MiniFrameSkinXP.h"
 #include "toolkit/ShortcutBarSkinXP.h"
 #include "toolkit/SkinDrawing.h"
 #include "toolkit/ToolbarSkinXP.h"
@@ -25,6 +28,9 @@ CTkSkinXP::CTkSkinXP()
     m_pToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pSecondToolbarSkin = new (std::nothrow) CTkToolbarSkinXP(this);
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinXP(this);
+    m_pDockbarSkin = new (std::nothrow) CTkDockbarSkinXP(this);
+    m_pMiniFrameSkin = new (std::nothrow) CTkMiniFrameSkinXP(this);
+    m_pFrameSkin = new (std::nothrow) CTkFrameSkinXP(this);
 }
 
 COLORREF CTkSkinXP::GetHotColor() { return TkBlendColor(GetSysColor(COLOR_WINDOW), 0.7f, GetSysColor(COLOR_HIGHLIGHT), 0.3f); }

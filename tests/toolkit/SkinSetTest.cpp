@@ -11,7 +11,13 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowClass.h"
 #include "tests/toolkit/SkinTestSupport.h"
+#include "toolkit/DockbarSkin2003.h"
+#include "toolkit/DockbarSkinClassic.h"
 #include "toolkit/ElementSkin.h"
+#include "toolkit/FrameSkin2003.h"
+#include "toolkit/FrameSkinClassic.h"
+#include "toolkit/MiniFrameSkinClassic.h"
+#include "toolkit/MiniFrameSkinXP.h"
 #include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/Skin2003.h"
@@ -49,10 +55,16 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         const std::type_info& secondToolbar;
         const std::type_info& shortcutBar;
         BOOL animation;
+        const std::type_info& dockbar;
+        const std::type_info& miniFrame;
+        const std::type_info& frame;
     } cases[] = {
-        {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE},
-        {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE},
-        {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE},
+        {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE,
+            typeid(CTkDockbarSkinClassic), typeid(CTkMiniFrameSkinClassic), typeid(CTkFrameSkinClassic)},
+        {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE,
+            typeid(CTkDockbarSkinXP), typeid(CTkMiniFrameSkinXP), typeid(CTkFrameSkinXP)},
+        {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE,
+            typeid(CTkDockbarSkin2003), typeid(CTkMiniFrameSkinXP), typeid(CTkFrameSkin2003)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << (&c - cases));
@@ -68,11 +80,11 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         EXPECT_NE(skin->GetToolbarSkin(), skin->GetSecondToolbarSkin());
         // The kinds the later parts bring stay empty until then.
         EXPECT_EQ(skin->GetMenuSkin(), nullptr);
-        EXPECT_EQ(skin->GetDockbarSkin(), nullptr);
         EXPECT_EQ(skin->GetTabSkin(), nullptr);
-        EXPECT_EQ(skin->GetMiniFrameSkin(), nullptr);
         EXPECT_EQ(skin->GetStatusbarSkin(), nullptr);
-        EXPECT_EQ(skin->GetFrameSkin(), nullptr);
+        EXPECT_EQ(TypeOf(skin->GetDockbarSkin()), c.dockbar);
+        EXPECT_EQ(TypeOf(skin->GetMiniFrameSkin()), c.miniFrame);
+        EXPECT_EQ(TypeOf(skin->GetFrameSkin()), c.frame);
         EXPECT_TRUE(skin->GetProperties().IsEmpty());
     }
 }
