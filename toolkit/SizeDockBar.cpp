@@ -13,9 +13,13 @@
 
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
+#include "platform/framework/DC.h"
 #include "toolkit/CoolToolBar.h"
+#include "toolkit/DockbarSkin.h"
+#include "toolkit/ElementSkin.h"
 #include "toolkit/MenuBar.h"
 #include "toolkit/SizeBarTabStrip.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeToolBar.h"
 
@@ -530,6 +534,9 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
     }
     // The dock bar's own alignment plus every border bit (the class library keeps the others).
     bar->SetBarStyle((bar->GetBarStyle() & ~CBRS_BORDER_ANY) | CBRS_BORDER_ANY);
+    // A new side may move the caption from the top to the left edge: the frame is measured again.
+    ::SetWindowPos(bar->m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (hidden)
         ::ShowWindow(bar->m_hWnd, SW_SHOWNA);
     if (CFrameWnd* site = GetDockingFrame())
@@ -595,6 +602,22 @@ LRESULT CTkSizeDockBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PlaceTabStrip();
         return result;
     }
+    case WM_ERASEBKGND:
+        // The current look fills the dock bar; without a skin set the class library paints.
+        if (CTkSkin* skin = TkGetCurrentSkin(); skin && skin->GetDockbarSkin()) {
+            CDC dc;
+            dc.Attach(reinterpret_cast<HDC>(wParam));
+            skin->GetDockbarSkin()->FillDockBar(&dc, this);
+            dc.Detach();
+            return 1;
+        }
+        return CDockBar::WindowProc(message, wParam, lParam);
+    case WM_NCPAINT:
+        if (CTkSkin* skin = TkGetCurrentSkin(); skin && skin->GetDockbarSkin()) {
+            skin->GetDockbarSkin()->DrawNonClient(this);
+            return 0;
+        }
+        return CDockBar::WindowProc(message, wParam, lParam);
     default:
         return CDockBar::WindowProc(message, wParam, lParam);
     }
@@ -619,6 +642,8 @@ void TkEnableSizeDocking(CFrameWnd* frame, DWORD dockStyle)
         if (!dock->Create(frame, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | side.style, side.id))
             delete dock;
     }
+    // Bars float in the toolkit's resizable floating frames.
+    frame->m_pFloatingFrameClass = RUNTIME_CLASS(CTkSizableMiniDockFrameWnd);
     frame->EnableDocking(dockStyle);
 }
 
