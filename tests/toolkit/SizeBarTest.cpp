@@ -378,3 +378,72 @@ TEST_F(SizeBarTest, ToolBarClassRecordIsASizeBar)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SizeBarTest, TheHoverHookOutlivesAClosedBarAndStillClearsTheOthersButtons)
+{
+    CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    CTkSizeControlBar* b = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"B");
+    ASSERT_TRUE(a && b);
+    {
+        // A third bar comes and goes: its WM_DESTROY must not take the hook from the others.
+        CTkSizeControlBar third(0);
+        ASSERT_TRUE(third.Create(frame, u"C", 0xE8A0, WS_CHILD | CBRS_LEFT, CRect(0, 0, 50, 50)));
+        third.DestroyWindow();
+    }
+    CRect ar = WindowRectOf(a);
+    CRect br = WindowRectOf(b);
+    TestDriver::MoveMouse(ar.CenterPoint());
+    TestDriver::PumpUntilIdle();
+    a->PressedButton = TKSCB_PRESSED_CLOSE; // hot, without the capture
+    TestDriver::MoveMouse(br.CenterPoint());
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(a->PressedButton, TKSCB_PRESSED_NONE) << "leaving A for B cleared A's hot button";
+}
+
+TEST_F(SizeBarTest, CaptionButtonPressesHideMaximiseOrDoNothing)
+{
+    CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 100), u"A");
+    CTkSizeControlBar* b = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 100), u"B");
+    ASSERT_TRUE(a && b);
+    CTkSizeDockBar* bottom = Dock(AFX_IDW_DOCKBAR_BOTTOM);
+    CRect ar = WindowRectOf(a);
+    CRect place(CPoint(ar.right + 20, ar.top), CSize(200, 100));
+    frame->DockControlBar(b, bottom, &place);
+    frame->RecalcLayout();
+    struct Case {
+        const char* name;
+        bool close;      // else the maximise button
+        bool releaseOff; // released away from the button
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"maximise released on the button", false, false, "maximised"},
+        {"maximise released elsewhere", false, true, "unchanged"},
+        {"close released elsewhere", true, true, "unchanged"},
+        {"close released on the button", true, false, "hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (a->Maximized)
+            bottom->MaximizeBar(a, FALSE);
+        a->DoNcPaint(); // lays the caption out
+        ASSERT_TRUE(a->IsWindowVisible());
+        CRect button = c.close ? a->CloseButtonRect : a->MaxButtonRect;
+        ASSERT_FALSE(button.IsRectEmpty());
+        CPoint on = button.CenterPoint();
+        CPoint off(on.x + 60, on.y + 60);
+        a->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+        EXPECT_EQ(a->PressedButton, c.close ? TKSCB_PRESSED_CLOSE : TKSCB_PRESSED_MAXIMIZE);
+        CPoint up = c.releaseOff ? off : on;
+        a->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+        frame->RecalcLayout();
+        EXPECT_EQ(a->PressedButton, TKSCB_PRESSED_NONE);
+        std::string_view expect = c.expect;
+        EXPECT_EQ(a->Maximized != FALSE, expect == "maximised");
+        EXPECT_EQ(a->IsWindowVisible() != FALSE, expect != "hidden");
+    }
+}
+
+} // namespace
