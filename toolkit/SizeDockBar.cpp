@@ -431,18 +431,39 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
         oldSize->m_pTabStrip->RemoveBar(bar);
     // 2. Tabs here follow the drop point.
     bool tabbedIn = false;
+    int tabIndex = -1;
     if (rect && sizeBar && m_pTabStrip->m_hWnd) {
-        int hit = m_pTabStrip->HitTest(CPoint(rect->left, rect->top));
+        // A tab under the point, or (without tabs yet) another size bar under it: the bar joins
+        // that place as a tab. Anywhere else on the dock bar it docks beside the others.
+        CPoint at(rect->left, rect->top);
+        int hit = m_pTabStrip->HitTest(at);
         int existing = m_pTabStrip->FindTab(bar);
         TCHITTESTINFO info{};
-        info.pt = CPoint(rect->left, rect->top);
+        info.pt = at;
         m_pTabStrip->ScreenToClient(&info.pt);
-        bool onTab = hit >= 0 &&
-                     ::SendMessageW(m_pTabStrip->m_hWnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)) >= 0;
+        int onStrip = m_pTabStrip->GetItemCount() > 0
+                          ? static_cast<int>(::SendMessageW(m_pTabStrip->m_hWnd, TCM_HITTEST, 0,
+                                                            reinterpret_cast<LPARAM>(&info)))
+                          : -1;
+        bool overOther = false;
+        if (m_pTabStrip->GetItemCount() == 0 && hit >= 0) {
+            for (INT_PTR i = 0; i < m_arrBars.GetSize() && !overOther; ++i) {
+                CControlBar* other = AsSizeBar(EntryBar(m_arrBars, i));
+                if (!other || other == bar || !IsShown(other))
+                    continue;
+                CRect r;
+                ::GetWindowRect(other->m_hWnd, &r);
+                overOther = r.PtInRect(at) != FALSE;
+            }
+        }
+        bool onTab = hit >= 0 && (onStrip >= 0 || overOther);
+        if (onStrip >= 0)
+            hit = onStrip;
         if (onTab) {
             if (existing < 0) {
-                if (m_pTabStrip->GetItemCount() > 0 || CountBarsAtSamePlace(bar) > 1) {
-                    m_pTabStrip->AddBar(sizeBar, hit, TRUE);
+                // The tab is made once the bar is in this dock bar's array (below).
+                if (m_pTabStrip->GetItemCount() > 0 || overOther) {
+                    tabIndex = hit;
                     tabbedIn = true;
                 }
             } else if (existing != hit) {
@@ -539,6 +560,8 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (hidden)
         ::ShowWindow(bar->m_hWnd, SW_SHOWNA);
+    if (tabbedIn && sizeBar)
+        m_pTabStrip->AddBar(sizeBar, tabIndex, TRUE);
     if (CFrameWnd* site = GetDockingFrame())
         site->DelayRecalcLayout();
 }

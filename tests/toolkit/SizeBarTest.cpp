@@ -447,3 +447,69 @@ TEST_F(SizeBarTest, CaptionButtonPressesHideMaximiseOrDoNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SizeBarTest, TwoBarsAtOnePlaceTabInAndDraggedOutUntab)
+{
+    CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    CTkSizeControlBar* b = MakeSizeBar(AFX_IDW_DOCKBAR_RIGHT, CSize(160, 200), u"B");
+    ASSERT_TRUE(a && b);
+    CTkSizeDockBar* left = Dock(AFX_IDW_DOCKBAR_LEFT);
+    CRect ar = WindowRectOf(a);
+    // B into A's column, below it: two bars at one place.
+    CRect below(CPoint(ar.left, ar.bottom + 10), CSize(160, 200));
+    frame->DockControlBar(b, left, &below);
+    frame->RecalcLayout();
+    ASSERT_EQ(left->CountBarsAtSamePlace(b), 2);
+    EXPECT_EQ(left->GetTabStripHeight(), 0);
+    // Dropped again onto A's place: tabbed in.
+    ar = WindowRectOf(a);
+    CRect onA(CPoint(ar.left + 10, ar.top + 10), CSize(160, 200));
+    frame->DockControlBar(b, left, &onA);
+    frame->RecalcLayout();
+    EXPECT_EQ(left->GetTabStrip()->GetItemCount(), 2);
+    EXPECT_GE(left->GetTabStrip()->FindTab(a), 0);
+    EXPECT_EQ(left->GetTabStrip()->GetCurSel(), left->GetTabStrip()->FindTab(b)) << "the dropped bar is selected";
+    EXPECT_FALSE(a->CanMaximize()) << "no maximise among tabs";
+    // Dragged out to the right side: both tabs go and A shows again.
+    CRect right = WindowRectOf(Dock(AFX_IDW_DOCKBAR_RIGHT));
+    CRect out(right.TopLeft(), CSize(160, 200));
+    frame->DockControlBar(b, Dock(AFX_IDW_DOCKBAR_RIGHT), &out);
+    frame->RecalcLayout();
+    EXPECT_EQ(left->GetTabStrip()->GetItemCount(), 0);
+    EXPECT_EQ(left->GetTabStripHeight(), 0);
+    EXPECT_TRUE(a->IsWindowVisible());
+    EXPECT_EQ(b->m_pDockBar, Dock(AFX_IDW_DOCKBAR_RIGHT));
+}
+
+TEST_F(SizeBarTest, ALiveCaptionDragDocksAndFloatsKeepingTheMouse)
+{
+    CTkSizeControlBar* bar = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    ASSERT_NE(bar, nullptr);
+    frame->ownDragAnswer = TRUE;
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 60));
+    bar->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 60));
+    ASSERT_TRUE(bar->Tracking);
+    auto moveTo = [bar](CPoint screen, WPARAM keys) {
+        CPoint client = screen;
+        bar->ScreenToClient(&client);
+        bar->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
+    };
+    CRect bottom = WindowRectOf(Dock(AFX_IDW_DOCKBAR_BOTTOM));
+    moveTo(CPoint(bottom.left + 40, bottom.top + 4), MK_LBUTTON);
+    EXPECT_EQ(bar->m_pDockBar, Dock(AFX_IDW_DOCKBAR_BOTTOM)) << "docked live at the point";
+    EXPECT_EQ(::GetCapture(), bar->m_hWnd);
+    moveTo(CPoint(bottom.left + 40, bottom.top + 4), MK_LBUTTON | MK_CONTROL);
+    EXPECT_TRUE(bar->IsFloating()) << "Ctrl floats";
+    EXPECT_EQ(::GetCapture(), bar->m_hWnd) << "the drag keeps the mouse across parents";
+    moveTo(CPoint(1200, 900), MK_LBUTTON);
+    EXPECT_TRUE(bar->IsFloating());
+    CRect floating = WindowRectOf(bar->GetParentFrame());
+    EXPECT_EQ(floating.left, 1200 - bar->DragOffsetX);
+    bar->SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(bar->Tracking);
+    EXPECT_NE(::GetCapture(), bar->m_hWnd);
+}
+
+} // namespace
