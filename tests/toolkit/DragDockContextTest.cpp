@@ -152,8 +152,9 @@ TEST_F(DragDockContextTest, EndsOfADragDecideWhereTheBarGoes)
             EXPECT_FALSE(bar->IsFloating());
             EXPECT_EQ(bar->floatedNotices, noticesBefore);
         }
-        if (where == "left")
+        if (where == "left") {
             EXPECT_EQ(bar->GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
+        }
         EXPECT_NE(::GetCapture(), bar->m_hWnd);
         EXPECT_EQ(platform::ui::LockedWindow(), nullptr) << "window updates unlocked";
         MSG quit{};
