@@ -513,3 +513,45 @@ TEST_F(SizeBarTest, ALiveCaptionDragDocksAndFloatsKeepingTheMouse)
 }
 
 } // namespace
+
+namespace {
+
+// A bar that records what its size and state changes report.
+class RecordingBar : public CTkSizeControlBar {
+public:
+    RecordingBar() : CTkSizeControlBar(0) {}
+    std::vector<UINT> changes;
+    void OnSizeChanged(int, int, BOOL, UINT change) override { changes.push_back(change); }
+};
+
+TEST_F(SizeBarTest, SizeChangesReportSizeAndFloatingBitsAndActivationLeavesOneActiveBar)
+{
+    RecordingBar bar;
+    ASSERT_TRUE(bar.Create(frame, u"R", 0xE8B0, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 120, 90)));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_FALSE(bar.changes.empty());
+    EXPECT_EQ(bar.changes.front(), 3u) << "the first change counts as both";
+    bar.changes.clear();
+    frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    frame->RecalcLayout();
+    bar.changes.clear();
+    bar.SetWindowPos(nullptr, 0, 0, 130, 95, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_FALSE(bar.changes.empty());
+    EXPECT_EQ(bar.changes.back(), 1u) << "only the size";
+    bar.changes.clear();
+    frame->FloatControlBar(&bar, CPoint(300, 300), CBRS_ALIGN_TOP);
+    ASSERT_FALSE(bar.changes.empty());
+    EXPECT_TRUE(bar.changes.back() & 2u) << "the floating state";
+
+    CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    CTkSizeControlBar* b = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"B");
+    ASSERT_TRUE(a && b);
+    a->SetActive(TRUE, TRUE);
+    EXPECT_TRUE(a->Active);
+    b->SetActive(TRUE, TRUE);
+    EXPECT_TRUE(b->Active);
+    EXPECT_FALSE(a->Active) << "activating one deactivates the others";
+    bar.DestroyWindow();
+}
+
+} // namespace
