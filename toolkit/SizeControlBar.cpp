@@ -168,10 +168,19 @@ BOOL CTkSizeControlBar::Create(LPCWSTR className, LPCWSTR title, DWORD style, co
     FloatSize = CSize(used.Width(), used.Height());
     HorzDockSize = FloatSize;
     VertDockSize = CSize(used.Height(), used.Width());
+    CreationSize = FloatSize;
     if (!CreateBarWindow(className, title, style | WS_CLIPCHILDREN, parent, id))
         return FALSE;
     ::SetWindowPos(m_hWnd, nullptr, used.left, used.top, used.Width(), used.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     return TRUE;
+}
+
+void CTkSizeControlBar::RestoreCreationSizes()
+{
+    FloatSize = CreationSize;
+    HorzDockSize = CreationSize;
+    VertDockSize = CSize(CreationSize.cy, CreationSize.cx);
+    SavedRowSize = CSize(0, 0);
 }
 
 void CTkSizeControlBar::EnableDocking(DWORD dockStyle)

@@ -110,6 +110,9 @@ public:
     int DragStartX = 0;
     int DragStartY = 0;
     std::unique_ptr<CTkDockbarSkin> OwnSkin;
+    // The rectangle's size at creation: what a saved layout gives the bar back.
+    CSize CreationSize{0, 0};
+    void RestoreCreationSizes();
 
     // The grip point inside the floating frame for a caption drag pressed at `point` (client).
     void ComputeGripOffset(CPoint point);

@@ -9,6 +9,7 @@
 #include "platform/user/WindowDC.h"
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
@@ -619,4 +620,63 @@ void TkEnableSizeDocking(CFrameWnd* frame, DWORD dockStyle)
             delete dock;
     }
     frame->EnableDocking(dockStyle);
+}
+
+void TkLoadSizeBarState(CFrameWnd* frame, LPCWSTR profileName)
+{
+    if (!frame || !frame->m_hWnd)
+        return;
+    struct Before {
+        CControlBar* bar;
+        CDockBar* dock;
+        CRect rect;
+        bool floating;
+    };
+    std::vector<Before> before;
+    static constexpr UINT Sides[] = {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT,
+                                     AFX_IDW_DOCKBAR_RIGHT};
+    for (UINT id : Sides) {
+        auto* dock = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(id));
+        if (!dock)
+            continue;
+        CTkSizeBarTabStrip* strip = dock->GetTabStrip();
+        while (strip->m_hWnd && strip->GetItemCount() > 0) {
+            CTkSizeControlBar* bar = strip->GetTabBar(0);
+            strip->DeleteItem(0);
+            if (bar && bar->m_hWnd)
+                frame->ShowControlBar(bar, TRUE, TRUE);
+        }
+        dock->PlaceTabStrip();
+        for (INT_PTR i = 0; i < dock->m_arrBars.GetSize(); ++i)
+            if (auto* bar = AsSizeBar(dock->GetDockedBar(static_cast<int>(i))); bar && bar->Maximized)
+                dock->MaximizeBar(bar, FALSE);
+    }
+    POSITION pos = frame->m_listControlBars.GetHeadPosition();
+    while (pos) {
+        auto* bar = static_cast<CControlBar*>(frame->m_listControlBars.GetNext(pos));
+        if (!bar || !bar->m_hWnd || bar->IsDockBar() || !(AsSizeBar(bar) || dynamic_cast<CTkCoolToolBar*>(bar)))
+            continue;
+        CRect rect;
+        ::GetWindowRect(bar->m_hWnd, &rect);
+        before.push_back({bar, bar->m_pDockBar, rect, bar->IsFloating() != FALSE});
+        if (auto* sizeBar = AsSizeBar(bar))
+            sizeBar->RestoreCreationSizes();
+    }
+    frame->LoadBarState(profileName);
+    for (const Before& item : before) {
+        auto* dock = dynamic_cast<CTkSizeDockBar*>(item.bar->m_pDockBar);
+        if (!dock || dock == item.dock)
+            continue;
+        bool clash = AsSizeBar(item.bar) ? dock->FindCoolToolBar(item.bar) != nullptr
+                                         : dock->FindSizeBar(item.bar) != nullptr;
+        if (!clash)
+            continue;
+        if (item.floating || !item.dock || item.dock->m_bFloating) {
+            frame->FloatControlBar(item.bar, item.rect.TopLeft(), CBRS_ALIGN_TOP);
+        } else {
+            CRect rect = item.rect;
+            item.dock->DockControlBar(item.bar, &rect);
+        }
+    }
+    frame->RecalcLayout();
 }

@@ -77,3 +77,7 @@ private:
 // keeps dock bars that exist.
 class CFrameWnd;
 void TkEnableSizeDocking(CFrameWnd* frame, DWORD dockStyle);
+// The frame's saved bar places read back where size dock bars are: tabs and maximised rows are
+// undone first (neither is saved), and a place that would put a size bar beside a cool toolbar
+// (or the reverse) is skipped, the bar staying where it was.
+void TkLoadSizeBarState(CFrameWnd* frame, LPCWSTR profileName);
