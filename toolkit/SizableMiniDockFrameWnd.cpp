@@ -141,7 +141,10 @@ LRESULT CTkSizableMiniDockFrameWnd::OnSize(int cx, int cy)
     if (cx == 0 && cy == 0)
         return 0;
     auto* bar = dynamic_cast<CTkSizeControlBar*>(GetFirstBar());
-    if (!(m_wndDockBar.GetBarStyle() & CBRS_FLOAT_MULTI) && bar && bar->m_hWnd && bar->IsWindowVisible()) {
+    // The frame sizing itself around the bar is no resize of the user's: counting it would grow
+    // a bar with border styles by its borders at every layout.
+    if (!m_bInRecalcLayout && !(m_wndDockBar.GetBarStyle() & CBRS_FLOAT_MULTI) && bar && bar->m_hWnd &&
+        bar->IsWindowVisible()) {
         CRect size(0, 0, cx, cy);
         const DWORD style = bar->GetBarStyle();
         const int borderX = ::GetSystemMetrics(SM_CXBORDER) * 2;

@@ -400,6 +400,35 @@ TEST_F(FrameApplication, ClosingAsksTheDocumentThenEndsTheProgram)
     }
 }
 
+TEST_F(FrameApplication, TheApplicationAsksHidesAndClosesTheOnlyDocument)
+{
+    for (int answer : {IDCANCEL, IDNO}) {
+        SCOPED_TRACE(answer == IDCANCEL ? "cancelled" : "not saved");
+        SampleApp app;
+        ASSERT_TRUE(app.Start());
+        HWND hwnd = app.Frame()->m_hWnd;
+        app.Frame()->GetActiveDocument()->SetModifiedFlag();
+        TestDriver::QueueMessageBoxAnswer(answer);
+        EXPECT_EQ(app.SaveAllModified(), answer != IDCANCEL);
+        EXPECT_EQ(TestDriver::MessageBoxes().size(), 1u);
+        TestDriver::Reset();
+        if (answer == IDCANCEL) {
+            EXPECT_TRUE(IsWindowVisible(hwnd));
+            app.Frame()->GetActiveDocument()->SetModifiedFlag(FALSE);
+            SendMessageW(hwnd, WM_CLOSE, 0, 0);
+        } else {
+            app.HideApplication();
+            EXPECT_TRUE(IsWindow(hwnd));
+            EXPECT_FALSE(IsWindowVisible(hwnd));
+            events.clear();
+            app.CloseAllDocuments(FALSE);
+            EXPECT_EQ(events, (std::vector<std::string>{"view destroyed", "frame deleted", "document deleted"}));
+            EXPECT_FALSE(IsWindow(hwnd)) << "the only document's frame is the main window";
+        }
+        EXPECT_EQ(app.Run(), 0);
+    }
+}
+
 TEST_F(FrameApplication, AWorkerFindsTheMainWindow)
 {
     SampleApp app;

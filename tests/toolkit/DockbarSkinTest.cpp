@@ -331,3 +331,25 @@ TEST_F(DockbarSkinTest, The2003GradientIsOneAcrossNeighbouringDockBars)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DockbarSkinTest, BarsDockedLeftAndBottomInEachLook)
+{
+    CTkSizeControlBar* left = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(180, 200), u"Folders");
+    CTkSizeControlBar* solid = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(180, 200), u"Active", TKSCB_SYSTEM_CAPTION_COLOURS);
+    CTkSizeControlBar* bottom = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(300, 110), u"Output");
+    CTkSizeControlBar* bare = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(300, 110), u"No buttons", 0xC0);
+    ASSERT_TRUE(left && solid && bottom && bare);
+    solid->Active = TRUE;
+    bottom->PressedButton = TKSCB_PRESSED_CLOSE;
+    for (auto [look, name] : {std::pair{u"Classic", "classic"}, std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
+        ASSERT_TRUE(Skinned().SelectSkin(look));
+        frame->RecalcLayout();
+        ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        TestDriver::PumpUntilIdle();
+        bartest::SaveSnapshot(frame->m_hWnd, std::string("dockbar-docked-") + name);
+    }
+}
+
+} // namespace
