@@ -11,10 +11,12 @@
 #include "platform/framework/DockBar.h"
 #include "platform/framework/MiniDockFrameWnd.h"
 #include "platform/framework/WinApp.h"
+#include "platform/user/Menus.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/DragDockContext.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
 
@@ -146,6 +148,13 @@ TEST_F(DragDockContextTest, EndsOfADragDecideWhereTheBarGoes)
             ASSERT_NE(floating, nullptr);
             EXPECT_NE(floating, frame);
             EXPECT_TRUE(floating->GetStyle() & 1) << "the floating frame gains style bit 1";
+            ASSERT_NE(dynamic_cast<CTkSizableMiniDockFrameWnd*>(floating), nullptr) << "the resizable floating frame";
+            HMENU system = ::GetSystemMenu(floating->m_hWnd, FALSE);
+            ASSERT_NE(system, nullptr);
+            EXPECT_EQ(::GetMenuState(system, SC_MAXIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1)) << "trimmed";
+            WCHAR label[64] = {};
+            ::GetMenuStringW(system, SC_CLOSE, label, 64, MF_BYCOMMAND);
+            EXPECT_EQ(std::u16string(label), u"&Hide") << "closing hides the bar";
         } else {
             UINT id = where == "left" ? AFX_IDW_DOCKBAR_LEFT : AFX_IDW_DOCKBAR_TOP;
             EXPECT_EQ(::GetDlgCtrlID(::GetParent(bar->m_hWnd)), static_cast<int>(id));
