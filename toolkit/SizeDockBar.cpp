@@ -433,8 +433,8 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
     bool tabbedIn = false;
     int tabIndex = -1;
     if (rect && sizeBar && m_pTabStrip->m_hWnd) {
-        // A tab under the point, or (without tabs yet) another size bar under it: the bar joins
-        // that place as a tab. Anywhere else on the dock bar it docks beside the others.
+        // A tab under the point, or (without tabs yet) another size bar's caption under it: the bar
+        // joins that place as a tab. Anywhere else on the dock bar it docks beside the others.
         CPoint at(rect->left, rect->top);
         int hit = m_pTabStrip->HitTest(at);
         int existing = m_pTabStrip->FindTab(bar);
@@ -451,9 +451,11 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
                 CControlBar* other = AsSizeBar(EntryBar(m_arrBars, i));
                 if (!other || other == bar || !IsShown(other))
                     continue;
-                CRect r;
-                ::GetWindowRect(other->m_hWnd, &r);
-                overOther = r.PtInRect(at) != FALSE;
+                // Its caption: a drop on the bar's body docks beside it instead.
+                CRect caption = static_cast<CTkSizeControlBar*>(other)->CaptionRect;
+                other->ClientToScreen(&caption);
+                caption.InflateRect(0, 0, 1, 1);
+                overOther = caption.PtInRect(at) != FALSE;
             }
         }
         bool onTab = hit >= 0 && (onStrip >= 0 || overOther);

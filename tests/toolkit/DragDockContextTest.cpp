@@ -199,6 +199,8 @@ TEST_F(DragDockContextTest, ADropOntoARowOfTwoDrawsAThirdOfTheRow)
     TestDriver::QueueModalStep([&](HWND) {
         drawn = context->m_rectDrag;
         target = context->m_dwTargetStyle;
+        // The thin frame of a dock target, a third of the row wide, on the screen.
+        bartest::SaveSnapshot(nullptr, "sizebar-drag-row");
         TestDriver::Release(WM_LBUTTONDOWN, to);
     });
     context->StartDrag(grip);
@@ -206,6 +208,27 @@ TEST_F(DragDockContextTest, ADropOntoARowOfTwoDrawsAThirdOfTheRow)
     EXPECT_EQ(drawn.Width(), context->m_rectCandidateHorz.Width() / 3) << "a third of the row";
     EXPECT_EQ(moving->m_pDockBar, bottom);
     EXPECT_NE(bottom->GetRowSignature(), before);
+    EXPECT_EQ(bottom->GetTabStripHeight(), 0) << "a drop on a bar's body joins the row, not a tab";
+    EXPECT_TRUE(a->IsWindowVisible() && b->IsWindowVisible());
+    EXPECT_EQ(bottom->RowStart(bottom->FindBar(moving)), bottom->RowStart(bottom->FindBar(a)));
+
+    // With Ctrl the same place shows the wide halftone frame of a floating frame; Esc ends it.
+    TestDriver::PumpUntilIdle();
+    CRect now = ScreenRectOf(moving->m_hWnd);
+    CPoint from(now.left + 20, now.top + 6);
+    CPoint over(from.x + 60, from.y - 120);
+    TestDriver::QueueModalStep([&](HWND) {
+        TestDriver::KeyDown(VK_CONTROL);
+        TestDriver::MoveMouse(over);
+    });
+    TestDriver::QueueModalStep([&](HWND) {
+        EXPECT_EQ(context->m_dwTargetStyle, 0u);
+        bartest::SaveSnapshot(nullptr, "sizebar-drag-float");
+        TestDriver::PressKey(VK_ESCAPE);
+    });
+    context->StartDrag(from);
+    TestDriver::KeyUp(VK_CONTROL);
+    EXPECT_EQ(moving->m_pDockBar, bottom) << "Esc left it docked";
 }
 
 } // namespace
