@@ -555,3 +555,38 @@ TEST_F(SizeBarTest, SizeChangesReportSizeAndFloatingBitsAndActivationLeavesOneAc
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksOnSizeDockBarsWithoutSizeBars)
+{
+    CTkSizeControlBar* sized = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    ASSERT_NE(sized, nullptr);
+    CTkCoolToolBar* cool = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    ASSERT_NE(cool, nullptr);
+    cool->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(cool, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    cool->AllowDrag = TRUE;
+    frame->ownDragAnswer = TRUE;
+    // A point of the bar that is no button: past its last one.
+    RECT last = bartest::ItemRect(*cool, bartest::ButtonCount(*cool) - 1);
+    CPoint grab(last.right + 20, (last.top + last.bottom) / 2);
+    cool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    ASSERT_TRUE(cool->FloatDragging);
+    auto moveTo = [cool](CPoint screen, WPARAM keys) {
+        CPoint client = screen;
+        cool->ScreenToClient(&client);
+        cool->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
+    };
+    CRect bottom = WindowRectOf(Dock(AFX_IDW_DOCKBAR_BOTTOM));
+    moveTo(CPoint(bottom.left + 30, bottom.top + 2), MK_LBUTTON);
+    EXPECT_EQ(cool->m_pDockBar, Dock(AFX_IDW_DOCKBAR_BOTTOM)) << "an empty size dock bar takes it";
+    CRect left = WindowRectOf(Dock(AFX_IDW_DOCKBAR_LEFT));
+    moveTo(CPoint(left.left + 10, left.top + 40), MK_LBUTTON);
+    EXPECT_NE(cool->m_pDockBar, Dock(AFX_IDW_DOCKBAR_LEFT)) << "never beside a size bar";
+    cool->SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(cool->FloatDragging);
+}
+
+} // namespace
