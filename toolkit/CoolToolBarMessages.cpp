@@ -12,6 +12,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "toolkit/CoolToolBar.h"
+#include "toolkit/SizeDockBar.h"
 #include "toolkit/ToolbarSkin.h"
 #include "toolkit/ToolkitMessages.h"
 
@@ -105,6 +106,19 @@ void CTkCoolToolBar::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         }
         CPoint cursor = point;
         ClientToScreen(&cursor);
+        // Over a size dock bar that takes it (and without Ctrl), the bar docks there as it moves.
+        if (m_pDockContext && !(wParam & MK_CONTROL)) {
+            if (CTkSizeDockBar* dock = CTkSizeDockBar::FindDockBarAt(cursor, this)) {
+                CRect window;
+                GetWindowRect(&window);
+                CRect place(cursor, window.Size());
+                dock->DockControlBar(this, &place);
+                frame->RecalcLayout();
+                if (::GetCapture() != m_hWnd)
+                    SetCapture();
+                return;
+            }
+        }
         frame->FloatControlBar(this, CPoint(cursor.x - GrabOffset.x, cursor.y - GrabOffset.y), CBRS_ALIGN_TOP);
         return;
     }

@@ -32,3 +32,21 @@ class CTkFrameSkin;
 
 class CTkSHBDropSource;
 class CTkSHBDropTarget;
+
+// The docking bars and their frames.
+class CTkSizeControlBar;
+class CTkSizeDockBar;
+class CTkSizeToolBar;
+class CTkSizeViewBar;
+class CTkDragDockContext;
+class CTkSizeBarTabStrip;
+class CTkSizableMiniDockFrameWnd;
+class CTkMDIFrameWndSizeDock;
+class CTkMiniFrameSkinClassic;
+class CTkMiniFrameSkinXP;
+class CTkDockbarSkinClassic;
+class CTkDockbarSkinXP;
+class CTkDockbarSkin2003;
+class CTkFrameSkinClassic;
+class CTkFrameSkinXP;
+class CTkFrameSkin2003;

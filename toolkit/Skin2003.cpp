@@ -10,9 +10,13 @@
 #include "platform/gdi/Gradients.h"
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
+#include "toolkit/DockbarSkin2003.h"
+#include "toolkit/FrameSkin2003.h"
+#include "toolkit/MiniFrameSkinXP.h"
 #include "toolkit/MenuBar.h"
 #include "toolkit/MenuSkins.h"
 #include "toolkit/ShortcutBarSkin2003.h"
+#include "toolkit/SizeControlBar.h"
 #include "toolkit/SkinDrawing.h"
 #include "toolkit/StatusbarSkins.h"
 #include "toolkit/TabSkins.h"
@@ -43,6 +47,10 @@ CTkSkin2003::CTkSkin2003() : CTkSkinXP(NoElementSkins{})
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkin2003(this);
     m_pTabSkin = new (std::nothrow) CTkTabSkin2003(this);
     m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkin2003(this);
+    m_pDockbarSkin = new (std::nothrow) CTkDockbarSkin2003(this);
+    // The 2003 set floats its bars in the XP look.
+    m_pMiniFrameSkin = new (std::nothrow) CTkMiniFrameSkinXP(this);
+    m_pFrameSkin = new (std::nothrow) CTkFrameSkin2003(this);
     m_hMsimg32 = ::LoadLibraryW(u"Msimg32.dll");
     if (m_hMsimg32)
         m_pfnGradientFill = ::GetProcAddress(m_hMsimg32, "GradientFill");
@@ -272,6 +280,22 @@ void CTkSkin2003::FillCaptionButtonBackground(CDC* dc, const RECT& local, COLORR
         POINT origin{m_captionButtonRect->left, m_captionButtonRect->top};
         ::ClientToScreen(owner->m_hWnd, &origin);
         FillMenuBarGradient(dc, local, owner, origin);
+        return;
+    }
+    // On a sizeable bar's caption it continues the caption's gradient, across a bar docked top
+    // or bottom and down any other.
+    if (owner && owner->m_hWnd && owner->IsKindOf(RUNTIME_CLASS(CTkSizeControlBar)) && m_captionButtonRect) {
+        auto* bar = static_cast<CTkSizeControlBar*>(owner);
+        const BOOL vertical = (bar->GetBarStyle() & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) ? FALSE : TRUE;
+        RECT ramp = bar->CaptionRect;
+        ::OffsetRect(&ramp, -m_captionButtonRect->left, -m_captionButtonRect->top);
+        int saved = dc->SaveDC();
+        dc->IntersectClipRect(&local);
+        if (TkIsWindows9x())
+            FillGradientSoftware(dc, ramp, GetTabGradientLightColor(), GetCaptionDarkColor(), vertical);
+        else
+            FillGradient(dc, ramp, GetTabGradientLightColor(), GetCaptionDarkColor(), vertical);
+        dc->RestoreDC(saved);
         return;
     }
     dc->FillSolidRect(&local, background);

@@ -3,6 +3,9 @@
 #include <new>
 
 #include "toolkit/MenuSkins.h"
+#include "toolkit/DockbarSkinClassic.h"
+#include "toolkit/FrameSkinClassic.h"
+#include "toolkit/MiniFrameSkinClassic.h"
 #include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/StatusbarSkins.h"
 #include "toolkit/TabSkins.h"
@@ -18,4 +21,7 @@ CTkSkinClassic::CTkSkinClassic()
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinClassic();
     m_pTabSkin = new (std::nothrow) CTkTabSkinClassic();
     m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkinClassic();
+    m_pDockbarSkin = new (std::nothrow) CTkDockbarSkinClassic();
+    m_pMiniFrameSkin = new (std::nothrow) CTkMiniFrameSkinClassic();
+    m_pFrameSkin = new (std::nothrow) CTkFrameSkinClassic();
 }

@@ -16,6 +16,9 @@
 #include "platform/user/User.h"
 #include "toolkit/ColourMath.h"
 #include "toolkit/MenuSkins.h"
+#include "toolkit/DockbarSkinXP.h"
+#include "toolkit/FrameSkinXP.h"
+#include "toolkit/MiniFrameSkinXP.h"
 #include "toolkit/ShortcutBarSkinXP.h"
 #include "toolkit/SkinDrawing.h"
 #include "toolkit/StatusbarSkins.h"
@@ -31,6 +34,9 @@ CTkSkinXP::CTkSkinXP()
     m_pShortcutBarSkin = new (std::nothrow) CTkShortcutBarSkinXP(this);
     m_pTabSkin = new (std::nothrow) CTkTabSkinXP(this);
     m_pStatusbarSkin = new (std::nothrow) CTkStatusbarSkinXP(this);
+    m_pDockbarSkin = new (std::nothrow) CTkDockbarSkinXP(this);
+    m_pMiniFrameSkin = new (std::nothrow) CTkMiniFrameSkinXP(this);
+    m_pFrameSkin = new (std::nothrow) CTkFrameSkinXP(this);
 }
 
 COLORREF CTkSkinXP::GetHotColor() { return TkBlendColor(GetSysColor(COLOR_WINDOW), 0.7f, GetSysColor(COLOR_HIGHLIGHT), 0.3f); }

@@ -6,6 +6,7 @@
 #include "platform/user/Paint.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowTree.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/Skin2003.h"
 #include "toolkit/SkinClassic.h"
 
@@ -13,15 +14,7 @@ IMPLEMENT_DYNCREATE(CTkSkinnedApp, CWinApp)
 
 namespace {
 
-// The toolkit's floating mini frame comes with the docking bars; it is known here by its
-// class record's name, so a skin switch finds it without this file depending on it.
-bool IsToolkitMiniFrame(const CObject* window)
-{
-    for (const CRuntimeClass* cls = window->GetRuntimeClass(); cls; cls = cls->m_pBaseClass)
-        if (std::string_view(cls->m_lpszClassName) == "CTkSizableMiniDockFrameWnd")
-            return true;
-    return false;
-}
+bool IsToolkitMiniFrame(const CObject* window) { return window->IsKindOf(RUNTIME_CLASS(CTkSizableMiniDockFrameWnd)); }
 
 bool DescendsFrom(HWND window, HWND ancestor)
 {

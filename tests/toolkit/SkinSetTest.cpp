@@ -11,8 +11,14 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowClass.h"
 #include "tests/toolkit/SkinTestSupport.h"
+#include "toolkit/DockbarSkin2003.h"
+#include "toolkit/DockbarSkinClassic.h"
 #include "toolkit/ElementSkin.h"
 #include "toolkit/MenuSkins.h"
+#include "toolkit/FrameSkin2003.h"
+#include "toolkit/FrameSkinClassic.h"
+#include "toolkit/MiniFrameSkinClassic.h"
+#include "toolkit/MiniFrameSkinXP.h"
 #include "toolkit/ShortcutBarSkin2003.h"
 #include "toolkit/ShortcutBarSkinClassic.h"
 #include "toolkit/Skin2003.h"
@@ -55,14 +61,19 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         const std::type_info& statusBar;
         const std::type_info& tab;
         const std::type_info& menu;
+        const std::type_info& dockbar;
+        const std::type_info& miniFrame;
+        const std::type_info& frame;
     } cases[] = {
         {u"Classic", 0, typeid(CTkToolbarSkinClassic), typeid(CTkToolbarSkinClassic), typeid(CTkShortcutBarSkinClassic), TRUE,
-            typeid(CTkStatusbarSkinClassic), typeid(CTkTabSkinClassic),
-            typeid(CTkMenuSkinClassic)},
+            typeid(CTkStatusbarSkinClassic), typeid(CTkTabSkinClassic), typeid(CTkMenuSkinClassic),
+            typeid(CTkDockbarSkinClassic), typeid(CTkMiniFrameSkinClassic), typeid(CTkFrameSkinClassic)},
         {u"Office XP", 1, typeid(CTkToolbarSkinXP), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkinXP), TRUE,
-            typeid(CTkStatusbarSkinXP), typeid(CTkTabSkinXP), typeid(CTkMenuSkinXP)},
+            typeid(CTkStatusbarSkinXP), typeid(CTkTabSkinXP), typeid(CTkMenuSkinXP),
+            typeid(CTkDockbarSkinXP), typeid(CTkMiniFrameSkinXP), typeid(CTkFrameSkinXP)},
         {u"Office 2003", 1, typeid(CTkToolbarSkin2003), typeid(CTkToolbarSkinXP), typeid(CTkShortcutBarSkin2003), FALSE,
-            typeid(CTkStatusbarSkin2003), typeid(CTkTabSkin2003), typeid(CTkMenuSkin2003)},
+            typeid(CTkStatusbarSkin2003), typeid(CTkTabSkin2003), typeid(CTkMenuSkin2003),
+            typeid(CTkDockbarSkin2003), typeid(CTkMiniFrameSkinXP), typeid(CTkFrameSkin2003)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << (&c - cases));
@@ -78,11 +89,11 @@ TEST_F(SkinTest, EachSetFillsItsSlotsAndTheApplicationStartsWithOfficeXP)
         EXPECT_NE(skin->GetToolbarSkin(), skin->GetSecondToolbarSkin());
         // The kinds the later parts bring stay empty until then.
         EXPECT_EQ(TypeOf(skin->GetMenuSkin()), c.menu);
-        EXPECT_EQ(skin->GetDockbarSkin(), nullptr);
         EXPECT_EQ(TypeOf(skin->GetTabSkin()), c.tab);
-        EXPECT_EQ(skin->GetMiniFrameSkin(), nullptr);
         EXPECT_EQ(TypeOf(skin->GetStatusbarSkin()), c.statusBar);
-        EXPECT_EQ(skin->GetFrameSkin(), nullptr);
+        EXPECT_EQ(TypeOf(skin->GetDockbarSkin()), c.dockbar);
+        EXPECT_EQ(TypeOf(skin->GetMiniFrameSkin()), c.miniFrame);
+        EXPECT_EQ(TypeOf(skin->GetFrameSkin()), c.frame);
         EXPECT_TRUE(skin->GetProperties().IsEmpty());
     }
 }

@@ -1,0 +1,355 @@
+// The dock-bar skins: caption and button layout per look, orientation, floating state and the
+// bar's caption flags; the client rectangle; splitters; the captions as they are seen.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/TestDriver.h"
+#include "platform/framework/DockBar.h"
+#include "platform/framework/WinApp.h"
+#include "platform/user/User.h"
+#include "tests/toolkit/SkinTestSupport.h"
+#include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/DockbarSkin2003.h"
+#include "toolkit/DockbarSkinClassic.h"
+#include "toolkit/DockbarSkinXP.h"
+#include "toolkit/Skin2003.h"
+#include "toolkit/SkinnedApp.h"
+#include "toolkit/SizeControlBar.h"
+#include "toolkit/SizeDockBar.h"
+
+void PrintTo(const CRect& rect, std::ostream* out)
+{
+    *out << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
+}
+
+namespace {
+
+using platform::ui::TestDriver;
+using skintest::Canvas;
+using skintest::Rgb;
+
+constexpr COLORREF Untouched = RGB(255, 0, 255);
+
+class DockbarSkinTest : public bartest::ToolbarTest {
+protected:
+    std::unique_ptr<CWinApp> MakeApp() override { return std::make_unique<CTkSkinnedApp>(); }
+    CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
+
+    void SetUp() override
+    {
+        ToolbarTest::SetUp();
+        frame = new bartest::NotifiedFrame;
+        ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Docking", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 30, 700, 500, nullptr,
+                                    nullptr));
+        ::CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
+        TkEnableSizeDocking(frame, CBRS_ALIGN_ANY);
+        frame->ShowWindow(SW_SHOW);
+        app->m_pMainWnd = frame;
+    }
+    void TearDown() override
+    {
+        sizeBars.clear();
+        if (app)
+            app->m_pMainWnd = nullptr;
+        ToolbarTest::TearDown();
+    }
+
+    CTkSizeControlBar* MakeSizeBar(UINT dockId, CSize size = CSize(200, 120), const char16_t* title = u"Pane", DWORD flags = 0)
+    {
+        auto bar = std::make_unique<CTkSizeControlBar>(flags);
+        UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
+        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
+            return nullptr;
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(bar.get(), dockId);
+        frame->RecalcLayout();
+        sizeBars.push_back(std::move(bar));
+        return sizeBars.back().get();
+    }
+
+    CTkDockbarSkin* Skin(LPCWSTR name)
+    {
+        EXPECT_TRUE(Skinned().SelectSkin(name));
+        return Skinned().GetCurrentSkin()->GetDockbarSkin();
+    }
+
+    bartest::NotifiedFrame* frame = nullptr;
+    std::vector<std::unique_ptr<CTkSizeControlBar>> sizeBars;
+};
+
+CRect WindowInClient(CWnd* bar)
+{
+    CRect rect;
+    bar->GetWindowRect(&rect);
+    bar->ScreenToClient(&rect);
+    return rect;
+}
+
+// A rectangle given from the window rectangle's edges: a negative left or top counts from the
+// far edge, as does a right or bottom of zero or less; other values count from the near edge.
+struct Edge {
+    int left, top, right, bottom;
+    bool empty = false;
+    CRect In(const CRect& w) const
+    {
+        if (empty)
+            return CRect();
+        return CRect(left < 0 ? w.right + left : w.left + left, top < 0 ? w.bottom + top : w.top + top,
+                     right <= 0 ? w.right + right : w.left + right, bottom <= 0 ? w.bottom + bottom : w.top + bottom);
+    }
+};
+constexpr Edge None{0, 0, 0, 0, true};
+
+TEST_F(DockbarSkinTest, CaptionAndButtonsAreLaidOutPerLookOrientationStateAndFlags)
+{
+    CTkSizeControlBar* bar = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(200, 300));
+    ASSERT_NE(bar, nullptr);
+    const DWORD docked = bar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING);
+    struct Case {
+        const char* name;
+        LPCWSTR skin;
+        DWORD align;
+        bool floating;
+        DWORD flags;
+        Edge caption, close, max;
+    };
+    const Case cases[] = {
+        // Classic: 11-pixel caption inside a 5-pixel margin, buttons 11 square with a gap of 2.
+        {"classic left", u"Classic", CBRS_ALIGN_LEFT, false, 0, {5, 5, -31, 16}, {-16, 5, -5, 16}, {-29, 5, -18, 16}},
+        {"classic left no close", u"Classic", CBRS_ALIGN_LEFT, false, 0x40, {5, 5, -18, 16}, None, {-16, 5, -5, 16}},
+        {"classic left no max", u"Classic", CBRS_ALIGN_LEFT, false, 0x80, {5, 5, -18, 16}, {-16, 5, -5, 16}, None},
+        {"classic top", u"Classic", CBRS_ALIGN_TOP, false, 0, {5, 31, 16, -5}, {5, 5, 16, 16}, {5, 18, 16, 29}},
+        {"classic top no close", u"Classic", CBRS_ALIGN_TOP, false, 0x40, {5, 18, 16, -5}, None, {5, 5, 16, 16}},
+        {"classic floating", u"Classic", CBRS_ALIGN_LEFT, true, 0, {5, 5, -5, -5}, None, None},
+        {"classic no caption", u"Classic", CBRS_ALIGN_TOP, false, 0x20, {5, 5, -5, -5}, None, None},
+        // XP: Classic's rules with a gap of 3.
+        {"xp left", u"Office XP", CBRS_ALIGN_LEFT, false, 0, {5, 5, -33, 16}, {-16, 5, -5, 16}, {-30, 5, -19, 16}},
+        {"xp bottom", u"Office XP", CBRS_ALIGN_BOTTOM, false, 0, {5, 33, 16, -5}, {5, 5, 16, 16}, {5, 19, 16, 30}},
+        {"xp bottom no both", u"Office XP", CBRS_ALIGN_BOTTOM, false, 0xC0, {5, 5, 16, -5}, None, None},
+        // 2003: a 24-pixel caption, 11-pixel squares 14 apart.
+        {"2003 left", u"Office 2003", CBRS_ALIGN_LEFT, false, 0, {2, 0, -2, 24}, {-19, 7, -8, 18}, {-33, 7, -22, 18}},
+        {"2003 left no close", u"Office 2003", CBRS_ALIGN_LEFT, false, 0x40, {2, 0, -2, 24}, None, {-19, 7, -8, 18}},
+        {"2003 top", u"Office 2003", CBRS_ALIGN_TOP, false, 0, {0, 2, 24, -2}, {7, 9, 18, 20}, {7, 23, 18, 34}},
+        {"2003 top no close", u"Office 2003", CBRS_ALIGN_TOP, false, 0x40, {0, 2, 24, -2}, None, {7, 9, 18, 20}},
+        {"2003 top no max", u"Office 2003", CBRS_ALIGN_TOP, false, 0x80, {0, 2, 24, -2}, {7, 9, 18, 20}, None},
+        {"2003 floating", u"Office 2003", CBRS_ALIGN_LEFT, true, 0, {2, 0, -2, 24}, None, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTkDockbarSkin* skin = Skin(c.skin);
+        ASSERT_NE(skin, nullptr);
+        bar->BarFlags = c.flags;
+        bar->SetBarStyle(docked | c.align | (c.floating ? CBRS_FLOATING : 0));
+        bar->HasGripper = TRUE;
+        skin->LayoutCaption(bar);
+        const CRect w = WindowInClient(bar);
+        EXPECT_EQ(bar->CaptionRect, c.caption.In(w));
+        EXPECT_EQ(bar->CloseButtonRect, c.close.In(w));
+        EXPECT_EQ(bar->MaxButtonRect, c.max.In(w));
+        EXPECT_FALSE(bar->HasGripper) << "laying out resets the caption-layout flag";
+    }
+    bar->BarFlags = 0;
+    bar->SetBarStyle(docked | CBRS_ALIGN_LEFT);
+}
+
+TEST_F(DockbarSkinTest, TheClientRectangleLeavesTheCaptionDepthButNeverPassesTheFarEdge)
+{
+    CTkSizeControlBar* bar = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT);
+    ASSERT_NE(bar, nullptr);
+    const DWORD docked = bar->GetBarStyle() & ~(CBRS_ALIGN_ANY | CBRS_FLOATING);
+    struct Case {
+        const char* name;
+        LPCWSTR skin;
+        DWORD align;
+        bool floating;
+        DWORD flags;
+        CRect in;
+        CRect out;
+        BOOL gripper;
+    };
+    const Case cases[] = {
+        {"classic left", u"Classic", CBRS_ALIGN_LEFT, false, 0, {0, 0, 200, 100}, {5, 21, 195, 95}, TRUE},
+        {"classic top", u"Classic", CBRS_ALIGN_TOP, false, 0, {0, 0, 200, 100}, {21, 5, 195, 95}, TRUE},
+        {"xp left", u"Office XP", CBRS_ALIGN_RIGHT, false, 0, {0, 0, 200, 100}, {5, 21, 195, 95}, TRUE},
+        {"2003 left", u"Office 2003", CBRS_ALIGN_LEFT, false, 0, {0, 0, 200, 100}, {5, 29, 195, 95}, TRUE},
+        {"2003 bottom", u"Office 2003", CBRS_ALIGN_BOTTOM, false, 0, {0, 0, 200, 100}, {29, 5, 195, 95}, TRUE},
+        {"floating", u"Office 2003", CBRS_ALIGN_LEFT, true, 0, {0, 0, 200, 100}, {5, 5, 195, 95}, FALSE},
+        {"no caption", u"Classic", CBRS_ALIGN_LEFT, false, 0x20, {0, 0, 200, 100}, {5, 5, 195, 95}, FALSE},
+        // A 20-pixel bar: the caption stops at the far edge.
+        {"classic 20 left", u"Classic", CBRS_ALIGN_LEFT, false, 0, {0, 0, 20, 20}, {5, 15, 15, 15}, TRUE},
+        {"2003 20 top", u"Office 2003", CBRS_ALIGN_TOP, false, 0, {0, 0, 20, 20}, {15, 5, 15, 15}, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTkDockbarSkin* skin = Skin(c.skin);
+        ASSERT_NE(skin, nullptr);
+        bar->BarFlags = c.flags;
+        bar->SetBarStyle(docked | c.align | (c.floating ? CBRS_FLOATING : 0));
+        bar->HasGripper = FALSE;
+        CRect rect = c.in;
+        skin->CalcClientRect(rect, bar);
+        EXPECT_EQ(rect, c.out);
+        EXPECT_EQ(bar->HasGripper, c.gripper);
+    }
+    bar->BarFlags = 0;
+    bar->SetBarStyle(docked | CBRS_ALIGN_LEFT);
+}
+
+TEST_F(DockbarSkinTest, SplittersOfTheFlatLooksAreFilledNoFurtherThan8000Pixels)
+{
+    struct Case {
+        LPCWSTR skin;
+        int orientation;
+    };
+    for (const Case& c : {Case{u"Office XP", TkDockSplitter::Vertical}, Case{u"Office 2003", TkDockSplitter::Vertical},
+                          Case{u"Office XP", TkDockSplitter::Horizontal}}) {
+        SCOPED_TRACE(testing::Message() << (c.skin == std::u16string_view(u"Office XP") ? "xp " : "2003 ") << c.orientation);
+        CTkDockbarSkin* skin = Skin(c.skin);
+        ASSERT_NE(skin, nullptr);
+        auto* xp = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+        ASSERT_NE(xp, nullptr);
+        auto* in2003 = dynamic_cast<CTkSkin2003*>(xp);
+        const COLORREF face = in2003 ? in2003->GetDockBackgroundColor() : GetSysColor(COLOR_BTNFACE);
+        const COLORREF line = in2003 ? in2003->GetDockSeparatorColor() : xp->GetSeparatorColor();
+        Canvas canvas(c.orientation == TkDockSplitter::Vertical ? 20 : 400, 9010);
+        TkDockSplitter splitter;
+        splitter.orientation = c.orientation;
+        splitter.rect = c.orientation == TkDockSplitter::Vertical ? CRect(2, 0, 10, 9000) : CRect(0, 8990, 400, 8998);
+        skin->DrawSplitter(canvas.dc(), splitter, nullptr);
+        if (c.orientation == TkDockSplitter::Vertical) {
+            EXPECT_EQ(Rgb(canvas.Pixel(3, 7999)), Rgb(face));
+            EXPECT_EQ(Rgb(canvas.Pixel(6, 7999)), Rgb(line)) << "the line through the middle";
+            EXPECT_EQ(Rgb(canvas.Pixel(3, 8000)), Rgb(Untouched)) << "nothing below 8000";
+            EXPECT_EQ(Rgb(canvas.Pixel(6, 8500)), Rgb(Untouched));
+        } else {
+            EXPECT_EQ(Rgb(canvas.Pixel(10, 8991)), Rgb(Untouched)) << "a splitter wholly below 8000 draws nothing";
+        }
+    }
+    // Classic: four one-pixel lines along the splitter, however long.
+    CTkDockbarSkin* classic = Skin(u"Classic");
+    Canvas canvas(20, 9010);
+    TkDockSplitter splitter{CRect(2, 0, 10, 9000), TkDockSplitter::Vertical};
+    classic->DrawSplitter(canvas.dc(), splitter, nullptr);
+    const int xs[] = {3, 4, 9, 8};
+    const int colours[] = {COLOR_BTNFACE, COLOR_BTNHIGHLIGHT, COLOR_WINDOWFRAME, COLOR_BTNSHADOW};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Rgb(canvas.Pixel(xs[i], 8990)), Rgb(GetSysColor(colours[i]))) << xs[i];
+    EXPECT_EQ(Rgb(canvas.Pixel(6, 100)), Rgb(Untouched)) << "between the lines nothing";
+}
+
+// A docked bar's caption drawn into a canvas of its window's size, with its buttons.
+void DrawCaptionArea(CTkDockbarSkin* skin, CTkSizeControlBar* bar, Canvas& canvas)
+{
+    skin->LayoutCaption(bar);
+    skin->DrawCaption(canvas.dc(), bar);
+    skin->DrawCloseButton(canvas.dc(), bar);
+    skin->DrawResizeButton(canvas.dc(), bar);
+}
+
+TEST_F(DockbarSkinTest, TheGripperIsDrawnOnlyWhereMoreThanFivePixelsRemainAfterTheTitle)
+{
+    for (LPCWSTR look : {u"Classic", u"Office XP"}) {
+        CTkDockbarSkin* skin = Skin(look);
+        CTkSizeControlBar* bar = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(200, 200), u"Pane", 0xC0);
+        ASSERT_NE(bar, nullptr);
+        const CRect w = WindowInClient(bar);
+        // A long title leaves no room; an empty one leaves the whole caption.
+        for (const char16_t* title : {u"", u"A title much longer than any caption of this bar could hold"}) {
+            SCOPED_TRACE(testing::Message() << (look[0] == u'C' ? "classic " : "xp ") << (title[0] ? "long" : "empty"));
+            bar->SetWindowText(title);
+            Canvas canvas(w.Width(), w.Height(), GetSysColor(COLOR_BTNFACE));
+            DrawCaptionArea(skin, bar, canvas);
+            CRect caption = bar->CaptionRect;
+            caption.OffsetRect(-w.left, -w.top);
+            int marks = 0;
+            for (int y = caption.top; y < caption.bottom; ++y)
+                if (canvas.Pixel(caption.right - 8, y) != (GetSysColor(COLOR_BTNFACE) & 0xFFFFFF))
+                    ++marks;
+            if (title[0])
+                EXPECT_EQ(marks, 0) << "no gripper past a title that fills the caption";
+            else
+                EXPECT_GT(marks, 0) << "a gripper along the caption";
+        }
+    }
+}
+
+TEST_F(DockbarSkinTest, TheClassicCloseButtonIsPushedOnlyForItsOwnCode)
+{
+    CTkDockbarSkin* skin = Skin(u"Classic");
+    CTkSizeControlBar* bar = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(200, 200));
+    ASSERT_NE(bar, nullptr);
+    const CRect w = WindowInClient(bar);
+    skin->LayoutCaption(bar);
+    auto draw = [&](int pressed) {
+        bar->PressedButton = pressed;
+        Canvas canvas(w.Width(), w.Height());
+        skin->DrawCloseButton(canvas.dc(), bar);
+        CRect close = bar->CloseButtonRect;
+        close.OffsetRect(-w.left, -w.top);
+        std::vector<COLORREF> pixels;
+        for (int y = close.top; y < close.bottom; ++y)
+            for (int x = close.left; x < close.right; ++x)
+                pixels.push_back(canvas.Pixel(x, y));
+        return pixels;
+    };
+    const auto normal = draw(TKSCB_PRESSED_NONE);
+    EXPECT_NE(draw(TKSCB_PRESSED_CLOSE), normal) << "-3 pushes the close button";
+    EXPECT_EQ(draw(TKSCB_PRESSED_MAXIMIZE), normal) << "-2 is the other button's";
+    bar->PressedButton = TKSCB_PRESSED_NONE;
+}
+
+TEST_F(DockbarSkinTest, The2003GradientIsOneAcrossNeighbouringDockBars)
+{
+    Skin(u"Office 2003");
+    auto* skin = dynamic_cast<CTkSkin2003*>(Skinned().GetCurrentSkin());
+    ASSERT_NE(skin, nullptr);
+    auto* top = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_TOP));
+    auto* bottom = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
+    ASSERT_TRUE(top && bottom);
+    // Both painted from the frame's left: one screen x gives one colour.
+    for (CTkSizeDockBar* dockBar : {top, bottom}) {
+        dockBar->SetWindowPos(nullptr, 0, 0, 600, 30, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    auto colourAt = [&](CTkSizeDockBar* dockBar, int screenX) {
+        CRect window;
+        dockBar->GetWindowRect(&window);
+        Canvas canvas(window.Width(), window.Height());
+        CRect whole(0, 0, window.Width(), window.Height());
+        skin->FillMenuBarGradient(canvas.dc(), whole, dockBar, window.TopLeft());
+        return canvas.Pixel(screenX - window.left, 5);
+    };
+    CRect topWindow;
+    top->GetWindowRect(&topWindow);
+    const int x = topWindow.left + 150;
+    EXPECT_EQ(Rgb(colourAt(top, x)), Rgb(colourAt(bottom, x)));
+    EXPECT_NE(Rgb(colourAt(top, x)), Rgb(colourAt(top, x + 200))) << "a gradient, not one colour";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DockbarSkinTest, BarsDockedLeftAndBottomInEachLook)
+{
+    CTkSizeControlBar* left = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(180, 200), u"Folders");
+    CTkSizeControlBar* solid = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(180, 200), u"Active", TKSCB_SYSTEM_CAPTION_COLOURS);
+    CTkSizeControlBar* bottom = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(300, 110), u"Output");
+    CTkSizeControlBar* bare = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(300, 110), u"No buttons", 0xC0);
+    ASSERT_TRUE(left && solid && bottom && bare);
+    solid->Active = TRUE;
+    bottom->PressedButton = TKSCB_PRESSED_CLOSE;
+    for (auto [look, name] : {std::pair{u"Classic", "classic"}, std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
+        ASSERT_TRUE(Skinned().SelectSkin(look));
+        frame->RecalcLayout();
+        ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        TestDriver::PumpUntilIdle();
+        bartest::SaveSnapshot(frame->m_hWnd, std::string("dockbar-docked-") + name);
+    }
+}
+
+} // namespace

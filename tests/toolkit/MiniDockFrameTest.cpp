@@ -1,0 +1,332 @@
+// The toolkit's floating frame: its system menu per contained bar, resizes kept as the bar's
+// floating size, closing, the close box of each look, the hover hook, and skin switches.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/TestDriver.h"
+#include "platform/framework/DockBar.h"
+#include "platform/framework/MiniDockFrameWnd.h"
+#include "platform/framework/WinApp.h"
+#include "platform/user/Menus.h"
+#include "platform/user/User.h"
+#include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/MiniFrameSkinClassic.h"
+#include "toolkit/MiniFrameSkinXP.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
+#include "toolkit/SizeControlBar.h"
+#include "toolkit/SizeDockBar.h"
+#include "toolkit/Skin.h"
+#include "toolkit/SkinnedApp.h"
+
+namespace {
+
+using platform::ui::TestDriver;
+
+class MiniDockFrameTest : public bartest::ToolbarTest {
+protected:
+    std::unique_ptr<CWinApp> MakeApp() override { return std::make_unique<CTkSkinnedApp>(); }
+    CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
+
+    void SetUp() override
+    {
+        ToolbarTest::SetUp();
+        frame = new bartest::NotifiedFrame;
+        ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Floating", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 30, 640, 420, nullptr,
+                                    nullptr));
+        ::CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
+        TkEnableSizeDocking(frame, CBRS_ALIGN_ANY);
+        frame->m_pFloatingFrameClass = RUNTIME_CLASS(CTkSizableMiniDockFrameWnd);
+        frame->ShowWindow(SW_SHOW);
+        app->m_pMainWnd = frame;
+    }
+    void TearDown() override
+    {
+        sizeBars.clear();
+        if (app)
+            app->m_pMainWnd = nullptr;
+        ToolbarTest::TearDown();
+    }
+
+    // A size bar floated in the toolkit's frame at a screen point. Heap bars (flag 0x01) are
+    // the frame's to delete and are not kept here.
+    CTkSizeControlBar* FloatSizeBar(DWORD flags = 0, CPoint at = CPoint(420, 200), CSize size = CSize(220, 140),
+                                    const char16_t* title = u"Floating pane")
+    {
+        auto bar = std::make_unique<CTkSizeControlBar>(flags);
+        UINT id = 0xE840 + static_cast<UINT>(sizeBars.size()) + 16 * created++;
+        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
+            return nullptr;
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        frame->FloatControlBar(bar.get(), at);
+        TestDriver::PumpUntilIdle();
+        CTkSizeControlBar* raw = bar.get();
+        if (flags & TKSCB_DELETE_ON_CLOSE)
+            bar.release();
+        else
+            sizeBars.push_back(std::move(bar));
+        return raw;
+    }
+
+    static CTkSizableMiniDockFrameWnd* FrameOf(CControlBar* bar)
+    {
+        return dynamic_cast<CTkSizableMiniDockFrameWnd*>(bar ? bar->GetParentFrame() : nullptr);
+    }
+
+    static std::vector<std::u16string> MenuTexts(HMENU menu)
+    {
+        std::vector<std::u16string> texts;
+        for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+            if (::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) {
+                texts.emplace_back(u"-");
+                continue;
+            }
+            WCHAR text[128] = {};
+            ::GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
+
+    bartest::NotifiedFrame* frame = nullptr;
+    std::vector<std::unique_ptr<CTkSizeControlBar>> sizeBars;
+    int created = 0;
+};
+
+TEST_F(MiniDockFrameTest, ASizeBarsFrameIsResizableAndItsSystemMenuOnlyMovesSizesAndHides)
+{
+    CTkSizeControlBar* hides = FloatSizeBar();
+    CTkSizeControlBar* closes = FloatSizeBar(TKSCB_DELETE_ON_CLOSE, CPoint(120, 260));
+    ASSERT_TRUE(hides && closes);
+    struct Case {
+        const char* name;
+        CTkSizeControlBar* bar;
+        std::vector<std::u16string> menu;
+    } cases[] = {
+        {"size bar", hides, {u"&Move", u"&Size", u"&Hide"}},
+        {"size bar deleted on close", closes, {u"&Move", u"&Size", u"&Close"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTkSizableMiniDockFrameWnd* mini = FrameOf(c.bar);
+        ASSERT_NE(mini, nullptr) << "bars float in the toolkit's frame";
+        EXPECT_TRUE(mini->GetStyle() & WS_THICKFRAME);
+        EXPECT_TRUE(mini->m_dwMiniStyle & MFS_THICKFRAME);
+        EXPECT_FALSE(mini->m_dwMiniStyle & (MFS_4THICKFRAME | MFS_MOVEFRAME));
+        EXPECT_EQ(mini->TrimSystemMenu(), CTkSizableMiniDockFrameWnd::MenuSizeBar);
+        HMENU menu = ::GetSystemMenu(mini->m_hWnd, FALSE);
+        std::vector<std::u16string> texts = MenuTexts(menu);
+        // The label may carry its accelerator after a tab.
+        for (auto& text : texts)
+            text = text.substr(0, text.find(u'\t'));
+        EXPECT_EQ(texts, c.menu);
+        EXPECT_EQ(::GetMenuItemID(menu, 2), static_cast<UINT>(SC_CLOSE));
+        EXPECT_EQ(mini->TrimSystemMenu(), CTkSizableMiniDockFrameWnd::MenuSizeBar) << "decided once";
+    }
+    FrameOf(closes)->SendMessage(WM_CLOSE);
+    TestDriver::PumpUntilIdle();
+}
+
+TEST_F(MiniDockFrameTest, AFrameWithoutABarYetDecidesNothingAndOtherBarsMoveOrSizeByTheirStyle)
+{
+    auto* empty = static_cast<CTkSizableMiniDockFrameWnd*>(frame->CreateFloatingFrame(CBRS_ALIGN_TOP));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->TrimSystemMenu(), CTkSizableMiniDockFrameWnd::MenuUndecided);
+    EXPECT_EQ(empty->MenuState, CTkSizableMiniDockFrameWnd::MenuUndecided);
+    empty->DestroyWindow();
+
+    // A cool toolbar floated: with a dynamic size it sizes on four sides, else it only moves.
+    for (bool dynamic : {true, false}) {
+        SCOPED_TRACE(dynamic ? "dynamic" : "fixed");
+        CTkCoolToolBar* bar = MakeBar(frame);
+        ASSERT_NE(bar, nullptr);
+        bar->SetBarStyle(dynamic ? bar->GetBarStyle() | CBRS_SIZE_DYNAMIC : bar->GetBarStyle() & ~CBRS_SIZE_DYNAMIC);
+        frame->FloatControlBar(bar, CPoint(300, 300));
+        TestDriver::PumpUntilIdle();
+        CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+        ASSERT_NE(mini, nullptr);
+        EXPECT_EQ(mini->TrimSystemMenu(), CTkSizableMiniDockFrameWnd::MenuOrdinary);
+        EXPECT_EQ((mini->m_dwMiniStyle & MFS_4THICKFRAME) != 0, dynamic);
+        EXPECT_EQ((mini->m_dwMiniStyle & MFS_MOVEFRAME) != 0, !dynamic);
+        EXPECT_EQ((mini->GetStyle() & WS_THICKFRAME) != 0, dynamic);
+    }
+}
+
+TEST_F(MiniDockFrameTest, ResizingTheFrameKeepsTheBarsFloatingSize)
+{
+    CTkSizeControlBar* bar = FloatSizeBar();
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    bar->SetBarStyle(bar->GetBarStyle() & ~CBRS_BORDER_ANY);
+    mini->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+    EXPECT_EQ(bar->FloatSize, CSize(300, 200));
+    mini->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, 0));
+    EXPECT_EQ(bar->FloatSize, CSize(300, 200)) << "0 x 0 changes nothing";
+    // Each border style adds twice the border width on its side.
+    bar->SetBarStyle(bar->GetBarStyle() | CBRS_BORDER_LEFT | CBRS_BORDER_BOTTOM);
+    mini->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+    EXPECT_EQ(bar->FloatSize, CSize(300 + 2 * GetSystemMetrics(SM_CXBORDER), 200 + 2 * GetSystemMetrics(SM_CYBORDER)));
+    // And the frame is laid out around the bar at that size, without its own sizing counting
+    // as a resize that grows the bar by its borders once more.
+    CRect client;
+    mini->GetClientRect(&client);
+    EXPECT_EQ(client.Size(), bar->CalcFixedLayout(FALSE, TRUE));
+}
+
+TEST_F(MiniDockFrameTest, ClosingHidesOnceOrDeletesAHeapBarWithItsFrame)
+{
+    CTkSizeControlBar* kept = FloatSizeBar();
+    ASSERT_NE(kept, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(kept);
+    ASSERT_NE(mini, nullptr);
+    // A close arriving while one is handled is ignored.
+    mini->Closing = TRUE;
+    mini->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(kept->IsWindowVisible());
+    mini->Closing = FALSE;
+    mini->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(kept->IsWindowVisible()) << "the bar is hidden";
+    EXPECT_FALSE(mini->Closing) << "and the frame may close again later";
+    EXPECT_TRUE(::IsWindow(mini->m_hWnd));
+
+    CTkSizeControlBar* heap = FloatSizeBar(TKSCB_DELETE_ON_CLOSE, CPoint(100, 300));
+    ASSERT_NE(heap, nullptr);
+    HWND heapWindow = heap->m_hWnd;
+    HWND heapFrame = FrameOf(heap)->m_hWnd;
+    ::SendMessageW(heapFrame, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(heapWindow));
+    EXPECT_FALSE(::IsWindow(heapFrame));
+    // Nothing points at the deleted bar: the frame lays out, idles and saves its bars.
+    EXPECT_EQ(frame->m_listControlBars.Find(heap), nullptr);
+    frame->RecalcLayout();
+    TestDriver::PumpUntilIdle();
+    frame->SaveBarState(u"BarStates");
+    frame->LoadBarState(u"BarStates");
+    frame->RecalcLayout();
+}
+
+TEST_F(MiniDockFrameTest, TheCloseBoxAnswersPerLookAndAnEmptySystemMenuHasNone)
+{
+    CTkSizeControlBar* bar = FloatSizeBar();
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    struct Case {
+        LPCWSTR look;
+        bool emptyMenu;
+        int answer;
+    };
+    const Case cases[] = {
+        {u"Classic", false, 0}, {u"Classic", true, 0},   {u"Office XP", false, 1},
+        {u"Office XP", true, 1}, {u"Office 2003", false, 1}, {u"Office 2003", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.look[0] == u'C' ? "classic" : "office") << (c.emptyMenu ? " empty" : ""));
+        ::GetSystemMenu(mini->m_hWnd, TRUE);
+        if (c.emptyMenu) {
+            HMENU menu = ::GetSystemMenu(mini->m_hWnd, FALSE);
+            while (::GetMenuItemCount(menu) > 0)
+                ::DeleteMenu(menu, 0, MF_BYPOSITION);
+        }
+        ASSERT_TRUE(Skinned().SelectSkin(c.look));
+        EXPECT_EQ(mini->GetMiniFrameSkin()->DrawCloseBox(mini), c.answer);
+    }
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office 2003"));
+    EXPECT_NE(dynamic_cast<CTkMiniFrameSkinXP*>(mini->GetMiniFrameSkin()), nullptr) << "2003 floats in the XP look";
+    ::GetSystemMenu(mini->m_hWnd, TRUE);
+}
+
+TEST_F(MiniDockFrameTest, SelectingASkinLaysOutOwnedAndForeignFloatingFramesAgain)
+{
+    CTkSizeControlBar* owned = FloatSizeBar();
+    ASSERT_NE(owned, nullptr);
+    CTkSizableMiniDockFrameWnd* ownedFrame = FrameOf(owned);
+    // A floating frame of another main window's.
+    bartest::NotifiedFrame* other = MakeFrame(80, 60, 400, 300);
+    other->m_pFloatingFrameClass = RUNTIME_CLASS(CTkSizableMiniDockFrameWnd);
+    TkEnableSizeDocking(other, CBRS_ALIGN_ANY);
+    auto foreignBar = std::make_unique<CTkSizeControlBar>();
+    ASSERT_TRUE(foreignBar->Create(other, u"Foreign", 0xE8F0, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 160, 120)));
+    foreignBar->EnableDocking(CBRS_ALIGN_ANY);
+    other->FloatControlBar(foreignBar.get(), CPoint(200, 380));
+    TestDriver::PumpUntilIdle();
+    CTkSizableMiniDockFrameWnd* foreignFrame = FrameOf(foreignBar.get());
+    ASSERT_TRUE(ownedFrame && foreignFrame);
+
+    // Floating sizes no longer matching their frames show whether a frame was laid out again:
+    // a laid-out frame hands its size to its bar.
+    owned->FloatSize = CSize(250, 150);
+    foreignBar->FloatSize = CSize(250, 150);
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office 2003"));
+    CRect client;
+    ownedFrame->GetClientRect(&client);
+    EXPECT_EQ(owned->FloatSize, client.Size()) << "the main window's floating frame follows the switch";
+    EXPECT_NE(client.Size(), CSize(250, 150));
+    EXPECT_EQ(foreignBar->FloatSize, CSize(250, 150)) << "another window's frame is not the switch's";
+    EXPECT_NE(dynamic_cast<CTkMiniFrameSkinXP*>(ownedFrame->GetMiniFrameSkin()), nullptr);
+    foreignBar->DestroyWindow();
+    other->DestroyWindow();
+}
+
+TEST_F(MiniDockFrameTest, TheHoverHookLivesWhileAnyFrameDoes)
+{
+    const int before = CTkSizableMiniDockFrameWnd::LiveFrameCount();
+    CTkSizeControlBar* first = FloatSizeBar();
+    CTkSizeControlBar* second = FloatSizeBar(0, CPoint(100, 300));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(CTkSizableMiniDockFrameWnd::LiveFrameCount(), before + 2);
+    EXPECT_TRUE(CTkSizableMiniDockFrameWnd::IsHoverHookInstalled());
+    // One frame going leaves the other's hot close box a hook to clear it.
+    frame->DockControlBar(first, AFX_IDW_DOCKBAR_LEFT);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(CTkSizableMiniDockFrameWnd::LiveFrameCount(), before + 1);
+    EXPECT_TRUE(CTkSizableMiniDockFrameWnd::IsHoverHookInstalled());
+    // Moving from one frame to another window redraws the first frame's close box, harmlessly
+    // after that frame has gone.
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office XP"));
+    CRect box = CTkMiniFrameSkinXP::GetCloseBoxRect(FrameOf(second));
+    CRect window;
+    FrameOf(second)->GetWindowRect(&window);
+    TestDriver::MoveMouse(POINT{window.left + box.CenterPoint().x, window.top + box.CenterPoint().y});
+    TestDriver::PumpUntilIdle();
+    TestDriver::MoveMouse(POINT{20, 20});
+    TestDriver::PumpUntilIdle();
+    frame->DockControlBar(second, AFX_IDW_DOCKBAR_LEFT);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(CTkSizableMiniDockFrameWnd::LiveFrameCount(), before);
+    EXPECT_EQ(CTkSizableMiniDockFrameWnd::IsHoverHookInstalled(), before > 0);
+    TestDriver::MoveMouse(POINT{30, 30});
+    TestDriver::PumpUntilIdle();
+}
+
+TEST_F(MiniDockFrameTest, AFloatingFrameInEachLookWithItsCloseBoxNormalHotAndPressed)
+{
+    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    mini->TrimSystemMenu();
+    CRect window;
+    mini->GetWindowRect(&window);
+    for (auto [look, name] : {std::pair{u"Classic", "classic"}, std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
+        ASSERT_TRUE(Skinned().SelectSkin(look));
+        TestDriver::MoveMouse(POINT{5, 5});
+        ::RedrawWindow(mini->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        TestDriver::PumpUntilIdle();
+        bartest::SaveSnapshot(mini->m_hWnd, std::string("miniframe-") + name);
+        if (look[0] == u'C')
+            continue;
+        CRect box = CTkMiniFrameSkinXP::GetCloseBoxRect(mini);
+        TestDriver::MoveMouse(POINT{window.left + box.CenterPoint().x, window.top + box.CenterPoint().y});
+        TestDriver::PumpUntilIdle();
+        mini->GetMiniFrameSkin()->DrawCloseBox(mini);
+        bartest::SaveSnapshot(mini->m_hWnd, std::string("miniframe-hot-") + name);
+    }
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "toolkit/SizeBarWrapper.h"
+
+IMPLEMENT_DYNAMIC(CTkSizeBarWrapper, CWnd)

@@ -1,0 +1,3 @@
+#include "toolkit/SizeToolBar.h"
+
+IMPLEMENT_DYNAMIC(CTkSizeToolBar, CTkSizeControlBar)
