@@ -360,3 +360,35 @@ TEST_F(MiniDockFrameTest, TheMdiDockingClassesAreKnownByTheirRecordsAndTheDockCo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MiniDockFrameTest, ACaptionPressStartsTheBarsOwnDragWhenTheMainWindowSaysSo)
+{
+    CTkSizeControlBar* bar = FloatSizeBar();
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    CRect window;
+    mini->GetWindowRect(&window);
+    const CPoint onCaption(window.left + 40, window.top + 8);
+
+    // The XP close box with a system menu: the press waits for the release.
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office XP"));
+    EXPECT_EQ(mini->SendMessage(WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(window.right - 8, window.top + 8)), 0);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    EXPECT_EQ(mini->MenuState, CTkSizableMiniDockFrameWnd::MenuSizeBar) << "a press trims the menu first";
+
+    frame->ownDragAnswer = TRUE;
+    mini->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(onCaption.x, onCaption.y));
+    EXPECT_TRUE(bar->Tracking);
+    EXPECT_EQ(::GetCapture(), bar->m_hWnd);
+    // The grip lies where the frame was pressed, inside the floating size.
+    EXPECT_GE(bar->DragOffsetX, 5);
+    EXPECT_LE(bar->DragOffsetX, bar->FloatSize.cx - 20);
+    ::ReleaseCapture();
+    bar->Tracking = FALSE;
+    frame->ownDragAnswer = FALSE;
+}
+
+} // namespace
