@@ -17,10 +17,7 @@
 #include "platform/user/WindowDC.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
-#if __has_include("toolkit/MDIFloatWnd.cpp")
 #include "toolkit/MDIFloatWnd.h"
-#define TK_HAVE_MDI_FLOAT 1
-#endif
 
 namespace {
 
@@ -29,12 +26,7 @@ constexpr UINT RepositionQueryPane = 0xE900;
 
 bool FloatsInMdiChild(CControlBar* bar)
 {
-#ifdef TK_HAVE_MDI_FLOAT
     return bar && bar->m_hWnd && dynamic_cast<CTkMDIFloatWnd*>(bar->GetParentFrame()) != nullptr;
-#else
-    (void)bar;
-    return false;
-#endif
 }
 
 void SetMainStatus(UINT id)

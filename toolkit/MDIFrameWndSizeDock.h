@@ -2,6 +2,7 @@
 // The MDI frame whose document windows can dock their views in sizeable bars; it treats a
 // docked document as an ordinary, possibly active, document window.
 
+#include "platform/framework/Geometry.h"
 #include "platform/framework/MDIFrameWnd.h"
 
 class CTkSizeControlBar;
@@ -18,8 +19,14 @@ public:
     CTkMDIFrameWndSizeDock();
     ~CTkMDIFrameWndSizeDock() override;
 
+    // Floats a bar in a new floating frame at the top-left of the frame it is in now.
+    void FloatBarInMiniFrame(CTkSizeControlBar* bar, DWORD style);
+    // Floats a bar as a document window of the MDI area at a screen point; made with the MDI
+    // docking frames, until then the bar stays where it is.
+    void FloatBarInMdiChild(CTkSizeControlBar* bar, CPoint point, DWORD style, BOOL show);
+
     // The size bar holding the focus; cleared when that bar's window goes.
-    CTkSizeControlBar* ActiveSizeBar = nullptr;
+    CTkSizeControlBar* m_pActiveSizeBar = nullptr;
     CTkMDIChildWndSizeDock* ActiveDockedChild = nullptr;
     BOOL Closing = FALSE;
     // The answer to 0x45C: whether docked bars drag themselves by their caption.

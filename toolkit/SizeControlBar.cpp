@@ -27,20 +27,11 @@
 #include "toolkit/ResourceText.h"
 #include "toolkit/SizeBarTabStrip.h"
 #include "toolkit/SizeDockBar.h"
-#if __has_include("toolkit/DockbarSkinClassic.cpp")
 #include "toolkit/DockbarSkinClassic.h"
-#define TK_HAVE_DOCKBAR_CLASSIC 1
-#endif
-#if __has_include("toolkit/SizableMiniDockFrameWnd.cpp")
 #include "toolkit/SizableMiniDockFrameWnd.h"
-#define TK_HAVE_SIZABLE_MINI_FRAME 1
-#endif
-#if __has_include("toolkit/MDIFrameWndSizeDock.cpp") && __has_include("toolkit/MDIFloatWnd.cpp") && __has_include("toolkit/SizeViewBar.cpp")
 #include "toolkit/MDIFloatWnd.h"
 #include "toolkit/MDIFrameWndSizeDock.h"
 #include "toolkit/SizeViewBar.h"
-#define TK_HAVE_MDI_DOCKING 1
-#endif
 
 IMPLEMENT_DYNAMIC(CTkSizeControlBar, CControlBar)
 
@@ -227,18 +218,14 @@ void CTkSizeControlBar::SetActive(BOOL active, BOOL deactivateOthers)
             auto* other = dynamic_cast<CTkSizeControlBar*>(static_cast<CControlBar*>(frame->m_listControlBars.GetNext(pos)));
             if (!other || other == this || !other->Active)
                 continue;
-#ifdef TK_HAVE_MDI_DOCKING
             if (dynamic_cast<CTkSizeViewBar*>(other))
                 continue;
-#endif
             other->SetActive(FALSE, FALSE);
         }
     }
-#ifdef TK_HAVE_MDI_DOCKING
     if (active)
         if (auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(IsFloating() ? GetTopLevelFrame() : GetDockingFrame()))
-            mdi->ActiveSizeBar = this;
-#endif
+            mdi->m_pActiveSizeBar = this;
     if (m_hWnd)
         RedrawCaptionArea(CaptionRect);
 }
@@ -268,10 +255,8 @@ CTkDockbarSkin* CTkSizeControlBar::GetDockbarSkin()
 {
     if (CTkSkin* skin = TkGetCurrentSkin())
         return skin->GetDockbarSkin();
-#ifdef TK_HAVE_DOCKBAR_CLASSIC
     if (!OwnSkin)
         OwnSkin.reset(new (std::nothrow) CTkDockbarSkinClassic());
-#endif
     return OwnSkin.get();
 }
 
@@ -388,11 +373,7 @@ void CTkSizeControlBar::ComputeGripOffset(CPoint point)
 
 BOOL CTkSizeControlBar::IsFloatingInMdiChild() const
 {
-#ifdef TK_HAVE_MDI_DOCKING
     return m_hWnd && dynamic_cast<CTkMDIFloatWnd*>(GetParentFrame()) != nullptr;
-#else
-    return FALSE;
-#endif
 }
 
 void CTkSizeControlBar::FillContextMenu(HMENU menu)
@@ -426,14 +407,12 @@ void CTkSizeControlBar::OnToggleDocking()
 
 void CTkSizeControlBar::OnHide()
 {
-#ifdef TK_HAVE_MDI_DOCKING
     if (auto* floatWnd = dynamic_cast<CTkMDIFloatWnd*>(GetParentFrame())) {
         floatWnd->ShowControlBar(this, FALSE, FALSE);
         if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(GetTopLevelFrame()))
             ::SendMessageW(mdi->m_hWndMDIClient, WM_MDINEXT, 0, 0);
         return;
     }
-#endif
     if (CFrameWnd* frame = GetParentFrame())
         frame->ShowControlBar(this, FALSE, FALSE);
 }
@@ -441,7 +420,13 @@ void CTkSizeControlBar::OnHide()
 void CTkSizeControlBar::OnFloatAsMdiChild()
 {
     // Only the MDI docking frame floats a bar as a document window; anywhere else nothing happens.
-    // Its floating operations come with the MDI docking frames.
+    auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(AfxGetMainWnd());
+    if (!mdi)
+        return;
+    if (IsFloatingInMdiChild())
+        mdi->FloatBarInMiniFrame(this, CBRS_ALIGN_TOP);
+    else if (m_pDockContext)
+        mdi->FloatBarInMdiChild(this, m_pDockContext->m_ptMRUFloatPos, CBRS_ALIGN_TOP, TRUE);
 }
 
 void CTkSizeControlBar::ShowBar(BOOL show)
@@ -492,7 +477,9 @@ void CTkSizeControlBar::OnPositionChanged()
     }
     if (CTkDockbarSkin* skin = GetDockbarSkin())
         skin->LayoutCaption(this);
-    if (Maximized) {
+    // Only a bar whose size or state changed stops being the maximised one: a layout that puts
+    // it back where it was must not undo the maximise.
+    if (Maximized && changes) {
         Maximized = FALSE;
         RedrawButtons();
     }
@@ -630,11 +617,9 @@ LRESULT CTkSizeControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         RemoveHookUser();
         if (LastHoverWindow == m_hWnd)
             LastHoverWindow = nullptr;
-#ifdef TK_HAVE_MDI_DOCKING
         if (auto* mdi = dynamic_cast<CTkMDIFrameWndSizeDock*>(IsFloating() ? GetTopLevelFrame() : GetDockingFrame()))
-            if (mdi->ActiveSizeBar == this)
-                mdi->ActiveSizeBar = nullptr;
-#endif
+            if (mdi->m_pActiveSizeBar == this)
+                mdi->m_pActiveSizeBar = nullptr;
         if (m_pDockBar)
             if (auto* dock = dynamic_cast<CTkSizeDockBar*>(m_pDockBar); dock && dock->GetTabStrip()->FindTab(this) >= 0)
                 dock->GetTabStrip()->RemoveBar(this);
@@ -716,10 +701,8 @@ LRESULT CTkSizeControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         FillContextMenu(reinterpret_cast<HMENU>(lParam));
         return 1;
     case WM_TK_SIZEBAR_FLOATED:
-#ifdef TK_HAVE_SIZABLE_MINI_FRAME
         if (auto* mini = dynamic_cast<CTkSizableMiniDockFrameWnd*>(GetParentFrame()))
             mini->TrimSystemMenu();
-#endif
         return 1;
     case WM_COMMAND:
         // The bar's own commands first, before the owner sees them.

@@ -13,9 +13,13 @@
 
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
+#include "platform/framework/DC.h"
 #include "toolkit/CoolToolBar.h"
+#include "toolkit/DockbarSkin.h"
+#include "toolkit/ElementSkin.h"
 #include "toolkit/MenuBar.h"
 #include "toolkit/SizeBarTabStrip.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeToolBar.h"
 
@@ -427,18 +431,41 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
         oldSize->m_pTabStrip->RemoveBar(bar);
     // 2. Tabs here follow the drop point.
     bool tabbedIn = false;
+    int tabIndex = -1;
     if (rect && sizeBar && m_pTabStrip->m_hWnd) {
-        int hit = m_pTabStrip->HitTest(CPoint(rect->left, rect->top));
+        // A tab under the point, or (without tabs yet) another size bar's caption under it: the bar
+        // joins that place as a tab. Anywhere else on the dock bar it docks beside the others.
+        CPoint at(rect->left, rect->top);
+        int hit = m_pTabStrip->HitTest(at);
         int existing = m_pTabStrip->FindTab(bar);
         TCHITTESTINFO info{};
-        info.pt = CPoint(rect->left, rect->top);
+        info.pt = at;
         m_pTabStrip->ScreenToClient(&info.pt);
-        bool onTab = hit >= 0 &&
-                     ::SendMessageW(m_pTabStrip->m_hWnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)) >= 0;
+        int onStrip = m_pTabStrip->GetItemCount() > 0
+                          ? static_cast<int>(::SendMessageW(m_pTabStrip->m_hWnd, TCM_HITTEST, 0,
+                                                            reinterpret_cast<LPARAM>(&info)))
+                          : -1;
+        bool overOther = false;
+        if (m_pTabStrip->GetItemCount() == 0 && hit >= 0) {
+            for (INT_PTR i = 0; i < m_arrBars.GetSize() && !overOther; ++i) {
+                CControlBar* other = AsSizeBar(EntryBar(m_arrBars, i));
+                if (!other || other == bar || !IsShown(other))
+                    continue;
+                // Its caption: a drop on the bar's body docks beside it instead.
+                CRect caption = static_cast<CTkSizeControlBar*>(other)->CaptionRect;
+                other->ClientToScreen(&caption);
+                caption.InflateRect(0, 0, 1, 1);
+                overOther = caption.PtInRect(at) != FALSE;
+            }
+        }
+        bool onTab = hit >= 0 && (onStrip >= 0 || overOther);
+        if (onStrip >= 0)
+            hit = onStrip;
         if (onTab) {
             if (existing < 0) {
-                if (m_pTabStrip->GetItemCount() > 0 || CountBarsAtSamePlace(bar) > 1) {
-                    m_pTabStrip->AddBar(sizeBar, hit, TRUE);
+                // The tab is made once the bar is in this dock bar's array (below).
+                if (m_pTabStrip->GetItemCount() > 0 || overOther) {
+                    tabIndex = hit;
                     tabbedIn = true;
                 }
             } else if (existing != hit) {
@@ -530,8 +557,13 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
     }
     // The dock bar's own alignment plus every border bit (the class library keeps the others).
     bar->SetBarStyle((bar->GetBarStyle() & ~CBRS_BORDER_ANY) | CBRS_BORDER_ANY);
+    // A new side may move the caption from the top to the left edge: the frame is measured again.
+    ::SetWindowPos(bar->m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (hidden)
         ::ShowWindow(bar->m_hWnd, SW_SHOWNA);
+    if (tabbedIn && sizeBar)
+        m_pTabStrip->AddBar(sizeBar, tabIndex, TRUE);
     if (CFrameWnd* site = GetDockingFrame())
         site->DelayRecalcLayout();
 }
@@ -595,6 +627,22 @@ LRESULT CTkSizeDockBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PlaceTabStrip();
         return result;
     }
+    case WM_ERASEBKGND:
+        // The current look fills the dock bar; without a skin set the class library paints.
+        if (CTkSkin* skin = TkGetCurrentSkin(); skin && skin->GetDockbarSkin()) {
+            CDC dc;
+            dc.Attach(reinterpret_cast<HDC>(wParam));
+            skin->GetDockbarSkin()->FillDockBar(&dc, this);
+            dc.Detach();
+            return 1;
+        }
+        return CDockBar::WindowProc(message, wParam, lParam);
+    case WM_NCPAINT:
+        if (CTkSkin* skin = TkGetCurrentSkin(); skin && skin->GetDockbarSkin()) {
+            skin->GetDockbarSkin()->DrawNonClient(this);
+            return 0;
+        }
+        return CDockBar::WindowProc(message, wParam, lParam);
     default:
         return CDockBar::WindowProc(message, wParam, lParam);
     }
@@ -619,6 +667,8 @@ void TkEnableSizeDocking(CFrameWnd* frame, DWORD dockStyle)
         if (!dock->Create(frame, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | side.style, side.id))
             delete dock;
     }
+    // Bars float in the toolkit's resizable floating frames.
+    frame->m_pFloatingFrameClass = RUNTIME_CLASS(CTkSizableMiniDockFrameWnd);
     frame->EnableDocking(dockStyle);
 }
 

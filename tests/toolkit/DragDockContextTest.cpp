@@ -11,10 +11,12 @@
 #include "platform/framework/DockBar.h"
 #include "platform/framework/MiniDockFrameWnd.h"
 #include "platform/framework/WinApp.h"
+#include "platform/user/Menus.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/DragDockContext.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
 
@@ -146,14 +148,22 @@ TEST_F(DragDockContextTest, EndsOfADragDecideWhereTheBarGoes)
             ASSERT_NE(floating, nullptr);
             EXPECT_NE(floating, frame);
             EXPECT_TRUE(floating->GetStyle() & 1) << "the floating frame gains style bit 1";
+            ASSERT_NE(dynamic_cast<CTkSizableMiniDockFrameWnd*>(floating), nullptr) << "the resizable floating frame";
+            HMENU system = ::GetSystemMenu(floating->m_hWnd, FALSE);
+            ASSERT_NE(system, nullptr);
+            EXPECT_EQ(::GetMenuState(system, SC_MAXIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1)) << "trimmed";
+            WCHAR label[64] = {};
+            ::GetMenuStringW(system, SC_CLOSE, label, 64, MF_BYCOMMAND);
+            EXPECT_EQ(std::u16string(label), u"&Hide") << "closing hides the bar";
         } else {
             UINT id = where == "left" ? AFX_IDW_DOCKBAR_LEFT : AFX_IDW_DOCKBAR_TOP;
             EXPECT_EQ(::GetDlgCtrlID(::GetParent(bar->m_hWnd)), static_cast<int>(id));
             EXPECT_FALSE(bar->IsFloating());
             EXPECT_EQ(bar->floatedNotices, noticesBefore);
         }
-        if (where == "left")
+        if (where == "left") {
             EXPECT_EQ(bar->GetBarStyle() & CBRS_ALIGN_ANY, CBRS_ALIGN_LEFT);
+        }
         EXPECT_NE(::GetCapture(), bar->m_hWnd);
         EXPECT_EQ(platform::ui::LockedWindow(), nullptr) << "window updates unlocked";
         MSG quit{};
@@ -189,6 +199,8 @@ TEST_F(DragDockContextTest, ADropOntoARowOfTwoDrawsAThirdOfTheRow)
     TestDriver::QueueModalStep([&](HWND) {
         drawn = context->m_rectDrag;
         target = context->m_dwTargetStyle;
+        // The thin frame of a dock target, a third of the row wide, on the screen.
+        bartest::SaveSnapshot(nullptr, "sizebar-drag-row");
         TestDriver::Release(WM_LBUTTONDOWN, to);
     });
     context->StartDrag(grip);
@@ -196,6 +208,27 @@ TEST_F(DragDockContextTest, ADropOntoARowOfTwoDrawsAThirdOfTheRow)
     EXPECT_EQ(drawn.Width(), context->m_rectCandidateHorz.Width() / 3) << "a third of the row";
     EXPECT_EQ(moving->m_pDockBar, bottom);
     EXPECT_NE(bottom->GetRowSignature(), before);
+    EXPECT_EQ(bottom->GetTabStripHeight(), 0) << "a drop on a bar's body joins the row, not a tab";
+    EXPECT_TRUE(a->IsWindowVisible() && b->IsWindowVisible());
+    EXPECT_EQ(bottom->RowStart(bottom->FindBar(moving)), bottom->RowStart(bottom->FindBar(a)));
+
+    // With Ctrl the same place shows the wide halftone frame of a floating frame; Esc ends it.
+    TestDriver::PumpUntilIdle();
+    CRect now = ScreenRectOf(moving->m_hWnd);
+    CPoint from(now.left + 20, now.top + 6);
+    CPoint over(from.x + 60, from.y - 120);
+    TestDriver::QueueModalStep([&](HWND) {
+        TestDriver::KeyDown(VK_CONTROL);
+        TestDriver::MoveMouse(over);
+    });
+    TestDriver::QueueModalStep([&](HWND) {
+        EXPECT_EQ(context->m_dwTargetStyle, 0u);
+        bartest::SaveSnapshot(nullptr, "sizebar-drag-float");
+        TestDriver::PressKey(VK_ESCAPE);
+    });
+    context->StartDrag(from);
+    TestDriver::KeyUp(VK_CONTROL);
+    EXPECT_EQ(moving->m_pDockBar, bottom) << "Esc left it docked";
 }
 
 } // namespace

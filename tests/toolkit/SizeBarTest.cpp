@@ -378,3 +378,215 @@ TEST_F(SizeBarTest, ToolBarClassRecordIsASizeBar)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SizeBarTest, TheHoverHookOutlivesAClosedBarAndStillClearsTheOthersButtons)
+{
+    CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    CTkSizeControlBar* b = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"B");
+    ASSERT_TRUE(a && b);
+    {
+        // A third bar comes and goes: its WM_DESTROY must not take the hook from the others.
+        CTkSizeControlBar third(0);
+        ASSERT_TRUE(third.Create(frame, u"C", 0xE8A0, WS_CHILD | CBRS_LEFT, CRect(0, 0, 50, 50)));
+        third.DestroyWindow();
+    }
+    CRect ar = WindowRectOf(a);
+    CRect br = WindowRectOf(b);
+    TestDriver::MoveMouse(ar.CenterPoint());
+    TestDriver::PumpUntilIdle();
+    a->PressedButton = TKSCB_PRESSED_CLOSE; // hot, without the capture
+    TestDriver::MoveMouse(br.CenterPoint());
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(a->PressedButton, TKSCB_PRESSED_NONE) << "leaving A for B cleared A's hot button";
+}
+
+TEST_F(SizeBarTest, CaptionButtonPressesHideMaximiseOrDoNothing)
+{
+    CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 100), u"A");
+    CTkSizeControlBar* b = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 100), u"B");
+    ASSERT_TRUE(a && b);
+    CTkSizeDockBar* bottom = Dock(AFX_IDW_DOCKBAR_BOTTOM);
+    CRect ar = WindowRectOf(a);
+    CRect place(CPoint(ar.right + 20, ar.top), CSize(200, 100));
+    frame->DockControlBar(b, bottom, &place);
+    frame->RecalcLayout();
+    struct Case {
+        const char* name;
+        bool close;      // else the maximise button
+        bool releaseOff; // released away from the button
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"maximise released on the button", false, false, "maximised"},
+        {"maximise released elsewhere", false, true, "unchanged"},
+        {"close released elsewhere", true, true, "unchanged"},
+        {"close released on the button", true, false, "hidden"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (a->Maximized)
+            bottom->MaximizeBar(a, FALSE);
+        a->DoNcPaint(); // lays the caption out
+        ASSERT_TRUE(a->IsWindowVisible());
+        CRect button = c.close ? a->CloseButtonRect : a->MaxButtonRect;
+        ASSERT_FALSE(button.IsRectEmpty());
+        CPoint on = button.CenterPoint();
+        CPoint off(on.x + 60, on.y + 60);
+        a->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(on.x, on.y));
+        EXPECT_EQ(a->PressedButton, c.close ? TKSCB_PRESSED_CLOSE : TKSCB_PRESSED_MAXIMIZE);
+        CPoint up = c.releaseOff ? off : on;
+        a->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+        frame->RecalcLayout();
+        EXPECT_EQ(a->PressedButton, TKSCB_PRESSED_NONE);
+        std::string_view expect = c.expect;
+        EXPECT_EQ(a->Maximized != FALSE, expect == "maximised");
+        EXPECT_EQ(a->IsWindowVisible() != FALSE, expect != "hidden");
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SizeBarTest, TwoBarsAtOnePlaceTabInAndDraggedOutUntab)
+{
+    CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    CTkSizeControlBar* b = MakeSizeBar(AFX_IDW_DOCKBAR_RIGHT, CSize(160, 200), u"B");
+    ASSERT_TRUE(a && b);
+    CTkSizeDockBar* left = Dock(AFX_IDW_DOCKBAR_LEFT);
+    CRect ar = WindowRectOf(a);
+    // B into A's column, below it: two bars at one place.
+    CRect below(CPoint(ar.left, ar.bottom + 10), CSize(160, 200));
+    frame->DockControlBar(b, left, &below);
+    frame->RecalcLayout();
+    ASSERT_EQ(left->CountBarsAtSamePlace(b), 2);
+    EXPECT_EQ(left->GetTabStripHeight(), 0);
+    // Dropped again onto A's place: tabbed in.
+    ar = WindowRectOf(a);
+    CRect onA(CPoint(ar.left + 10, ar.top + 10), CSize(160, 200));
+    frame->DockControlBar(b, left, &onA);
+    frame->RecalcLayout();
+    EXPECT_EQ(left->GetTabStrip()->GetItemCount(), 2);
+    EXPECT_GE(left->GetTabStrip()->FindTab(a), 0);
+    EXPECT_EQ(left->GetTabStrip()->GetCurSel(), left->GetTabStrip()->FindTab(b)) << "the dropped bar is selected";
+    EXPECT_FALSE(a->CanMaximize()) << "no maximise among tabs";
+    // Dragged out to the right side: both tabs go and A shows again.
+    CRect right = WindowRectOf(Dock(AFX_IDW_DOCKBAR_RIGHT));
+    CRect out(right.TopLeft(), CSize(160, 200));
+    frame->DockControlBar(b, Dock(AFX_IDW_DOCKBAR_RIGHT), &out);
+    frame->RecalcLayout();
+    EXPECT_EQ(left->GetTabStrip()->GetItemCount(), 0);
+    EXPECT_EQ(left->GetTabStripHeight(), 0);
+    EXPECT_TRUE(a->IsWindowVisible());
+    EXPECT_EQ(b->m_pDockBar, Dock(AFX_IDW_DOCKBAR_RIGHT));
+}
+
+TEST_F(SizeBarTest, ALiveCaptionDragDocksAndFloatsKeepingTheMouse)
+{
+    CTkSizeControlBar* bar = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    ASSERT_NE(bar, nullptr);
+    frame->ownDragAnswer = TRUE;
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 60));
+    bar->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 60));
+    ASSERT_TRUE(bar->Tracking);
+    auto moveTo = [bar](CPoint screen, WPARAM keys) {
+        CPoint client = screen;
+        bar->ScreenToClient(&client);
+        bar->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
+    };
+    CRect bottom = WindowRectOf(Dock(AFX_IDW_DOCKBAR_BOTTOM));
+    moveTo(CPoint(bottom.left + 40, bottom.top + 4), MK_LBUTTON);
+    EXPECT_EQ(bar->m_pDockBar, Dock(AFX_IDW_DOCKBAR_BOTTOM)) << "docked live at the point";
+    EXPECT_EQ(::GetCapture(), bar->m_hWnd);
+    moveTo(CPoint(bottom.left + 40, bottom.top + 4), MK_LBUTTON | MK_CONTROL);
+    EXPECT_TRUE(bar->IsFloating()) << "Ctrl floats";
+    EXPECT_EQ(::GetCapture(), bar->m_hWnd) << "the drag keeps the mouse across parents";
+    moveTo(CPoint(1200, 900), MK_LBUTTON);
+    EXPECT_TRUE(bar->IsFloating());
+    CRect floating = WindowRectOf(bar->GetParentFrame());
+    EXPECT_EQ(floating.left, 1200 - bar->DragOffsetX);
+    bar->SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(bar->Tracking);
+    EXPECT_NE(::GetCapture(), bar->m_hWnd);
+}
+
+} // namespace
+
+namespace {
+
+// A bar that records what its size and state changes report.
+class RecordingBar : public CTkSizeControlBar {
+public:
+    RecordingBar() : CTkSizeControlBar(0) {}
+    std::vector<UINT> changes;
+    void OnSizeChanged(int, int, BOOL, UINT change) override { changes.push_back(change); }
+};
+
+TEST_F(SizeBarTest, SizeChangesReportSizeAndFloatingBitsAndActivationLeavesOneActiveBar)
+{
+    RecordingBar bar;
+    ASSERT_TRUE(bar.Create(frame, u"R", 0xE8B0, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 120, 90)));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    ASSERT_FALSE(bar.changes.empty());
+    EXPECT_EQ(bar.changes.front(), 3u) << "the first change counts as both";
+    bar.changes.clear();
+    frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    frame->RecalcLayout();
+    bar.changes.clear();
+    bar.SetWindowPos(nullptr, 0, 0, 130, 95, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_FALSE(bar.changes.empty());
+    EXPECT_EQ(bar.changes.back(), 1u) << "only the size";
+    bar.changes.clear();
+    frame->FloatControlBar(&bar, CPoint(300, 300), CBRS_ALIGN_TOP);
+    ASSERT_FALSE(bar.changes.empty());
+    EXPECT_TRUE(bar.changes.back() & 2u) << "the floating state";
+
+    CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    CTkSizeControlBar* b = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"B");
+    ASSERT_TRUE(a && b);
+    a->SetActive(TRUE, TRUE);
+    EXPECT_TRUE(a->Active);
+    b->SetActive(TRUE, TRUE);
+    EXPECT_TRUE(b->Active);
+    EXPECT_FALSE(a->Active) << "activating one deactivates the others";
+    bar.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksOnSizeDockBarsWithoutSizeBars)
+{
+    CTkSizeControlBar* sized = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
+    ASSERT_NE(sized, nullptr);
+    CTkCoolToolBar* cool = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    ASSERT_NE(cool, nullptr);
+    cool->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(cool, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    cool->AllowDrag = TRUE;
+    frame->ownDragAnswer = TRUE;
+    // A point of the bar that is no button: past its last one.
+    RECT last = bartest::ItemRect(*cool, bartest::ButtonCount(*cool) - 1);
+    CPoint grab(last.right + 20, (last.top + last.bottom) / 2);
+    cool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    ASSERT_TRUE(cool->FloatDragging);
+    auto moveTo = [cool](CPoint screen, WPARAM keys) {
+        CPoint client = screen;
+        cool->ScreenToClient(&client);
+        cool->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
+    };
+    CRect bottom = WindowRectOf(Dock(AFX_IDW_DOCKBAR_BOTTOM));
+    moveTo(CPoint(bottom.left + 30, bottom.top + 2), MK_LBUTTON);
+    EXPECT_EQ(cool->m_pDockBar, Dock(AFX_IDW_DOCKBAR_BOTTOM)) << "an empty size dock bar takes it";
+    CRect left = WindowRectOf(Dock(AFX_IDW_DOCKBAR_LEFT));
+    moveTo(CPoint(left.left + 10, left.top + 40), MK_LBUTTON);
+    EXPECT_NE(cool->m_pDockBar, Dock(AFX_IDW_DOCKBAR_LEFT)) << "never beside a size bar";
+    cool->SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(cool->FloatDragging);
+}
+
+} // namespace

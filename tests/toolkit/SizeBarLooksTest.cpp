@@ -1,0 +1,145 @@
+// Size bars docked on the sides of a skinned application in each look: captions active and
+// inactive, buttons normal, pushed, disabled and maximised, rows with splitters, tabbed bars,
+// bars without caption, close or maximise button, and a bar floated by a drag.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/TestDriver.h"
+#include "platform/framework/MiniDockFrameWnd.h"
+#include "platform/user/User.h"
+#include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
+#include "toolkit/SizeBarTabStrip.h"
+#include "toolkit/SizeControlBar.h"
+#include "toolkit/SizeDockBar.h"
+#include "toolkit/SkinnedApp.h"
+
+namespace {
+
+using platform::ui::TestDriver;
+
+struct Look {
+    const char* skin;
+    const char* name;
+};
+
+const Look Looks[] = {{"Classic", "classic"}, {"Office XP", "officexp"}, {"Office 2003", "office2003"}};
+
+class SizeBarLooksTest : public bartest::ToolbarTest, public ::testing::WithParamInterface<Look> {
+protected:
+    std::unique_ptr<CWinApp> MakeApp() override { return std::make_unique<CTkSkinnedApp>(); }
+    void SetUp() override
+    {
+        ToolbarTest::SetUp();
+        auto& skinned = static_cast<CTkSkinnedApp&>(*app);
+        std::u16string skin(GetParam().skin, GetParam().skin + std::strlen(GetParam().skin));
+        ASSERT_TRUE(skinned.SelectSkin(skin.c_str()));
+        frame = new bartest::NotifiedFrame;
+        ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Size bars", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 640, 440,
+                                    nullptr, nullptr));
+        ::CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
+        TkEnableSizeDocking(frame, CBRS_ALIGN_ANY);
+        frame->ShowWindow(SW_SHOW);
+        app->m_pMainWnd = frame;
+    }
+    void TearDown() override
+    {
+        sizeBars.clear();
+        if (app)
+            app->m_pMainWnd = nullptr;
+        ToolbarTest::TearDown();
+    }
+    CTkSizeControlBar* Make(const char16_t* title, UINT dockId, CSize size, DWORD flags = 0)
+    {
+        auto bar = std::make_unique<CTkSizeControlBar>(flags);
+        UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
+        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
+            return nullptr;
+        bar->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(bar.get(), dockId);
+        frame->RecalcLayout();
+        sizeBars.push_back(std::move(bar));
+        return sizeBars.back().get();
+    }
+    void Dock(CTkSizeControlBar* bar, UINT dockId, CPoint at)
+    {
+        auto* dock = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(dockId));
+        CRect place(at, CSize(150, 100));
+        frame->DockControlBar(bar, dock, &place);
+        frame->RecalcLayout();
+    }
+    std::string Name(const std::string& state) const { return std::string("sizebar-") + GetParam().name + "-" + state; }
+    void Shoot(const std::string& state)
+    {
+        frame->RecalcLayout();
+        TestDriver::PumpUntilIdle();
+        for (auto& bar : sizeBars)
+            if (bar->m_hWnd && bar->IsWindowVisible())
+                bar->DoNcPaint();
+        bartest::SaveSnapshot(frame->m_hWnd, Name(state));
+    }
+
+    bartest::NotifiedFrame* frame = nullptr;
+    std::vector<std::unique_ptr<CTkSizeControlBar>> sizeBars;
+};
+
+TEST_P(SizeBarLooksTest, DockedLeftAndBottomWithEveryButtonState)
+{
+    CTkSizeControlBar* active = Make(u"Active", AFX_IDW_DOCKBAR_LEFT, CSize(160, 150));
+    CTkSizeControlBar* pushed = Make(u"Close pushed", AFX_IDW_DOCKBAR_LEFT, CSize(160, 150));
+    CTkSizeControlBar* first = Make(u"Maximised", AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 110));
+    CTkSizeControlBar* second = Make(u"Inactive", AFX_IDW_DOCKBAR_BOTTOM, CSize(200, 110));
+    ASSERT_TRUE(active && pushed && first && second);
+    CRect firstRect;
+    first->GetWindowRect(&firstRect);
+    Dock(second, AFX_IDW_DOCKBAR_BOTTOM, CPoint(firstRect.right + 20, firstRect.top));
+    active->Active = TRUE;
+    pushed->PressedButton = TKSCB_PRESSED_CLOSE;
+    auto* bottom = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
+    bottom->MaximizeBar(first, TRUE);
+    EXPECT_TRUE(first->Maximized);
+    Shoot("docked");
+
+    second->PressedButton = TKSCB_PRESSED_MAXIMIZE;
+    bottom->MaximizeBar(first, FALSE);
+    Shoot("restored-maxpushed");
+}
+
+TEST_P(SizeBarLooksTest, TabbedAndFlagVariants)
+{
+    CTkSizeControlBar* one = Make(u"First", AFX_IDW_DOCKBAR_LEFT, CSize(170, 200));
+    CTkSizeControlBar* two = Make(u"Second", AFX_IDW_DOCKBAR_LEFT, CSize(170, 200));
+    CTkSizeControlBar* bare = Make(u"No caption", AFX_IDW_DOCKBAR_BOTTOM, CSize(150, 90), TKSCB_NO_CAPTION);
+    CTkSizeControlBar* noClose = Make(u"No close", AFX_IDW_DOCKBAR_BOTTOM, CSize(150, 90), TKSCB_NO_CLOSE);
+    CTkSizeControlBar* noMax = Make(u"No maximise", AFX_IDW_DOCKBAR_BOTTOM, CSize(150, 90), TKSCB_NO_MAXIMIZE);
+    ASSERT_TRUE(one && two && bare && noClose && noMax);
+    CRect r;
+    bare->GetWindowRect(&r);
+    Dock(noClose, AFX_IDW_DOCKBAR_BOTTOM, CPoint(r.right + 20, r.top));
+    noClose->GetWindowRect(&r);
+    Dock(noMax, AFX_IDW_DOCKBAR_BOTTOM, CPoint(r.right + 20, r.top));
+    auto* left = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    // The second bar dropped onto the first one's place: one column, one above the other.
+    CRect firstRect;
+    one->GetWindowRect(&firstRect);
+    Dock(two, AFX_IDW_DOCKBAR_LEFT, CPoint(firstRect.left, firstRect.bottom + 10));
+    two->GetWindowRect(&r);
+    EXPECT_EQ(left->CountBarsAtSamePlace(two), 2);
+    left->GetTabStrip()->AddBar(two, 1, TRUE);
+    EXPECT_EQ(left->GetTabStripHeight(), 28);
+    EXPECT_EQ(left->GetTabStrip()->GetItemCount(), 2);
+    Shoot("tabbed-flags");
+    EXPECT_FALSE(one->IsWindowVisible()) << "only the selected tab's bar shows";
+    EXPECT_TRUE(two->IsWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, SizeBarLooksTest, ::testing::ValuesIn(Looks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
