@@ -10,12 +10,14 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/DockBar.h"
 #include "platform/framework/WinApp.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/user/User.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/DockbarSkin2003.h"
 #include "toolkit/DockbarSkinClassic.h"
 #include "toolkit/DockbarSkinXP.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/Skin2003.h"
 #include "toolkit/SkinnedApp.h"
 #include "toolkit/SizeControlBar.h"
@@ -350,6 +352,64 @@ TEST_F(DockbarSkinTest, BarsDockedLeftAndBottomInEachLook)
         TestDriver::PumpUntilIdle();
         bartest::SaveSnapshot(frame->m_hWnd, std::string("dockbar-docked-") + name);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DockbarSkinTest, CaptionPaintsLeaveNoTurnedFontBrushOrBitmapBehind)
+{
+    CTkSizeControlBar* vertical = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(180, 200), u"Folders");
+    CTkSizeControlBar* horizontal = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(300, 110), u"Output", TKSCB_SYSTEM_CAPTION_COLOURS);
+    ASSERT_TRUE(vertical && horizontal);
+    for (LPCWSTR look : {u"Classic", u"Office XP", u"Office 2003"}) {
+        CTkDockbarSkin* skin = Skin(look);
+        frame->RecalcLayout();
+        // One round first: what a look makes once (its fonts) is not a paint's.
+        Canvas canvas(400, 300);
+        for (CTkSizeControlBar* bar : {vertical, horizontal})
+            DrawCaptionArea(skin, bar, canvas);
+        const std::size_t before = platform::ui::LiveGdiObjectCount();
+        for (int i = 0; i < 50; ++i) {
+            for (CTkSizeControlBar* bar : {vertical, horizontal}) {
+                DrawCaptionArea(skin, bar, canvas);
+                ::SendMessageW(bar->m_hWnd, WM_NCPAINT, 1, 0);
+            }
+            skin->DrawNonClient(dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_TOP)));
+        }
+        EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before) << "look " << (look[0] == u'C' ? "classic" : "office");
+    }
+}
+
+// A set without dock-bar, mini-frame or frame skins.
+class BareSet : public CTkSkin {
+public:
+    BareSet() { m_strName = u"Bare"; }
+};
+
+TEST_F(DockbarSkinTest, ASetWithoutTheseSkinsLeavesBarsAndFloatingFramesToTheirDefaults)
+{
+    Skinned().AddSkin(new BareSet);
+    ASSERT_TRUE(Skinned().SelectSkin(u"Bare"));
+    frame->m_pFloatingFrameClass = RUNTIME_CLASS(CTkSizableMiniDockFrameWnd);
+    CTkSizeControlBar* docked = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(180, 200), u"Docked");
+    CTkSizeControlBar* floating = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(180, 200), u"Floating");
+    ASSERT_TRUE(docked && floating);
+    EXPECT_EQ(docked->GetDockbarSkin(), nullptr);
+    frame->FloatControlBar(floating, CPoint(300, 300));
+    TestDriver::PumpUntilIdle();
+    auto* mini = dynamic_cast<CTkSizableMiniDockFrameWnd*>(floating->GetParentFrame());
+    ASSERT_NE(mini, nullptr);
+    EXPECT_EQ(mini->GetMiniFrameSkin(), nullptr);
+    // Every message that asks the skin is handled by default.
+    for (UINT message : {WM_NCPAINT, WM_NCACTIVATE, WM_NCMOUSEMOVE})
+        mini->SendMessage(message, 1, 0);
+    ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    TestDriver::PumpUntilIdle();
+    bartest::SaveSnapshot(mini->m_hWnd, "miniframe-bare-set");
+    frame->DockControlBar(floating, AFX_IDW_DOCKBAR_LEFT);
+    TestDriver::PumpUntilIdle();
 }
 
 } // namespace

@@ -13,10 +13,15 @@
 #include "platform/framework/WinApp.h"
 #include "platform/user/Menus.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowData.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/MDIChildWndSizeDock.h"
+#include "toolkit/MDIFloatWnd.h"
+#include "toolkit/MDIFrameWndSizeDock.h"
 #include "toolkit/MiniFrameSkinClassic.h"
 #include "toolkit/MiniFrameSkinXP.h"
 #include "toolkit/SizableMiniDockFrameWnd.h"
+#include "toolkit/SizeBarWrapper.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
 #include "toolkit/Skin.h"
@@ -327,6 +332,63 @@ TEST_F(MiniDockFrameTest, AFloatingFrameInEachLookWithItsCloseBoxNormalHotAndPre
         mini->GetMiniFrameSkin()->DrawCloseBox(mini);
         bartest::SaveSnapshot(mini->m_hWnd, std::string("miniframe-hot-") + name);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MiniDockFrameTest, TheMdiDockingClassesAreKnownByTheirRecordsAndTheDockCommandIsRegisteredOnce)
+{
+    const UINT command = TkGetDockMdiChildCommand();
+    EXPECT_GE(command, 0xC000u) << "a registered message";
+    EXPECT_EQ(command, ::RegisterWindowMessageW(u"_DOCK_MDICHILD_"));
+    EXPECT_EQ(TkGetDockMdiChildCommand(), command);
+
+    // The document windows are made by run-time class; the view bar knows its child.
+    for (CRuntimeClass* cls : {RUNTIME_CLASS(CTkMDIChildWndSizeDock), RUNTIME_CLASS(CTkMDIFloatWnd)}) {
+        std::unique_ptr<CObject> made(cls->CreateObject());
+        auto* child = dynamic_cast<CTkMDIChildWndSizeDock*>(made.get());
+        ASSERT_NE(child, nullptr) << cls->m_lpszClassName;
+        EXPECT_TRUE(child->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)));
+        EXPECT_EQ(child->ViewBar.Child, child);
+        EXPECT_TRUE(child->ViewBar.IsKindOf(RUNTIME_CLASS(CTkSizeControlBar)));
+        EXPECT_EQ(child->AllowedDockSides, 0xF000u);
+    }
+    EXPECT_TRUE(RUNTIME_CLASS(CTkMDIFrameWndSizeDock)->IsDerivedFrom(RUNTIME_CLASS(CMDIFrameWnd)));
+    EXPECT_TRUE(RUNTIME_CLASS(CTkSizeBarWrapper)->IsDerivedFrom(RUNTIME_CLASS(CWnd)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MiniDockFrameTest, ACaptionPressStartsTheBarsOwnDragWhenTheMainWindowSaysSo)
+{
+    CTkSizeControlBar* bar = FloatSizeBar();
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    CRect window;
+    mini->GetWindowRect(&window);
+    const CPoint onCaption(window.left + 40, window.top + 8);
+
+    // The XP close box with a system menu: the press waits for the release.
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office XP"));
+    EXPECT_EQ(mini->SendMessage(WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(window.right - 8, window.top + 8)), 0);
+    EXPECT_TRUE(mini->IsWindowVisible());
+    EXPECT_EQ(mini->MenuState, CTkSizableMiniDockFrameWnd::MenuSizeBar) << "a press trims the menu first";
+
+    frame->ownDragAnswer = TRUE;
+    mini->SendMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(onCaption.x, onCaption.y));
+    EXPECT_TRUE(bar->Tracking);
+    EXPECT_EQ(::GetCapture(), bar->m_hWnd);
+    // The grip lies where the frame was pressed, inside the floating size.
+    EXPECT_GE(bar->DragOffsetX, 5);
+    EXPECT_LE(bar->DragOffsetX, bar->FloatSize.cx - 20);
+    ::ReleaseCapture();
+    bar->Tracking = FALSE;
+    frame->ownDragAnswer = FALSE;
 }
 
 } // namespace
