@@ -39,15 +39,9 @@ protected:
     void SetUp() override
     {
         ToolbarTest::SetUp();
-        frame = new bartest::NotifiedFrame;
-        ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Floating", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 30, 640, 420, nullptr,
-                                    nullptr));
-        ::CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
-                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
-        TkEnableSizeDocking(frame, CBRS_ALIGN_ANY);
+        frame = MakeSizeDockingFrame(u"Floating", 40, 30, 640, 420);
+        ASSERT_NE(frame, nullptr);
         frame->m_pFloatingFrameClass = RUNTIME_CLASS(CTkSizableMiniDockFrameWnd);
-        frame->ShowWindow(SW_SHOW);
-        app->m_pMainWnd = frame;
     }
     void TearDown() override
     {

@@ -39,14 +39,8 @@ protected:
         auto& skinned = static_cast<CTkSkinnedApp&>(*app);
         std::u16string skin(GetParam().skin, GetParam().skin + std::strlen(GetParam().skin));
         ASSERT_TRUE(skinned.SelectSkin(skin.c_str()));
-        frame = new bartest::NotifiedFrame;
-        ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Size bars", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20, 640, 440,
-                                    nullptr, nullptr));
-        ::CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
-                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
-        TkEnableSizeDocking(frame, CBRS_ALIGN_ANY);
-        frame->ShowWindow(SW_SHOW);
-        app->m_pMainWnd = frame;
+        frame = MakeSizeDockingFrame(u"Size bars", 20, 20, 640, 440);
+        ASSERT_NE(frame, nullptr);
     }
     void TearDown() override
     {

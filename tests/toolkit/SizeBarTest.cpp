@@ -37,14 +37,8 @@ protected:
     void SetUp() override
     {
         ToolbarTest::SetUp();
-        frame = new bartest::NotifiedFrame;
-        ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Size bars", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40, 30, 700, 500,
-                                    nullptr, nullptr));
-        ::CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
-                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
-        TkEnableSizeDocking(frame, CBRS_ALIGN_ANY);
-        frame->ShowWindow(SW_SHOW);
-        app->m_pMainWnd = frame;
+        frame = MakeSizeDockingFrame(u"Size bars", 40, 30, 700, 500);
+        ASSERT_NE(frame, nullptr);
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 #include "platform/user/WindowDC.h"
 #include "tests/support/SnapshotReference.h"
 #include "toolkit/CustomButtonTable.h"
+#include "toolkit/SizeDockBar.h"
 #include "toolkit/ToolkitMessages.h"
 
 namespace tk {
@@ -110,16 +111,36 @@ void ToolbarTest::SetComCtlVersion(DWORD major, DWORD minor, bool dllGetVersion)
     CTkCoolToolBar::ResetComCtlVersion();
 }
 
-NotifiedFrame* ToolbarTest::MakeFrame(int left, int top, int width, int height)
+namespace {
+
+NotifiedFrame* MakeDockingFrame(const char16_t* title, int left, int top, int width, int height, bool sizeDocking)
 {
     auto* frame = new NotifiedFrame;
-    if (!frame->CreateEx(0, nullptr, u"Toolbar", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height,
-                         nullptr, nullptr))
+    if (!frame->CreateEx(0, nullptr, title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width, height, nullptr,
+                         nullptr))
         return nullptr;
     CreateWindowExW(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame->m_hWnd,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
-    frame->EnableDocking(CBRS_ALIGN_ANY);
+    if (sizeDocking)
+        TkEnableSizeDocking(frame, CBRS_ALIGN_ANY);
+    else
+        frame->EnableDocking(CBRS_ALIGN_ANY);
     frame->ShowWindow(SW_SHOW);
+    return frame;
+}
+
+} // namespace
+
+NotifiedFrame* ToolbarTest::MakeFrame(int left, int top, int width, int height)
+{
+    return MakeDockingFrame(u"Toolbar", left, top, width, height, false);
+}
+
+NotifiedFrame* ToolbarTest::MakeSizeDockingFrame(const char16_t* title, int left, int top, int width, int height)
+{
+    NotifiedFrame* frame = MakeDockingFrame(title, left, top, width, height, true);
+    if (frame && app)
+        app->m_pMainWnd = frame;
     return frame;
 }
 

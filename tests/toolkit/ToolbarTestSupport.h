@@ -55,6 +55,8 @@ protected:
 
     // A visible frame docking on every side, with a view.
     NotifiedFrame* MakeFrame(int left = 60, int top = 40, int width = 520, int height = 300);
+    // The same with size dock bars on every side, made the application's main window.
+    NotifiedFrame* MakeSizeDockingFrame(const char16_t* title, int left, int top, int width, int height);
     // Toolbar 128 as the program's main frame makes it: created, loaded, the width range 0..60,
     // three text rows, texts after "\n", sizes taken, docking on any side, docked on top.
     CTkCoolToolBar* MakeBar(CFrameWnd* frame, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM,
