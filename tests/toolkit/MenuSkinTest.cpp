@@ -268,6 +268,9 @@ TEST_F(SkinTest, AMenuDrawnInEachLook)
         menu.widestText = 90;
         menu.widestAccelerator = 56;
         Canvas canvas(224, 7 * 22, RGB(255, 255, 255));
+        // A popup draws its items in the menu font, Tahoma 8 here, not in the DC's default one.
+        HFONT menuFont = ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma");
+        HGDIOBJ oldFont = ::SelectObject(canvas.dc()->GetSafeHdc(), menuFont);
         HIMAGELIST images = TwoImages();
         int top = 0;
         for (const Row& row : rows) {
@@ -291,6 +294,8 @@ TEST_F(SkinTest, AMenuDrawnInEachLook)
         RECT arrow{202, 0, 222, 22};
         look.skin->DrawExpandArrow(canvas.dc(), arrow, 0);
         canvas.Save(look.name);
+        ::SelectObject(canvas.dc()->GetSafeHdc(), oldFont);
+        ::DeleteObject(menuFont);
         ImageList_Destroy(images);
     }
 }
