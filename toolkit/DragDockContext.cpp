@@ -264,57 +264,41 @@ void CTkDragDockContext::EndDragLoop()
 
 BOOL CTkDragDockContext::RunLoop()
 {
-    HWND bar = m_pBar->m_hWnd;
-    ::SetCapture(bar);
-    MSG msg;
-    while (::GetCapture() == bar) {
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!platform::ui::RunModalLoopScript(bar))
-                ::WaitMessage();
-            continue;
-        }
-        switch (msg.message) {
-        case WM_QUIT:
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            EndDragLoop();
-            return FALSE;
-        case WM_MOUSEMOVE: {
-            POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(msg.lParam))),
-                        static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(msg.lParam)))};
-            ::ClientToScreen(msg.hwnd, &point);
-            MoveTo(point);
-            break;
-        }
-        case WM_KEYDOWN:
-            if (msg.wParam == VK_CONTROL && !m_bCtrl) {
-                m_bCtrl = TRUE;
-                m_dwTargetStyle = FindDockTarget();
-                DrawDragRect();
-            } else if (msg.wParam == VK_ESCAPE) {
+    return TrackCapture(
+        [this](const MSG& msg, POINT point) -> int {
+            switch (msg.message) {
+            case WM_MOUSEMOVE:
+                MoveTo(point);
+                return 1;
+            case WM_KEYDOWN:
+                if (msg.wParam == VK_CONTROL && !m_bCtrl) {
+                    m_bCtrl = TRUE;
+                    m_dwTargetStyle = FindDockTarget();
+                    DrawDragRect();
+                } else if (msg.wParam == VK_ESCAPE) {
+                    EndDragLoop();
+                    return FALSE;
+                }
+                return 1;
+            case WM_KEYUP:
+                if (msg.wParam == VK_CONTROL && m_bCtrl) {
+                    m_bCtrl = FALSE;
+                    m_dwTargetStyle = FindDockTarget();
+                    DrawDragRect();
+                }
+                return 1;
+            case WM_LBUTTONUP:
+                Drop();
+                return TRUE;
+            case WM_RBUTTONDOWN:
                 EndDragLoop();
                 return FALSE;
+            default:
+                ::DispatchMessageW(&msg);
+                return 1;
             }
-            break;
-        case WM_KEYUP:
-            if (msg.wParam == VK_CONTROL && m_bCtrl) {
-                m_bCtrl = FALSE;
-                m_dwTargetStyle = FindDockTarget();
-                DrawDragRect();
-            }
-            break;
-        case WM_LBUTTONUP:
-            Drop();
-            return TRUE;
-        case WM_RBUTTONDOWN:
-            EndDragLoop();
-            return FALSE;
-        default:
-            ::DispatchMessageW(&msg);
-            break;
-        }
-    }
-    EndDragLoop();
-    return FALSE;
+        },
+        [this] { EndDragLoop(); });
 }
 
 void CTkDragDockContext::Drop()

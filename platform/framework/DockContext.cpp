@@ -383,7 +383,8 @@ void CDockContext::EndResize()
     frame->RecalcLayout(TRUE);
 }
 
-BOOL CDockContext::Track()
+BOOL CDockContext::TrackCapture(const std::function<int(const MSG& msg, POINT screenPoint)>& handle,
+                                const std::function<void()>& cancel)
 {
     HWND bar = m_pBar->m_hWnd;
     ::SetCapture(bar);
@@ -394,51 +395,65 @@ BOOL CDockContext::Track()
                 ::WaitMessage();
             continue;
         }
-        switch (msg.message) {
-        case WM_QUIT:
+        if (msg.message == WM_QUIT) {
             // The loop is not the place to end the program: the main loop gets the request.
             ::PostQuitMessage(static_cast<int>(msg.wParam));
-            CancelLoop();
+            cancel();
             return FALSE;
-        case WM_MOUSEMOVE: {
-            POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(msg.lParam))),
-                        static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(msg.lParam)))};
+        }
+        POINT point{};
+        if (msg.message == WM_MOUSEMOVE) {
+            point = {static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(msg.lParam))),
+                     static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(msg.lParam)))};
             ::ClientToScreen(msg.hwnd, &point);
-            if (m_bDragging)
-                Move(point);
-            else
-                Stretch(point);
-            break;
         }
-        case WM_LBUTTONUP:
-            // A click is no drag: the first click of a double click must leave the bar where it is.
-            if (m_bDragging && m_ptLast == m_ptStart && !m_bForceFrame) {
-                CancelLoop();
-                return FALSE;
-            }
-            if (m_bDragging)
-                EndDrag();
-            else
-                EndResize();
-            return TRUE;
-        case WM_KEYDOWN:
-        case WM_KEYUP:
-            if (msg.wParam == VK_CONTROL)
-                UpdateState(&m_bForceFrame, msg.message == WM_KEYDOWN ? TRUE : FALSE);
-            if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-                CancelLoop();
-                return FALSE;
-            }
-            break;
-        case WM_RBUTTONDOWN:
-            CancelLoop();
-            return FALSE;
-        default:
-            ::DispatchMessageW(&msg);
-            break;
-        }
+        int answer = handle(msg, point);
+        if (answer != 1)
+            return answer;
     }
     // The capture went elsewhere.
-    CancelLoop();
+    cancel();
     return FALSE;
+}
+
+BOOL CDockContext::Track()
+{
+    return TrackCapture(
+        [this](const MSG& msg, POINT point) -> int {
+            switch (msg.message) {
+            case WM_MOUSEMOVE:
+                if (m_bDragging)
+                    Move(point);
+                else
+                    Stretch(point);
+                return 1;
+            case WM_LBUTTONUP:
+                // A click is no drag: the first click of a double click must leave the bar where it is.
+                if (m_bDragging && m_ptLast == m_ptStart && !m_bForceFrame) {
+                    CancelLoop();
+                    return FALSE;
+                }
+                if (m_bDragging)
+                    EndDrag();
+                else
+                    EndResize();
+                return TRUE;
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+                if (msg.wParam == VK_CONTROL)
+                    UpdateState(&m_bForceFrame, msg.message == WM_KEYDOWN ? TRUE : FALSE);
+                if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+                    CancelLoop();
+                    return FALSE;
+                }
+                return 1;
+            case WM_RBUTTONDOWN:
+                CancelLoop();
+                return FALSE;
+            default:
+                ::DispatchMessageW(&msg);
+                return 1;
+            }
+        },
+        [this] { CancelLoop(); });
 }

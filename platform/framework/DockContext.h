@@ -5,7 +5,10 @@
 // cancel. StartResize sizes a floating bar by its frame's border or corner. Every way out of a
 // loop erases the frame and gives the capture back.
 
+#include <functional>
+
 #include "platform/framework/Geometry.h"
+#include "platform/user/UserTypes.h"
 
 class CControlBar;
 class CDockBar;
@@ -64,6 +67,12 @@ public:
 protected:
     void InitLoop();
     BOOL Track();
+    // The bar's capture loop: takes the capture and hands every message to handle, the loop's
+    // mouse moves with their screen point. handle answers 1 to go on, or ends the loop with what
+    // it answers otherwise. A quit request ends it too (cancel, then FALSE) and is posted again for
+    // the main loop; so does the capture going elsewhere.
+    BOOL TrackCapture(const std::function<int(const MSG& msg, POINT screenPoint)>& handle,
+                      const std::function<void()>& cancel);
     void DrawFocusRect(BOOL removeRect = FALSE);
     void UpdateState(BOOL* flag, BOOL value);
 
