@@ -61,21 +61,7 @@ void CTkDockbarSkinClassic::DrawCaption(CDC* dc, CTkSizeControlBar* bar)
         title.font = solid ? &m_solidCaptionFont : &m_titleFont;
         title.turned = horz;
         title.transparent = TRUE;
-        CSize size = TkMeasureTitle(dc, title);
-        // Cut to the caption along it, centred across it with an odd pixel before the text.
-        if (horz) {
-            int along = std::min<int>(size.cx, std::max<int>(text.Height(), 0));
-            int before = (text.Width() - size.cy + 1) / 2;
-            CRect box(text.left + before, text.bottom - along, text.left + before + size.cy, text.bottom);
-            TkDrawTitle(dc, title, box);
-            gripperStart = box.top - 3;
-        } else {
-            int along = std::min<int>(size.cx, std::max<int>(text.Width(), 0));
-            int before = (text.Height() - size.cy + 1) / 2;
-            CRect box(text.left, text.top + before, text.left + along, text.top + before + size.cy);
-            TkDrawTitle(dc, title, box);
-            gripperStart = box.right + 3;
-        }
+        gripperStart = TkDrawTitleInCaption(dc, title, text);
     }
     if (solid)
         return;

@@ -136,3 +136,20 @@ void TkDrawTitle(CDC* dc, const TkCaptionTitle& title, const CRect& box)
     dc->RestoreDC(saved);
     turned.DeleteObject();
 }
+
+int TkDrawTitleInCaption(CDC* dc, const TkCaptionTitle& title, const CRect& text)
+{
+    CSize size = TkMeasureTitle(dc, title);
+    if (title.turned) {
+        int along = std::min<int>(size.cx, std::max<int>(text.Height(), 0));
+        int before = (text.Width() - size.cy + 1) / 2;
+        CRect box(text.left + before, text.bottom - along, text.left + before + size.cy, text.bottom);
+        TkDrawTitle(dc, title, box);
+        return box.top - 3;
+    }
+    int along = std::min<int>(size.cx, std::max<int>(text.Width(), 0));
+    int before = (text.Height() - size.cy + 1) / 2;
+    CRect box(text.left, text.top + before, text.left + along, text.top + before + size.cy);
+    TkDrawTitle(dc, title, box);
+    return box.right + 3;
+}

@@ -36,3 +36,6 @@ struct TkCaptionTitle {
 CSize TkMeasureTitle(CDC* dc, const TkCaptionTitle& title);
 // Draws the title in the box; the box's long side runs along the text.
 void TkDrawTitle(CDC* dc, const TkCaptionTitle& title, const CRect& box);
+// Draws the title in the caption's text area, cut to it along the text and centred across it
+// (an odd pixel before the text); answers where the gripper begins, 3 pixels past the title.
+int TkDrawTitleInCaption(CDC* dc, const TkCaptionTitle& title, const CRect& text);

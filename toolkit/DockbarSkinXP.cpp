@@ -65,20 +65,7 @@ void CTkDockbarSkinXP::DrawCaption(CDC* dc, CTkSizeControlBar* bar)
         title.colour = ::GetSysColor(solid ? COLOR_CAPTIONTEXT : COLOR_WINDOWTEXT);
         title.font = &m_titleFont;
         title.turned = horz;
-        CSize size = TkMeasureTitle(dc, title);
-        if (horz) {
-            int along = std::min<int>(size.cx, std::max<int>(text.Height(), 0));
-            int before = (text.Width() - size.cy + 1) / 2;
-            CRect box(text.left + before, text.bottom - along, text.left + before + size.cy, text.bottom);
-            TkDrawTitle(dc, title, box);
-            gripperStart = box.top - 3;
-        } else {
-            int along = std::min<int>(size.cx, std::max<int>(text.Width(), 0));
-            int before = (text.Height() - size.cy + 1) / 2;
-            CRect box(text.left, text.top + before, text.left + along, text.top + before + size.cy);
-            TkDrawTitle(dc, title, box);
-            gripperStart = box.right + 3;
-        }
+        gripperStart = TkDrawTitleInCaption(dc, title, text);
     }
     if (solid || !m_pSkin)
         return;

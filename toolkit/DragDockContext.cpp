@@ -44,20 +44,6 @@ void ShiftToCursor(CRect& rect, int x)
         rect.OffsetRect(x - rect.right, 0);
 }
 
-void InvertFrame(HDC dc, const CRect& rect, CSize size, HBRUSH brush)
-{
-    if (!dc || rect.IsRectEmpty())
-        return;
-    HGDIOBJ old = SelectObject(dc, brush);
-    int width = rect.Width(), height = rect.Height();
-    int sx = std::min<int>(size.cx, width), sy = std::min<int>(size.cy, height);
-    PatBlt(dc, rect.left, rect.top, width, sy, PATINVERT);
-    PatBlt(dc, rect.left, rect.bottom - sy, width, sy, PATINVERT);
-    PatBlt(dc, rect.left, rect.top + sy, sx, height - 2 * sy, PATINVERT);
-    PatBlt(dc, rect.right - sx, rect.top + sy, sx, height - 2 * sy, PATINVERT);
-    SelectObject(dc, old);
-}
-
 } // namespace
 
 CTkDragDockContext::CTkDragDockContext(CControlBar* bar) : CDockContext(bar) {}

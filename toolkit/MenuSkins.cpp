@@ -293,17 +293,23 @@ void CTkMenuSkinXP::DrawCheckFrame(CDC* dc, UINT state, const RECT&, const RECT&
     Frame(hdc, rect, m_pSkin->GetHighlightBorderColor());
 }
 
+bool CTkMenuSkinXP::DrawDisabledImage(CDC* dc, UINT state, const TkMenuItemImage& image, int index, const RECT& rect)
+{
+    if (!(state & TKMS_DISABLED))
+        return false;
+    HBRUSH shadow = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
+    DrawImageState(dc, image, index, rect.left, rect.top, shadow, DSS_MONO);
+    ::DeleteObject(shadow);
+    return true;
+}
+
 void CTkMenuSkinXP::DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& image, const RECT& rect)
 {
     int index = dc ? ImageFor(state, image) : -1;
     if (index < 0)
         return;
-    if (state & TKMS_DISABLED) {
-        HBRUSH shadow = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
-        DrawImageState(dc, image, index, rect.left, rect.top, shadow, DSS_MONO);
-        ::DeleteObject(shadow);
+    if (DrawDisabledImage(dc, state, image, index, rect))
         return;
-    }
     if ((state & TKMS_SELECTED) && !(state & TKMS_CHECKED)) {
         // Lifted: its shape in the shadow colour below and right, the image one pixel up and left.
         HBRUSH shadow = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
@@ -380,12 +386,8 @@ void CTkMenuSkin2003::DrawItemImage(CDC* dc, UINT state, const TkMenuItemImage& 
     int index = dc ? ImageFor(state, image) : -1;
     if (index < 0)
         return;
-    if (state & TKMS_DISABLED) {
-        HBRUSH shadow = ::CreateSolidBrush(::GetSysColor(COLOR_BTNSHADOW));
-        DrawImageState(dc, image, index, rect.left, rect.top, shadow, DSS_MONO);
-        ::DeleteObject(shadow);
+    if (DrawDisabledImage(dc, state, image, index, rect))
         return;
-    }
     // Never lifted: a selected image stays in its place.
     ImageList_Draw(image.images, index, dc->GetSafeHdc(), rect.left, rect.top, ILD_TRANSPARENT);
 }

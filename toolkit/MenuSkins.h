@@ -47,6 +47,9 @@ public:
     virtual void FillMenuArea(HDC dc, const RECT& rect);
 
 protected:
+    // A disabled item's image, one-coloured in the shadow colour; false when the item is enabled.
+    bool DrawDisabledImage(CDC* dc, UINT state, const TkMenuItemImage& image, int index, const RECT& rect);
+
     CTkSkinXP* m_pSkin;
     int m_metrics[MetricCount] = {3, 5, 15, 12, 6, 10, 4, 3, 16, 16};
 };

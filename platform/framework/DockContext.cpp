@@ -40,7 +40,9 @@ void KeepPointInside(CRect& rect, CPoint point)
         rect.OffsetRect(0, point.y - (rect.top + rect.Height() / 2));
 }
 
-void InvertFrame(HDC dc, const CRect& rect, CSize size, HBRUSH brush)
+} // namespace
+
+void CDockContext::InvertFrame(HDC dc, const CRect& rect, CSize size, HBRUSH brush)
 {
     if (!dc || rect.IsRectEmpty())
         return;
@@ -54,7 +56,6 @@ void InvertFrame(HDC dc, const CRect& rect, CSize size, HBRUSH brush)
     PatBlt(dc, rect.right - sx, rect.top + sy, sx, height - 2 * sy, PATINVERT);
     SelectObject(dc, old);
 }
-} // namespace
 
 CDockContext::CDockContext(CControlBar* bar) : m_pBar(bar), m_pDockSite(bar ? bar->GetDockingFrame() : nullptr) { }
 

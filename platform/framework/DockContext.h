@@ -74,6 +74,8 @@ protected:
     BOOL TrackCapture(const std::function<int(const MSG& msg, POINT screenPoint)>& handle,
                       const std::function<void()>& cancel);
     void DrawFocusRect(BOOL removeRect = FALSE);
+    // Inverts a frame of size's thickness around rect's inside with brush (PATINVERT).
+    static void InvertFrame(HDC dc, const CRect& rect, CSize size, HBRUSH brush);
     void UpdateState(BOOL* flag, BOOL value);
 
 private:
