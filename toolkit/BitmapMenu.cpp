@@ -299,14 +299,15 @@ void CTkBitmapMenu::DrawItem(LPDRAWITEMSTRUCT draw)
     skin->LayoutItem(rect, layout, m_record);
     bool hasImage = m_images && item->image >= 0 && item->image < ImageList_GetImageCount(m_images)
                     && (!item->checkImage || (state & TKMS_CHECKED));
-    RECT none{};
-    skin->DrawItemBackground(&dc, state, rect, layout.text, hasImage ? layout.image : none, m_record);
+    skin->DrawItemBackground(&dc, state, rect, layout.text, layout.image, m_record);
     if (item->expand) {
         skin->DrawExpandArrow(&dc, rect, state);
         dc.Detach();
         return;
     }
-    skin->DrawCheckFrame(&dc, state, rect, layout.check);
+    // A frame stands for a check mark or around an image, never around nothing.
+    if (hasImage || (state & TKMS_CHECKED))
+        skin->DrawCheckFrame(&dc, state, rect, layout.check);
     if (hasImage)
         skin->DrawItemImage(&dc, state, TkMenuItemImage{m_images, item->image, item->checkImage, item->selectedImage},
             layout.image);
