@@ -31,6 +31,7 @@
 #include "toolkit/MenuBarButtonWnd.h"
 #include "toolkit/MenuShadow.h"
 #include "toolkit/MenuSkins.h"
+#include "toolkit/Skin2003.h"
 #include "toolkit/SkinXP.h"
 #include "toolkit/SkinnedApp.h"
 
@@ -106,6 +107,8 @@ protected:
     }
     void TearDown() override
     {
+        if (barMenu)
+            ::DestroyMenu(barMenu);
         owner.DestroyWindow();
         ImageList_Destroy(images);
         ToolbarTest::TearDown();
@@ -171,9 +174,31 @@ protected:
         return platform::ui::ColorFromPixel(screen.At(x, y)) & 0xFFFFFF;
     }
 
+    // A menu bar on the frame with two drop-down buttons, "&Task" and "&Help".
+    std::unique_ptr<CTkMenuBar> MakeMenuBar()
+    {
+        barMenu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TEST_MENU));
+        auto bar = std::make_unique<CTkMenuBar>();
+        EXPECT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 300));
+        bar->SetMenu(barMenu);
+        TBBUTTON buttons[2]{};
+        for (int i = 0; i < 2; ++i) {
+            buttons[i].idCommand = i + 1;
+            buttons[i].fsState = TBSTATE_ENABLED;
+            buttons[i].fsStyle = TBSTYLE_DROPDOWN;
+            buttons[i].iString = -1;
+        }
+        bar->SendMessage(TB_ADDBUTTONSW, 2, reinterpret_cast<LPARAM>(buttons));
+        bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, 0);
+        bar->SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(44, 22));
+        bar->MoveWindow(0, 0, 400, 24);
+        return bar;
+    }
+
     HIMAGELIST images = nullptr;
     CMDIFrameWnd* frame = nullptr;
     CWnd owner;
+    HMENU barMenu = nullptr;
 };
 
 TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassicPassesAllOn)
@@ -430,21 +455,7 @@ TEST_F(MenuPopupTest, PaintsAndPrintsLeaveNoGdiObjectBehind)
 // A menu bar whose first button has its popup open, as a person sees it.
 TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
 {
-    HMENU barMenu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TEST_MENU));
-    auto bar = std::make_unique<CTkMenuBar>();
-    ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 300));
-    bar->SetMenu(barMenu);
-    TBBUTTON buttons[2]{};
-    for (int i = 0; i < 2; ++i) {
-        buttons[i].idCommand = i + 1;
-        buttons[i].fsState = TBSTATE_ENABLED;
-        buttons[i].fsStyle = TBSTYLE_DROPDOWN;
-        buttons[i].iString = -1;
-    }
-    bar->SendMessage(TB_ADDBUTTONSW, 2, reinterpret_cast<LPARAM>(buttons));
-    bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, 0);
-    bar->SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(44, 22));
-    bar->MoveWindow(0, 0, 400, 24);
+    auto bar = MakeMenuBar();
     for (const Look& look : Looks) {
         SCOPED_TRACE(look.file);
         Select(look);
@@ -488,7 +499,114 @@ TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
         button.DestroyWindow();
     }
     bar.reset();
-    ::DestroyMenu(barMenu);
+}
+
+TEST_F(MenuPopupTest, TheButtonFrameIsOpenTowardsThePopupWithItsShadowBeside)
+{
+    auto bar = MakeMenuBar();
+    struct Case {
+        UINT side;
+        bool open[4]; // top, right, bottom, left
+        bool rightShadow;
+    } cases[] = {
+        {CTkMenuBarButtonWnd::PopupBelow, {false, false, true, false}, true},
+        {CTkMenuBarButtonWnd::PopupRight, {false, true, false, false}, false},
+        {CTkMenuBarButtonWnd::PopupAbove, {true, false, false, false}, true},
+        {CTkMenuBarButtonWnd::PopupLeft, {false, false, false, true}, false},
+    };
+    for (const Look& look : {Looks[1], Looks[3]}) {
+        Select(look);
+        auto* xp = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+        ASSERT_NE(xp, nullptr);
+        bool is2003 = std::string(look.file) != "officexp";
+        COLORREF border = is2003 ? xp->GetMenuBorderColor() : GetSysColor(COLOR_BTNSHADOW);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << look.file << " side " << c.side);
+            bar->Invalidate();
+            TestDriver::PumpUntilIdle();
+            CTkMenuBarButtonWnd button;
+            ASSERT_TRUE(button.Open(bar.get(), 0, c.side));
+            TestDriver::PumpUntilIdle();
+            EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CTkMenuBarButtonWnd)));
+            RECT r = button.GetButtonRect();
+            auto shown = platform::ui::ComposeScreen();
+            auto behind = platform::ui::ComposeScreen(button.GetSafeHwnd());
+            int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+            POINT sides[] = {{midX, r.top}, {r.right - 1, midY}, {midX, r.bottom - 1}, {r.left, midY}};
+            for (int i = 0; i < 4; ++i) {
+                COLORREF got = ScreenPixel(*shown, sides[i].x, sides[i].y);
+                if (c.open[i])
+                    EXPECT_NE(Rgb(got), Rgb(border)) << "side " << i;
+                else
+                    EXPECT_EQ(Rgb(got), Rgb(border)) << "side " << i;
+            }
+            // The shadow beside the button: darkest next to it.
+            POINT shade = c.rightShadow ? POINT{r.right, midY} : POINT{midX, r.bottom};
+            EXPECT_EQ(Rgb(ScreenPixel(*shown, shade.x, shade.y)),
+                Rgb(TkDarkenColor(ScreenPixel(*behind, shade.x, shade.y), 60)));
+            if (is2003) {
+                // The face is the gradient from the pale colour at the top.
+                COLORREF top = ScreenPixel(*shown, midX, r.top + 1);
+                COLORREF pale = static_cast<CTkSkin2003*>(xp)->GetPaleColor();
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(static_cast<int>(top >> shift & 0xFF), static_cast<int>(pale >> shift & 0xFF), 12);
+            }
+            button.DestroyWindow();
+        }
+    }
+}
+
+TEST_F(MenuPopupTest, TheMenuFrameOfAWindowInTheXPLook)
+{
+    Select(Looks[1]);
+    GreyScreen();
+    auto* xp = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+    ASSERT_NE(xp, nullptr);
+    HWND window = skintest::CreatePlainWindow(WS_POPUP | WS_VISIBLE, RECT{600, 100, 720, 180});
+    TestDriver::PumpUntilIdle();
+    xp->GetMenuSkin()->DrawMenuFrame(window);
+    auto shown = platform::ui::ComposeScreen();
+    struct Probe {
+        POINT at;
+        COLORREF colour;
+    } probes[] = {
+        {{600, 140}, GetSysColor(COLOR_BTNSHADOW)}, {{719, 179}, GetSysColor(COLOR_BTNSHADOW)},
+        {{605, 101}, xp->GetMenuBackgroundColor()}, {{605, 102}, xp->GetBarBackgroundColor()},
+        // The column is as wide as the icons (16) + metric 1 (3) + 7, from the border in.
+        {{626, 140}, xp->GetBarBackgroundColor()}, {{627, 140}, xp->GetMenuBackgroundColor()},
+        {{605, 178}, xp->GetMenuBackgroundColor()}, {{660, 140}, xp->GetMenuBackgroundColor()},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Rgb(ScreenPixel(*shown, p.at.x, p.at.y)), Rgb(p.colour)) << p.at.x << "," << p.at.y;
+    ::DestroyWindow(window);
+}
+
+TEST_F(MenuPopupTest, AnOpenPopupFollowsASwitchOfLookAndForgetsPositionsLeftBehind)
+{
+    Select(Looks[1]);
+    auto* xp = dynamic_cast<CTkMenuSkinXP*>(Skinned().GetCurrentSkin()->GetMenuSkin());
+    ASSERT_NE(xp, nullptr);
+    TaskMenu menu(images);
+    Track(menu, POINT{300, 200}, [&](HWND popup) {
+        EXPECT_EQ(xp->RememberedPositionCount(), 1u);
+        // Classic, then no set at all: the popup's messages go to its own procedure.
+        for (LPCWSTR name : {u"Classic", u"No such look"}) {
+            SCOPED_TRACE(testing::Message() << std::string(name, name + std::char_traits<char16_t>::length(name)).c_str());
+            Skinned().SelectSkin(name);
+            ::RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+            HDC dc = ::GetDC(popup);
+            EXPECT_EQ(::SendMessageW(popup, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+            ::ReleaseDC(popup, dc);
+            int width = 0, height = 0;
+            std::vector<COLORREF> printed = Printed(popup, width, height);
+            EXPECT_EQ(Rgb(printed[static_cast<std::size_t>(width) + width / 2]), Rgb(GetSysColor(COLOR_3DHILIGHT)));
+        }
+    });
+    // Destroyed under another look: the XP skin was not told, and forgets it at its next popup.
+    EXPECT_EQ(xp->RememberedPositionCount(), 1u);
+    Select(Looks[1]);
+    Track(menu, POINT{300, 200}, [&](HWND) { EXPECT_EQ(xp->RememberedPositionCount(), 1u); });
+    EXPECT_EQ(xp->RememberedPositionCount(), 0u);
 }
 
 } // namespace
