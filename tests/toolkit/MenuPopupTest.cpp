@@ -209,6 +209,8 @@ TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassi
         bool office = std::string(look.file) != "classic";
         auto* xp = dynamic_cast<CTkMenuSkinXP*>(Skinned().GetCurrentSkin()->GetMenuSkin());
         TaskMenu menu(images);
+        EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CTkBitmapMenu)));
+        EXPECT_TRUE(menu.recent.IsKindOf(RUNTIME_CLASS(CMenu)));
         Track(menu, POINT{500, 200}, [&](HWND popup) {
             EXPECT_EQ(CTkBitmapMenu::GetTrackedMenu(), &menu);
             auto& popups = menu.GetMenuRecord().popups;
