@@ -611,4 +611,34 @@ TEST_F(MenuPopupTest, AnOpenPopupFollowsASwitchOfLookAndForgetsPositionsLeftBehi
     EXPECT_EQ(xp->RememberedPositionCount(), 0u);
 }
 
+TEST_F(MenuPopupTest, TheEdgeSharedWithTheButtonIsOpenOnEachSide)
+{
+    Select(Looks[1]);
+    auto* xp = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+    ASSERT_NE(xp, nullptr);
+    struct Case {
+        const char* side;
+        RECT button;
+        POINT at;
+        UINT flags;
+        POINT gap, border; // on the popup's edge: beside the button, and past it
+    } cases[] = {
+        {"below", {200, 100, 244, 122}, {200, 122}, TPM_VERTICAL, {222, 122}, {260, 122}},
+        {"above", {200, 740, 244, 762}, {200, 762}, TPM_VERTICAL, {222, 739}, {260, 739}},
+        {"right", {100, 300, 144, 322}, {144, 300}, 0, {144, 310}, {144, 340}},
+        {"left", {900, 300, 944, 322}, {900, 300}, 0, {899, 310}, {899, 340}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        TaskMenu menu(images);
+        TestDriver::QueueModalStep([&](HWND) {
+            auto shown = platform::ui::ComposeScreen();
+            EXPECT_EQ(Rgb(ScreenPixel(*shown, c.gap.x, c.gap.y)), Rgb(xp->GetBarBackgroundColor()));
+            EXPECT_EQ(Rgb(ScreenPixel(*shown, c.border.x, c.border.y)), Rgb(xp->GetMenuBorderColor()));
+            EndMenu();
+        });
+        menu.TrackPopupMenu(TPM_RETURNCMD | c.flags, c.at.x, c.at.y, &owner, &c.button);
+    }
+}
+
 } // namespace
