@@ -181,12 +181,14 @@ protected:
         auto bar = std::make_unique<CTkMenuBar>();
         EXPECT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 300));
         bar->SetMenu(barMenu);
+        // The texts for the Classic look, which shows the control's own buttons.
+        bar->SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(u"Task\0Help\0"));
         TBBUTTON buttons[2]{};
         for (int i = 0; i < 2; ++i) {
             buttons[i].idCommand = i + 1;
             buttons[i].fsState = TBSTATE_ENABLED;
             buttons[i].fsStyle = TBSTYLE_DROPDOWN;
-            buttons[i].iString = -1;
+            buttons[i].iString = i;
         }
         bar->SendMessage(TB_ADDBUTTONSW, 2, reinterpret_cast<LPARAM>(buttons));
         bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, 0);
@@ -457,6 +459,8 @@ TEST_F(MenuPopupTest, PaintsAndPrintsLeaveNoGdiObjectBehind)
 // A menu bar whose first button has its popup open, as a person sees it.
 TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
 {
+    // The frame's own menu bar gives way to the toolkit's.
+    ::SetMenu(frame->GetSafeHwnd(), nullptr);
     auto bar = MakeMenuBar();
     for (const Look& look : Looks) {
         SCOPED_TRACE(look.file);
