@@ -217,8 +217,9 @@ TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassi
             EXPECT_EQ(CTkBitmapMenu::GetTrackedMenu(), &menu);
             auto& popups = menu.GetMenuRecord().popups;
             ASSERT_EQ(popups.size(), office ? 1u : 0u);
-            if (office)
+            if (office) {
                 EXPECT_EQ(popups.front().hwnd, popup);
+            }
             // Office: the erase is swallowed; Classic: the window's own erase answers.
             HDC dc = ::GetDC(popup);
             EXPECT_EQ(::SendMessageW(popup, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), office ? 0 : 1);
@@ -228,8 +229,9 @@ TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassi
             ::GetClientRect(popup, &client);
             EXPECT_EQ(window.right - window.left - client.right, office ? 10 : 6);
             EXPECT_EQ(window.bottom - window.top - client.bottom, office ? 10 : 6);
-            if (xp)
+            if (xp) {
                 EXPECT_EQ(xp->RememberedPositionCount(), 1u);
+            }
             int width = 0, height = 0;
             std::vector<COLORREF> printed = Printed(popup, width, height);
             if (!office) {
