@@ -552,6 +552,9 @@ TEST_F(MenuPopupTest, TheButtonFrameIsOpenTowardsThePopupWithItsShadowBeside)
             POINT shade = c.rightShadow ? POINT{r.right, midY} : POINT{midX, r.bottom};
             EXPECT_EQ(Rgb(ScreenPixel(*shown, shade.x, shade.y)),
                 Rgb(TkDarkenColor(ScreenPixel(*behind, shade.x, shade.y), 60)));
+            // The other strip shows the screen as it was.
+            POINT plain = c.rightShadow ? POINT{midX, r.bottom + 1} : POINT{r.right + 1, midY};
+            EXPECT_EQ(Rgb(ScreenPixel(*shown, plain.x, plain.y)), Rgb(ScreenPixel(*behind, plain.x, plain.y)));
             if (is2003) {
                 // The face is the gradient from the pale colour at the top.
                 COLORREF top = ScreenPixel(*shown, midX, r.top + 1);
