@@ -44,6 +44,7 @@ BOOL CTkMenuBarButtonWnd::Open(CTkCoolToolBar* toolbar, int button, UINT side)
     m_nSide = side;
     m_bShadowSaved = false;
     m_shadowPixels.clear();
+    m_screenBehind.clear();
     CWnd* top = toolbar->GetTopLevelParent();
     const int s = TkMenuShadowSize;
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, AfxRegisterWndClass(0), u"", WS_POPUP, rect.left, rect.top,
@@ -81,10 +82,19 @@ void CTkMenuBarButtonWnd::OnPaint()
     // own pressed look.
     RECT screen{};
     ::GetWindowRect(m_hWnd, &screen);
-    auto behind = platform::ui::ComposeScreen(m_hWnd);
-    for (int y = screen.top; y < screen.bottom; ++y)
-        for (int x = screen.left; x < screen.right; ++x)
-            if (behind->Contains(x, y))
-                ::SetPixelV(dc, x - screen.left, y - screen.top, platform::ui::ColorFromPixel(behind->At(x, y)));
+    int width = screen.right - screen.left, height = screen.bottom - screen.top;
+    if (m_screenBehind.size() != static_cast<std::size_t>(std::max(0, width * height))) {
+        auto behind = platform::ui::ComposeScreen(m_hWnd);
+        m_screenBehind.clear();
+        for (int y = screen.top; y < screen.bottom; ++y)
+            for (int x = screen.left; x < screen.right; ++x)
+                m_screenBehind.push_back(
+                    behind->Contains(x, y) ? platform::ui::ColorFromPixel(behind->At(x, y)) : CLR_INVALID);
+    }
+    std::size_t index = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, ++index)
+            if (m_screenBehind[index] != CLR_INVALID)
+                ::SetPixelV(dc, x, y, m_screenBehind[index]);
     ::EndPaint(m_hWnd, &ps);
 }

@@ -37,6 +37,8 @@ public:
     // The screen under the shadow, read at the first paint.
     std::vector<COLORREF> m_shadowPixels;
     bool m_bShadowSaved = false;
+    // The whole screen under the window, read at the first Classic paint.
+    std::vector<COLORREF> m_screenBehind;
 
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);

@@ -392,7 +392,8 @@ TEST_F(MenuPopupTest, LongTextsAndPopupsTallerThanTheScreenStayInBounds)
         menu.AppendItem(1, longText.c_str(), 0);
         menu.AppendItem(2, longAccelerator.c_str());
         for (int i = 0; i < 60; ++i)
-            menu.AppendItem(static_cast<UINT>(10 + i), u"Item", i % 3 - 1, i % 2 ? TKMS_RARE : 0);
+            // Images -1, in the list, and past its end.
+            menu.AppendItem(static_cast<UINT>(10 + i), u"Item", i % 4 - 1, i % 2 ? TKMS_RARE : 0);
         Track(menu, POINT{10, 10}, [&](HWND popup) {
             RECT window = TestDriver::ScreenRect(popup);
             EXPECT_LE(window.right - window.left, screen.cx + 10);
@@ -431,9 +432,12 @@ TEST_F(MenuPopupTest, PrintingDispatchesPendingPaintsAndKeepsOtherMessages)
 
 TEST_F(MenuPopupTest, PaintsAndPrintsLeaveNoGdiObjectBehind)
 {
+    auto bar = MakeMenuBar();
     for (const Look& look : Looks) {
         SCOPED_TRACE(look.file);
         Select(look);
+        CTkMenuBarButtonWnd button;
+        ASSERT_TRUE(button.Open(bar.get(), 0, CTkMenuBarButtonWnd::PopupBelow));
         TaskMenu menu(images);
         Track(menu, POINT{300, 200}, [&](HWND popup) {
             HDC screen = ::GetDC(nullptr);
@@ -442,6 +446,7 @@ TEST_F(MenuPopupTest, PaintsAndPrintsLeaveNoGdiObjectBehind)
             ::ReleaseDC(nullptr, screen);
             HGDIOBJ old = ::SelectObject(dc, bitmap);
             auto paint = [&] {
+                ::RedrawWindow(button.GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
                 ::SendMessageW(popup, WM_NCPAINT, 1, 0);
                 ::RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
                 ::SendMessageW(popup, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_NONCLIENT | PRF_CLIENT);
@@ -455,6 +460,7 @@ TEST_F(MenuPopupTest, PaintsAndPrintsLeaveNoGdiObjectBehind)
             ::DeleteObject(bitmap);
             ::DeleteDC(dc);
         });
+        button.DestroyWindow();
     }
 }
 
