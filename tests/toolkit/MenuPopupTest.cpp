@@ -143,7 +143,8 @@ protected:
             std::vector<HWND> open = TestDriver::OpenMenus();
             ASSERT_FALSE(open.empty());
             step(open.back());
-            if (close)
+            // A step that stopped on a failure closes the menu, or the loop would wait for ever.
+            if (close || HasFatalFailure())
                 EndMenu();
         });
         menu.TrackPopupMenu(TPM_RETURNCMD, at.x, at.y, &owner, button);
@@ -259,22 +260,36 @@ TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassi
 TEST_F(MenuPopupTest, ASubMenuGetsItsOwnRecordNewestFirst)
 {
     Select(Looks[1]);
+    GreyScreen();
     TaskMenu menu(images);
+    std::vector<HWND> seen;
     Track(menu, POINT{300, 150}, [&](HWND) {
         // The sub-menu item is the seventh; the right arrow opens it.
         for (int i = 0; i < 6; ++i)
             TestDriver::PressKey(VK_DOWN);
         TestDriver::PressKey(VK_RIGHT);
         TestDriver::QueueModalStep([&](HWND) {
+            EndMenu();
             std::vector<HWND> open = TestDriver::OpenMenus();
+            seen = open;
             ASSERT_EQ(open.size(), 2u);
             auto& popups = menu.GetMenuRecord().popups;
             ASSERT_EQ(popups.size(), 2u);
             EXPECT_EQ(popups.front().hwnd, open.back());
             EXPECT_EQ(popups.back().hwnd, open.front());
-            EndMenu();
+            // The sub-menu's shadow falls on its parent.
+            RECT parent = TestDriver::ScreenRect(open.front()), child = TestDriver::ScreenRect(open.back());
+            RECT area{};
+            ::UnionRect(&area, &parent, &child);
+            auto shown = platform::ui::ComposeScreen();
+            platform::ui::DibSurface picture(area.right - area.left, area.bottom - area.top);
+            for (int y = 0; y < picture.Height(); ++y)
+                for (int x = 0; x < picture.Width(); ++x)
+                    picture.Row(y)[x] = shown->At(area.left + x, area.top + y) & 0xFFFFFF;
+            testsupport::ExpectSameAsReference(picture, "toolkit", "menu-popup-officexp-submenu");
         });
-    });
+    }, nullptr, false);
+    EXPECT_FALSE(seen.empty()) << "the sub-menu opened";
 }
 
 TEST_F(MenuPopupTest, TheShadowDarkensAUniformGreyByColumnAndStaysTheSameOnRepaints)
@@ -492,6 +507,7 @@ TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
                 TestDriver::MoveMouse(POINT{(items[1].screen.left + items[1].screen.right) / 2,
                     (items[1].screen.top + items[1].screen.bottom) / 2});
                 TestDriver::QueueModalStep([&, window](HWND) {
+                EndMenu();
                 auto shown = platform::ui::ComposeScreen();
                 RECT area{opener.left - 8, opener.top - 8, window.right + 8, window.bottom + 8};
                 platform::ui::DibSurface picture(area.right - area.left, area.bottom - area.top);
@@ -506,7 +522,6 @@ TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
                     int middle = (opener.left + opener.right) / 2;
                     EXPECT_NE(Rgb(ScreenPixel(*shown, middle, window.top)), Rgb(GetSysColor(COLOR_BTNSHADOW)));
                 }
-                EndMenu();
                 });
             },
             &opener, false);
