@@ -11,6 +11,7 @@
 #include "platform/controls/UpDownCodes.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DrawText.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
@@ -338,6 +339,111 @@ TEST_F(TabSkinTest, TheClassicSkinWritesVerticalTextsAgainOnlyUnderVisualStyles)
         ::DestroyWindow(parent);
         parent = nullptr;
     }
+}
+
+TEST_F(TabSkinTest, TheCurrentFlatTabOpensIntoThePageAndTheOthersCloseAlongIt)
+{
+    struct Case {
+        LPCWSTR set;
+        DWORD style;
+    } cases[] = {
+        {u"Office XP", 0},
+        {u"Office XP", TCS_BOTTOM},
+        {u"Office 2003", 0},
+        {u"Office 2003", TCS_BOTTOM},
+    };
+    const COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        MakeTabs(c.style, 300, {u"General", u"Schedule", u"Filters"});
+        ::SendMessageW(tab->m_hWnd, TCM_SETCURSEL, 1, 0);
+        ASSERT_TRUE(Skinned().SelectSkin(c.set));
+        Repaint(parent);
+        bool bottom = (c.style & TCS_BOTTOM) != 0;
+        RECT display = Display(), current = ItemRect(1), other = ItemRect(0), client;
+        tab->GetClientRect(&client);
+        // The strip's line, the frame's edge, and the rows between them.
+        int line = bottom ? display.bottom + 2 : display.top - 3;
+        int frameEdge = bottom ? display.bottom - 2 : display.top;
+        COLORREF stripLine = bottom ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        int middle = (current.left + current.right) / 2;
+        for (int y = std::min(line, frameEdge) + 1; y < std::max(line, frameEdge); ++y)
+            EXPECT_NE(Rgb(ScreenPixel(tab->m_hWnd, middle, y)), Rgb(shadow)) << "row " << y;
+        for (int y : {line, bottom ? line - 1 : line + 1}) {
+            COLORREF under = ScreenPixel(tab->m_hWnd, middle, y);
+            EXPECT_NE(Rgb(under), Rgb(stripLine)) << "the current tab is open at row " << y;
+            EXPECT_NE(Rgb(under), Rgb(shadow)) << "the current tab is open at row " << y;
+        }
+        // An inactive tab is closed by the skin's line where the strip's line runs, and the
+        // strip's own line goes on past the last tab.
+        EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, other.left + 5, line)), Rgb(shadow));
+        EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, client.right - 4, line)), Rgb(stripLine));
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+    }
+}
+
+TEST_F(TabSkinTest, TheClassicRepairWritesEachVerticalTextOnceWhereTheThemedControlLostIt)
+{
+    environment.themesActive = true;
+    platform::ui::SetEnvironment(environment);
+    ASSERT_TRUE(Skinned().SelectSkin(u"Classic"));
+    const char16_t* names[] = {u"General", u"Schedule"};
+    MakeTabs(TCS_VERTICAL | TCS_MULTILINE, 200, {names[0], names[1]});
+    HWND plain = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | TCS_VERTICAL | TCS_MULTILINE, 10,
+        120, 200, 100, parent, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = const_cast<LPWSTR>(names[i]);
+        ::SendMessageW(plain, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+    Repaint(parent);
+    RECT client;
+    tab->GetClientRect(&client);
+    auto picture = [&](HWND hwnd) {
+        auto canvas = std::make_unique<Canvas>(client.right, client.bottom);
+        HDC dc = ::GetDC(hwnd);
+        ::BitBlt(canvas->dc()->GetSafeHdc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        ::ReleaseDC(hwnd, dc);
+        return canvas;
+    };
+    auto skinned = picture(tab->m_hWnd);
+    auto themed = picture(plain);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    // The themed control writes no text inside its tabs.
+    for (int i = 0; i < 2; ++i) {
+        RECT item = ItemRect(i);
+        for (int y = item.top + 3; y < item.bottom - 3; ++y)
+            for (int x = item.left + 3; x < item.right - 3; ++x)
+                ASSERT_EQ(Rgb(themed->Pixel(x, y)), Rgb(face)) << "item " << i << " at " << x << "," << y;
+    }
+    // Each text written once: the skinned control differs from the themed one by no more ink
+    // than the texts take when written alone, in the turned menu font.
+    Canvas alone(client.right, client.bottom, face);
+    HFONT font = TkCreateMenuFont(900);
+    HGDIOBJ old = ::SelectObject(alone.dc()->GetSafeHdc(), font);
+    ::SetBkMode(alone.dc()->GetSafeHdc(), TRANSPARENT);
+    int ink = 0;
+    for (int i = 0; i < 2; ++i) {
+        RECT blank{0, 0, client.right, client.bottom};
+        alone.dc()->FillSolidRect(&blank, face);
+        RECT at{40, 90, 60, 110};
+        ::DrawTextW(alone.dc()->GetSafeHdc(), names[i], -1, &at, DT_SINGLELINE | DT_NOCLIP | DT_NOPREFIX);
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                ink += alone.Pixel(x, y) != face;
+    }
+    ::SelectObject(alone.dc()->GetSafeHdc(), old);
+    ::DeleteObject(font);
+    int differing = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            differing += skinned->Pixel(x, y) != themed->Pixel(x, y);
+    ASSERT_GT(ink, 40);
+    EXPECT_LE(differing, ink);
+    EXPECT_GE(differing, ink * 3 / 4);
 }
 
 TEST_F(TabSkinTest, RepeatedPaintsUnderEverySkinLeaveNoGdiObjectBehind)
