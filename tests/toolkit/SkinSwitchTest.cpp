@@ -3,6 +3,7 @@
 // is no set leaves every window its own Classic skin, drawn exactly as under the Classic set; and
 // painting in any look leaves no drawing object behind.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -13,7 +14,9 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/Input.h"
 #include "platform/user/User.h"
+#include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
+#include "tests/support/SnapshotReference.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/SkinnedTestApplication.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
@@ -196,6 +199,34 @@ TEST_F(SkinSwitchTest, AThousandPaintsInEachLookLeaveTheLiveDrawingObjectsAsThey
             paint();
         EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before);
     }
+}
+
+// The same application under a plain application object: no sets at all.
+class PlainApplicationSkinTest : public SkinSwitchTest {
+protected:
+    std::unique_ptr<CWinApp> MakeApp() override { return ToolbarTest::MakeApp(); }
+};
+
+TEST_F(PlainApplicationSkinTest, WithoutASkinnedApplicationEveryWindowDrawsAsUnderTheClassicSet)
+{
+    ASSERT_EQ(dynamic_cast<CTkSkinnedApp*>(app.get()), nullptr);
+    CTkToolbarSkin* toolbarSkin = application->toolbar->GetToolbarSkin();
+    CTkTabSkin* tabSkin = application->tabs.GetTabSkin();
+    CTkStatusbarSkin* statusSkin = application->statusBar.GetStatusbarSkin();
+    ASSERT_TRUE(toolbarSkin && tabSkin && statusSkin);
+    EXPECT_EQ(typeid(*toolbarSkin), typeid(CTkToolbarSkinClassic));
+    EXPECT_EQ(typeid(*tabSkin), typeid(CTkTabSkinClassic));
+    EXPECT_EQ(typeid(*statusSkin), typeid(CTkStatusbarSkinClassic));
+    EXPECT_EQ(application->tabs.GetTabSkin(), tabSkin);
+    EXPECT_EQ(application->statusBar.GetStatusbarSkin(), statusSkin);
+    RepaintAll(application->frame->m_hWnd);
+    for (HWND hwnd : Windows())
+        EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE)) << hwnd;
+    auto reference = std::filesystem::path(BRIMVALE_SOURCE_DIR) / "tests/toolkit/snapshots/app-classic-switched.png";
+    ASSERT_TRUE(std::filesystem::exists(reference));
+    auto taken = std::filesystem::path(BRIMVALE_SNAPSHOTS) / "app-plain-application.png";
+    ASSERT_TRUE(platform::ui::SnapshotWindow(application->frame->m_hWnd, taken));
+    testsupport::CompareWithReferenceIfKept(taken, "toolkit", "app-classic-switched");
 }
 
 } // namespace

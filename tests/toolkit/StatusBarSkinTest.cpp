@@ -513,6 +513,62 @@ TEST_F(StatusBarSkinTest, HundredsOfPanesWithOversizedBitmapsAndOddAlignmentCode
     ::DeleteObject(bitmap);
 }
 
+TEST_F(StatusBarSkinTest, OddPaneWidthsRecordsAndBarHeightsPaintInEveryLookAndLeakNothing)
+{
+    HBITMAP bitmap = MakeBitmap(30, 30, RGB(0, 255, 0));
+    TkPaneBitmap record{bitmap, 30, 30, 4, RGB(0, 255, 0)};
+    TkPaneBitmap flat{bitmap, 30, 0, 6, RGB(0, 255, 0)};
+    TkPaneProgress progress;
+    progress.showPercent = TRUE;
+    struct Case {
+        const char* name;
+        int height;
+        std::vector<UINT> ids;
+        std::vector<int> widths;
+        std::vector<UINT> styles;
+    };
+    constexpr UINT S = TKSBPS_STRETCH, P = TKSBPS_PROGRESS;
+    std::vector<Case> cases = {
+        {"no panes", 22, {}, {}, {}},
+        {"negative and zero widths", 22, {0, 0, ID_INDICATOR_CAPS, 0}, {-40, 0, -5, -1000}, {S, 0, 0, S}},
+        {"progress style on panes without a record", 22, {0, 0, 0, 0, 0}, {30, 40, 40, 40, 40}, {S, 0, P, P, P}},
+        {"a bar lower than its grip", 5, {0, ID_INDICATOR_NUM, 0}, {60, 30, 40}, {S, 0, P}},
+        {"a bar one pixel high", 1, {0, 0, 0}, {60, 30, 40}, {S, P, 0}},
+        {"a bar of no height", 0, {0, 0, 0}, {60, 30, 40}, {S, P, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBar(300);
+        // Records on panes 1 and 2 and on a pane the bar does not have.
+        bar->SetProgress(1, &progress);
+        bar->SetBitmap(2, &record);
+        bar->SetBitmap(3, &flat);
+        bar->SetBitmap(12, &record);
+        bar->SetPanes(c.ids, c.widths, c.styles);
+        bar->MoveWindow(0, 0, 300, c.height);
+        bar->UpdatePanes(TRUE, TRUE);
+        for (LPCWSTR set : {u"Classic", u"Office XP", u"Office 2003", u"Office 2007"}) {
+            SCOPED_TRACE(testing::Message() << static_cast<const void*>(set));
+            Skinned().SelectSkin(set);
+            Repaint(bar->m_hWnd);
+            std::size_t before = platform::ui::LiveGdiObjectCount();
+            Repaint(bar->m_hWnd);
+            Repaint(bar->m_hWnd);
+            EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before);
+            EXPECT_FALSE(::GetUpdateRect(bar->m_hWnd, nullptr, FALSE));
+        }
+        // A progress control only where a pane has both the style and a record, and room.
+        RECT inner;
+        bool room = bar->GetPaneInnerRect(1, inner, TRUE) && !::IsRectEmpty(&inner);
+        EXPECT_EQ(progress.created != FALSE, room && c.styles.size() > 1 && (c.styles[1] & P));
+        bar.reset();
+        frame->DestroyWindow();
+        progress = TkPaneProgress{};
+        progress.showPercent = TRUE;
+    }
+    ::DeleteObject(bitmap);
+}
+
 TEST_F(StatusBarSkinTest, RepeatedPaintsUnderEverySkinLeaveNoGdiObjectBehind)
 {
     MakeBar(400);

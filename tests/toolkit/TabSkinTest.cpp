@@ -446,6 +446,64 @@ TEST_F(TabSkinTest, TheClassicRepairWritesEachVerticalTextOnceWhereTheThemedCont
     EXPECT_GE(differing, ink * 3 / 4);
 }
 
+TEST_F(TabSkinTest, OddTabsAndControlSizesPaintInEveryLookAndLeakNothing)
+{
+    std::u16string longText(600, u'M');
+    std::vector<std::u16string> hundreds;
+    for (int i = 0; i < 300; ++i)
+        hundreds.push_back(u"Tab " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+    struct Case {
+        const char* name;
+        DWORD style;
+        int width, height;
+        std::vector<std::u16string> names;
+        std::vector<int> images;
+    };
+    std::vector<Case> cases = {
+        {"no tabs", 0, 200, 100, {}, {}},
+        {"no tabs at the bottom", TCS_BOTTOM, 200, 100, {}, {}},
+        {"hundreds of tabs, scrolled", 0, 200, 100, hundreds, {}},
+        {"hundreds of tabs in rows past the control", TCS_MULTILINE | TCS_BOTTOM, 200, 100, hundreds, {}},
+        {"a text past the read limit", 0, 200, 100, {longText, u"Short"}, {0, 1}},
+        {"images past the list and none", 0, 260, 100, {u"General", u"Schedule", u"Filters"}, {-1, 2, 7000}},
+        {"vertical, long texts", TCS_VERTICAL | TCS_MULTILINE, 120, 100, {longText, u"Short"}, {5, -1}},
+        {"a control of no size", 0, 0, 0, {u"General", u"Schedule"}, {0, 1}},
+        {"a control lower than its tabs", 0, 200, 6, {u"General", u"Schedule"}, {0, 1}},
+    };
+    environment.themesActive = true;
+    platform::ui::SetEnvironment(environment);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTabs(c.style, std::max(c.width, 1), {}, true);
+        tab->MoveWindow(10, 10, c.width, c.height);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT | TCIF_IMAGE;
+            item.pszText = const_cast<LPWSTR>(c.names[i].c_str());
+            item.iImage = i < c.images.size() ? c.images[i] : -1;
+            ::SendMessageW(tab->m_hWnd, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+        }
+        ::SendMessageW(tab->m_hWnd, TCM_SETCURSEL, c.names.size() / 2, 0);
+        for (LPCWSTR set : {u"Classic", u"Office XP", u"Office 2003", u"Office 2007"}) {
+            SCOPED_TRACE(testing::Message() << static_cast<const void*>(set));
+            Skinned().SelectSkin(set);
+            Repaint(parent);
+            std::size_t before = platform::ui::LiveGdiObjectCount();
+            Repaint(parent);
+            Repaint(parent);
+            EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before);
+            EXPECT_FALSE(::GetUpdateRect(tab->m_hWnd, nullptr, FALSE));
+            if (HWND arrows = tab->FindScrollArrows())
+                EXPECT_FALSE(::GetUpdateRect(arrows, nullptr, FALSE));
+        }
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+        ImageList_Destroy(images);
+        images = nullptr;
+    }
+}
+
 TEST_F(TabSkinTest, RepeatedPaintsUnderEverySkinLeaveNoGdiObjectBehind)
 {
     MakeTabs(0, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
