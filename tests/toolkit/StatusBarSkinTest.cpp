@@ -453,6 +453,51 @@ TEST_F(StatusBarSkinTest, EachLookShowsStretchingProgressBitmapAndIndicatorPanes
     ::DeleteObject(bitmap);
 }
 
+TEST_F(StatusBarSkinTest, EachLookShowsBitmapPanesOfEveryAlignment)
+{
+    MakeBar(460);
+    // Narrower than its panes and taller than them: placed, squeezed or cut by its code.
+    HBITMAP bitmap = MakeBitmap(20, 24, RGB(0, 255, 0));
+    std::vector<TkPaneBitmap> records;
+    for (int code = 1; code <= 7; ++code)
+        records.push_back(TkPaneBitmap{bitmap, 20, 24, code, RGB(0, 255, 0)});
+    for (int code = 1; code <= 7; ++code)
+        bar->SetBitmap(code, &records[static_cast<std::size_t>(code - 1)]);
+    bar->SetPanes({0, 0, 0, 0, 0, 0, 0, 0, 0}, {60, 30, 30, 30, 30, 30, 30, 30, 12},
+        {TKSBPS_STRETCH, 0, 0, 0, 0, 0, 0, 0, 0});
+    bar->SetPaneText(0, u"Codes 1 to 7");
+    struct Look {
+        LPCWSTR set;
+        bool themed;
+        const char* name;
+    } looks[] = {
+        {u"Classic", false, "classic"},
+        {u"Office XP", false, "officexp"},
+        {u"Office 2003", false, "office2003"},
+        {u"Office 2003", true, "office2003-themed"},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        environment.themesActive = look.themed;
+        platform::ui::SetEnvironment(environment);
+        ASSERT_TRUE(Skinned().SelectSkin(look.set));
+        Repaint(bar->m_hWnd);
+        // Every pane shows the bitmap's blue half somewhere inside it.
+        for (int pane = 1; pane <= 7; ++pane) {
+            RECT inner;
+            ASSERT_TRUE(bar->GetPaneInnerRect(pane, inner, FALSE));
+            bool blue = false;
+            for (int y = inner.top; y < inner.bottom && !blue; ++y)
+                for (int x = inner.left; x < inner.right && !blue; ++x)
+                    blue = ScreenPixel(bar->m_hWnd, x, y) == RGB(0, 0, 255);
+            EXPECT_TRUE(blue) << "code " << pane;
+        }
+        Shot(bar->m_hWnd, std::string("statusbar-") + look.name + "-bitmaps");
+    }
+    bar.reset();
+    ::DeleteObject(bitmap);
+}
+
 TEST_F(StatusBarSkinTest, IndicatorsAreWrittenInTheTextColourOnlyWhileTheirKeyIsOn)
 {
     MakeBar(300);

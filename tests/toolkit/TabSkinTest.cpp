@@ -15,6 +15,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/toolkit/SkinTestSupport.h"
@@ -254,6 +255,9 @@ TEST_F(TabSkinTest, BottomTabsAndThe2003GradientsInEachLook)
         {u"Office 2003", true, 0, "tabs-office2003-themed-top"},
         {u"Office 2003", true, TCS_BOTTOM, "tabs-office2003-themed-bottom"},
         {u"Classic", false, 0, "tabs-classic-top"},
+        {u"Office XP", false, 0, "tabs-officexp-top-images"},
+        {u"Office 2003", false, TCS_BOTTOM, "tabs-office2003-bottom"},
+        {u"Classic", false, TCS_BOTTOM, "tabs-classic-bottom"},
     };
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name);
@@ -267,6 +271,43 @@ TEST_F(TabSkinTest, BottomTabsAndThe2003GradientsInEachLook)
         tab.reset();
         ::DestroyWindow(parent);
         parent = nullptr;
+        ImageList_Destroy(images);
+        images = nullptr;
+    }
+}
+
+TEST_F(TabSkinTest, ScrolledTabsShowTheirArrowsInEachLook)
+{
+    struct Look {
+        LPCWSTR set;
+        bool themed;
+        const char* name;
+    } looks[] = {
+        {u"Classic", false, "tabs-classic-scrolled"},
+        {u"Office 2003", false, "tabs-office2003-scrolled"},
+        {u"Office 2003", true, "tabs-office2003-themed-scrolled"},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        environment.themesActive = look.themed;
+        platform::ui::SetEnvironment(environment);
+        MakeTabs(0, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
+        ASSERT_TRUE(Skinned().SelectSkin(look.set));
+        Repaint(parent);
+        HWND arrows = tab->FindScrollArrows();
+        ASSERT_NE(arrows, nullptr);
+        // Scrolled one tab on: both arrows have somewhere to go.
+        ::SendMessageW(tab->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), reinterpret_cast<LPARAM>(arrows));
+        Repaint(parent);
+        EXPECT_TRUE(::IsWindowVisible(arrows));
+        EXPECT_FALSE(::GetUpdateRect(arrows, nullptr, FALSE));
+        EXPECT_FALSE(::GetUpdateRect(tab->m_hWnd, nullptr, FALSE));
+        Shot(tab->m_hWnd, look.name);
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+        ImageList_Destroy(images);
+        images = nullptr;
     }
 }
 
