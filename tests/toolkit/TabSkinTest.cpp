@@ -311,6 +311,54 @@ TEST_F(TabSkinTest, ScrolledTabsShowTheirArrowsInEachLook)
     }
 }
 
+TEST_F(TabSkinTest, ArrowsLeftByAnOfficeSkinPaintThemselvesAgainUnderClassic)
+{
+    struct Case {
+        LPCWSTR from;
+        LPCWSTR to;
+    } cases[] = {
+        {u"Office XP", u"Classic"},
+        {u"Office 2003", u"Classic"},
+        {u"Office XP", u"Office 2007"},
+        {u"Office 2003", u"Office 2007"},
+    };
+    const char16_t* names[] = {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        MakeTabs(0, 220, {names[0], names[1], names[2], names[3], names[4], names[5]});
+        // A control never skinned, beside it, shows how the arrows paint themselves.
+        HWND plain = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE, 10, 130, 220, 100, parent, nullptr,
+            nullptr, nullptr);
+        for (int i = 0; i < 6; ++i) {
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = const_cast<LPWSTR>(names[i]);
+            ::SendMessageW(plain, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        }
+        ASSERT_TRUE(Skinned().SelectSkin(c.from));
+        Repaint(parent);
+        HWND arrows = tab->FindScrollArrows();
+        ASSERT_NE(arrows, nullptr);
+        ASSERT_EQ(tab->ArrowWindow().m_hWnd, arrows) << "subclassed under the Office skin";
+        Skinned().SelectSkin(c.to);
+        Repaint(parent);
+        EXPECT_TRUE(::IsWindowVisible(arrows));
+        EXPECT_FALSE(::GetUpdateRect(arrows, nullptr, FALSE));
+        HWND plainArrows = ::FindWindowExW(plain, nullptr, u"msctls_updown32", nullptr);
+        ASSERT_NE(plainArrows, nullptr);
+        RECT client;
+        ::GetClientRect(arrows, &client);
+        int differing = 0;
+        for (int y = 0; y < client.bottom; ++y)
+            for (int x = 0; x < client.right; ++x)
+                differing += ScreenPixel(arrows, x, y) != ScreenPixel(plainArrows, x, y);
+        EXPECT_EQ(differing, 0);
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+    }
+}
+
 TEST_F(TabSkinTest, ATabRectangleGrowsOnlyOnTheSidesNearTheDisplayArea)
 {
     MakeTabs(0, 300, {u"General"});
