@@ -3,10 +3,15 @@
 // frame, image, text, separator, customisation marks), the item layout and its metrics, and
 // for the Office looks the popup window's frame. The base draws nothing.
 
+#include <list>
+#include <vector>
+
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/GdiTypes.h"
+#include "platform/user/UserTypes.h"
 
 class CDC;
+class CTkMenuBarButtonWnd;
 
 // Item state bits handed to the drawing operations.
 constexpr UINT TKMS_SELECTED = 0x0001;
@@ -24,6 +29,14 @@ struct TkMenuItemImage {
     int selectedIndex = -1; // -1: the same as index
 };
 
+// One open popup-menu window of a tracked menu, and the screen pixels its shadow darkens: read
+// once at its first paint, so that later paints darken the same background.
+struct TkPopupRecord {
+    HWND hwnd = nullptr;
+    std::vector<COLORREF> pixels; // grown in steps of 1024
+    bool saved = false;
+};
+
 // What the menu being drawn tells its skin.
 struct TkMenuRecord {
     int iconWidth = 16;
@@ -31,6 +44,7 @@ struct TkMenuRecord {
     int widestText = 0;
     int widestAccelerator = 0;
     RECT buttonRect{}; // of the menu-bar button that opened it, in screen coordinates
+    std::list<TkPopupRecord> popups; // the newest first
 };
 
 // The rectangles LayoutItem gives an item.
@@ -58,8 +72,17 @@ public:
     virtual void DrawDragFrame(CDC*, const RECT&) { }
     // The same in every look: an outline 3 pixels high with bevelled ends, in the current pen.
     virtual void DrawInsertMark(CDC* dc, const RECT& rect, BOOL atTop);
+    // An item shown as a glyph (a command of the menu itself rather than of the program).
+    virtual void DrawItemGlyph(CDC*, UINT, LPCWSTR, const RECT&, const RECT&) { }
     virtual void DrawExpandArrow(CDC*, const RECT&, UINT) { }
     virtual const int* GetMetrics() const { return nullptr; }
+    // The procedure of every popup-menu window while a CTkBitmapMenu is tracked; the base hands
+    // each message to the window's previous procedure.
+    virtual LRESULT PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The non-client area of a menu window.
+    virtual void DrawMenuFrame(HWND) { }
+    // The menu-bar button whose popup is open.
+    virtual void DrawButtonFrame(CTkMenuBarButtonWnd*) { }
     virtual void HalveValue(int&) { }
     virtual void LayoutItem(const RECT&, TkMenuItemLayout&, const TkMenuRecord&) { }
 

@@ -195,6 +195,15 @@ void CTkMenuSkinClassic::DrawExpandArrow(CDC* dc, const RECT& rect, UINT state)
         DrawMarlett(dc, rect, u"8", ::GetSysColor((state & TKMS_DISABLED) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
 }
 
+void CTkMenuSkinClassic::DrawItemGlyph(CDC* dc, UINT state, LPCWSTR, const RECT& textRect, const RECT&)
+{
+    if (!dc)
+        return;
+    COLORREF colour = ::GetSysColor((state & TKMS_DISABLED) ? COLOR_GRAYTEXT
+                                    : (state & TKMS_SELECTED) ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    DrawMarlett(dc, textRect, u"8", colour);
+}
+
 void CTkMenuSkinClassic::DrawItemText(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator)
 {
     bool disabled = state & TKMS_DISABLED;
@@ -325,6 +334,12 @@ void CTkMenuSkinXP::DrawItemText(CDC* dc, UINT state, LPCWSTR text, const RECT& 
 {
     COLORREF colour = (state & TKMS_DISABLED) ? m_pSkin->GetDisabledMenuTextColor() : ::GetSysColor(COLOR_MENUTEXT);
     DrawTextParts(dc, text, textRect, accelerator, colour, false);
+}
+
+void CTkMenuSkinXP::DrawItemGlyph(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator)
+{
+    // The menu has drawn the item's background; the glyph item shows its text.
+    DrawItemText(dc, state, text, textRect, accelerator);
 }
 
 void CTkMenuSkinXP::DrawSeparator(CDC* dc, const RECT& rect, const TkMenuRecord& menu)

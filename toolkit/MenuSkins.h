@@ -2,6 +2,8 @@
 // The three menu skins: Classic in the system colours with 3D edges, Office XP flat items on a
 // pale background with a tinted icon column, Office 2003 with a gradient icon column.
 
+#include <unordered_map>
+
 #include "toolkit/MenuSkin.h"
 
 class CTkSkinXP;
@@ -16,6 +18,7 @@ public:
     void DrawItemText(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator) override;
     void DrawSeparator(CDC* dc, const RECT& rect, const TkMenuRecord& menu) override;
     void DrawDragFrame(CDC* dc, const RECT& rect) override;
+    void DrawItemGlyph(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator) override;
     void DrawExpandArrow(CDC* dc, const RECT& rect, UINT state) override;
     const int* GetMetrics() const override { return m_metrics; }
     void LayoutItem(const RECT& item, TkMenuItemLayout& layout, const TkMenuRecord& menu) override;
@@ -35,8 +38,12 @@ public:
     void DrawItemText(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator) override;
     void DrawSeparator(CDC* dc, const RECT& rect, const TkMenuRecord& menu) override;
     void DrawDragFrame(CDC* dc, const RECT& rect) override;
+    void DrawItemGlyph(CDC* dc, UINT state, LPCWSTR text, const RECT& textRect, const RECT& accelerator) override;
     void DrawExpandArrow(CDC* dc, const RECT& rect, UINT state) override;
     const int* GetMetrics() const override { return m_metrics; }
+    LRESULT PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void DrawMenuFrame(HWND window) override;
+    void DrawButtonFrame(CTkMenuBarButtonWnd* button) override;
     void HalveValue(int& value) override { value = value / 2 + 1; }
     void LayoutItem(const RECT& item, TkMenuItemLayout& layout, const TkMenuRecord& menu) override;
     // The icon column's fill.
@@ -49,9 +56,22 @@ public:
 protected:
     // A disabled item's image, one-coloured in the shadow colour; false when the item is enabled.
     bool DrawDisabledImage(CDC* dc, UINT state, const TkMenuItemImage& image, int index, const RECT& rect);
+    // A popup window's frame, icon column, border, gap and shadow on a device in window
+    // coordinates, its client area left alone.
+    void PaintPopupFrame(HWND popup, HDC dc, COLORREF border);
+    // WM_PRINT: the whole popup drawn off-screen, then copied to the device.
+    void PrintPopup(HWND popup, HDC dc, LPARAM flags);
+    // The outline of the menu-bar button's window, open towards its popup, and its shadow.
+    void DrawButtonOutline(CTkMenuBarButtonWnd* button, HDC dc, COLORREF border);
 
     CTkSkinXP* m_pSkin;
     int m_metrics[MetricCount] = {3, 5, 15, 12, 6, 10, 4, 3, 16, 16};
+    // Each open popup's last position on the screen, forgotten when it is destroyed.
+    std::unordered_map<HWND, POINT> m_positions{10};
+
+public:
+    // How many popups have a remembered position.
+    std::size_t RememberedPositionCount() const { return m_positions.size(); }
 };
 
 class CTkMenuSkin2003 : public CTkMenuSkinXP {
@@ -61,6 +81,8 @@ public:
     void FillIconColumn(CDC* dc, const RECT& rect, UINT state) override;
     // Along the shared edge from the hot button's dark colour to the pale one.
     void FrameGap(CDC* dc, const RECT& rect) override;
+    // The button drawn by the toolbar's own skin over a gradient, then the open outline.
+    void DrawButtonFrame(CTkMenuBarButtonWnd* button) override;
     void FillMenuArea(HDC, const RECT&) override { }
 
 protected:

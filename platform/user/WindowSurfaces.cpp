@@ -73,7 +73,7 @@ void ForgetSurface(HWND topLevel)
     s.windows.erase(topLevel);
 }
 
-std::shared_ptr<DibSurface> ComposeScreen()
+std::shared_ptr<DibSurface> ComposeScreen(HWND leaveOut)
 {
     auto screen = ScreenSurface();
     auto out = std::make_shared<DibSurface>(screen->Width(), screen->Height());
@@ -86,7 +86,7 @@ std::shared_ptr<DibSurface> ComposeScreen()
         // Children run topmost first; paint from the bottom up.
         for (auto it = desktop.children.rbegin(); it != desktop.children.rend(); ++it) {
             Window* w = LookupWindow(*it);
-            if (w && !w->foreign && (w->style & WS_VISIBLE))
+            if (w && !w->foreign && (w->style & WS_VISIBLE) && *it != leaveOut)
                 windows.emplace_back(*it, WindowRectOnScreen(*w));
         }
     }

@@ -30,8 +30,9 @@ void SetSurfacePresenter(SurfacePresenter* presenter);
 std::shared_ptr<DibSurface> TopLevelSurface(HWND topLevel);
 void ForgetSurface(HWND topLevel);
 // The screen as a person would see it: the screen surface with the visible top-level windows
-// over it in z-order, and the overlay over them.
-std::shared_ptr<DibSurface> ComposeScreen();
+// over it in z-order, and the overlay over them. A window left out shows what lies behind it
+// (a popup reading the screen its shadow falls on).
+std::shared_ptr<DibSurface> ComposeScreen(HWND leaveOut = nullptr);
 // Tells the presenter that a window's drawing is done, or that its caption changed.
 void PresentWindow(HWND hwnd);
 void PresentTitle(HWND hwnd);
