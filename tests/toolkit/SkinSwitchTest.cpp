@@ -10,16 +10,20 @@
 #include <vector>
 
 #include "platform/gdi/Blits.h"
+#include "platform/gdi/DibSurface.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menus.h"
 #include "platform/user/User.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/WindowDC.h"
+#include "platform/user/WindowSurfaces.h"
 #include "tests/support/SnapshotReference.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/SkinnedTestApplication.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/MenuSkins.h"
 #include "toolkit/SkinnedApp.h"
 #include "toolkit/StatusbarSkins.h"
 #include "toolkit/TabSkins.h"
@@ -167,6 +171,75 @@ TEST_F(SkinSwitchTest, EachSetRedrawsTheWholeApplicationAndAnUnknownNameShowsItA
     for (std::size_t i = 0; i < classic.size(); ++i)
         differing += classic[i] != fallback[i];
     EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(SkinSwitchTest, AnOpenPopupTakesEachSetsMenuSkinAndAnUnknownNameDrawsItAsClassic)
+{
+    struct Case {
+        LPCWSTR set;
+        bool themed;
+        const char* name; // null: no set by that name
+        const std::type_info& skin;
+        bool recorded; // the Office skins keep a record of each popup; Classic passes it all on
+    } cases[] = {
+        {u"Office XP", false, "officexp", typeid(CTkMenuSkinXP), true},
+        {u"Office 2003", false, "office2003", typeid(CTkMenuSkin2003), true},
+        {u"Office 2003", true, "office2003-themed", typeid(CTkMenuSkin2003), true},
+        {u"Classic", false, "classic", typeid(CTkMenuSkinClassic), false},
+        {u"Office 2007", false, nullptr, typeid(CTkMenuSkinClassic), false},
+    };
+    HWND frame = application->frame->m_hWnd;
+    std::vector<COLORREF> classic;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "unknown");
+        Theme(c.themed);
+        EXPECT_EQ(Skinned().SelectSkin(c.set) != FALSE, c.name != nullptr);
+        if (!c.name)
+            RepaintAll(frame);
+        skinapp::AppMenu menu(application->Images());
+        RECT frameRect;
+        ::GetWindowRect(frame, &frameRect);
+        std::vector<COLORREF> picture;
+        TestDriver::QueueModalStep([&](HWND) {
+            std::vector<HWND> open = TestDriver::OpenMenus();
+            ASSERT_FALSE(open.empty());
+            HWND popup = open.back();
+            CTkMenuSkin* skin = menu.GetMenuSkin();
+            ASSERT_NE(skin, nullptr);
+            EXPECT_EQ(typeid(*skin), c.skin);
+            EXPECT_EQ(menu.FindPopupRecord(popup) != nullptr, c.recorded);
+            EXPECT_FALSE(::GetUpdateRect(popup, nullptr, FALSE));
+            for (HWND hwnd : Windows())
+                EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE)) << hwnd;
+            // The application as the screen shows it, the popup and its shadow over it.
+            RECT popupRect = TestDriver::ScreenRect(popup);
+            RECT area{frameRect.left, frameRect.top, std::max(frameRect.right, popupRect.right + 4),
+                std::max(frameRect.bottom, popupRect.bottom + 4)};
+            auto shown = platform::ui::ComposeScreen();
+            platform::ui::DibSurface shot(area.right - area.left, area.bottom - area.top);
+            for (int y = 0; y < shot.Height(); ++y)
+                for (int x = 0; x < shot.Width(); ++x) {
+                    bool inside = shown->Contains(area.left + x, area.top + y);
+                    shot.Row(y)[x] = inside ? shown->At(area.left + x, area.top + y) & 0xFFFFFF : 0;
+                    picture.push_back(shot.Row(y)[x]);
+                }
+            if (c.name)
+                testsupport::ExpectSameAsReference(shot, "toolkit", std::string("app-") + c.name + "-popup");
+            EndMenu();
+        });
+        // Over the tab control's page, clear of the mouse.
+        menu.TrackPopupMenu(TPM_RETURNCMD, frameRect.left + 60, frameRect.top + 110, &application->menuOwner);
+        ASSERT_FALSE(picture.empty());
+        if (c.name && std::string(c.name) == "classic")
+            classic = picture;
+        if (!c.name) {
+            ASSERT_EQ(picture.size(), classic.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < classic.size(); ++i)
+                differing += classic[i] != picture[i];
+            EXPECT_EQ(differing, 0u);
+        }
+    }
 }
 
 TEST_F(SkinSwitchTest, AThousandPaintsInEachLookLeaveTheLiveDrawingObjectsAsTheyWere)

@@ -9,6 +9,7 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
+#include "tests/toolkit/data/ToolbarIds.h"
 #include "toolkit/CoolToolBar.h"
 
 namespace skinapp {
@@ -59,6 +60,23 @@ HIMAGELIST MakeTabImages()
     return images;
 }
 
+AppMenu::AppMenu(HIMAGELIST images)
+{
+    SetImageList(images);
+    recent.SetImageList(images);
+    recent.AppendItem(501, u"Documents");
+    recent.AppendItem(502, u"Pictures");
+    AppendItem(ID_TASK_NEW, u"&Open\tCtrl+O", 0);
+    AppendItem(ID_TASK_RUN, u"&Save\tCtrl+S");
+    AppendSeparator();
+    AppendCheckItem(ID_TASK_RESTORE, u"Show &toolbar", 1, TRUE);
+    AppendItem(ID_TASK_STOP, u"&Restore", 0, 0, MF_GRAYED);
+    AppendItem(ID_TASK_MORE, u"Verify archive", -1, TKMS_RARE | TKMS_RULEABOVE | TKMS_RULEBELOW);
+    AppendPopup(recent, u"Recent &folders");
+    AppendItem(ID_TASK_WHOLE, u"E&xit\tAlt+F4");
+    AppendExpandItem(ID_TASK_UNNAMED);
+}
+
 SkinnedTestApplication::SkinnedTestApplication(CWinApp& app, CFrameWnd* frame, CTkCoolToolBar* toolbar)
     : frame(frame), toolbar(toolbar), m_app(app)
 {
@@ -102,12 +120,15 @@ SkinnedTestApplication::SkinnedTestApplication(CWinApp& app, CFrameWnd* frame, C
     statusBar.UpdatePanes(TRUE, TRUE);
     if (progress.progress)
         ::SendMessageW(progress.progress, PBM_SETPOS, 42, 0);
+    menuOwner.CreateEx(0, AfxRegisterWndClass(0), u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr);
 }
 
 SkinnedTestApplication::~SkinnedTestApplication()
 {
     if (m_app.m_pMainWnd == frame)
         m_app.m_pMainWnd = nullptr;
+    if (menuOwner.m_hWnd)
+        menuOwner.DestroyWindow();
     if (tabs.m_hWnd)
         tabs.DestroyWindow();
     if (statusBar.m_hWnd)

@@ -2,13 +2,14 @@
 // The skinned test application: a frame of a CTkSkinnedApp with the cool toolbar, a skinned tab
 // control as its view (more tabs than fit, with images, so its arrows show) and a skinned status
 // bar with a stretching pane, a progress pane with its percent, a bitmap pane and the key
-// indicators. Tests switch its skin and look at the whole window.
+// indicators, and a popup menu to open over it. Tests switch its skin and look at the whole window.
 
 #include <memory>
 #include <vector>
 
 #include "platform/framework/FrameWnd.h"
 #include "platform/gdi/ImageList.h"
+#include "toolkit/BitmapMenu.h"
 #include "toolkit/SkinnedStatusBar.h"
 #include "toolkit/SkinnedTabCtrl.h"
 
@@ -41,6 +42,14 @@ HBITMAP MakePaneBitmap(int width, int height, COLORREF transparent);
 // Two 16-pixel images (a red and a green square on a magenta mask); the caller destroys it.
 HIMAGELIST MakeTabImages();
 
+// The application's popup menu: an image, accelerators, a check, a disabled item, a rarely used
+// item between rules, a separator, a sub-menu and the expand arrow.
+class AppMenu : public CTkBitmapMenu {
+public:
+    explicit AppMenu(HIMAGELIST images);
+    CTkBitmapMenu recent;
+};
+
 class SkinnedTestApplication {
 public:
     // The frame is made the application's main window, so a skin switch lays it out again.
@@ -55,6 +64,10 @@ public:
     CTkSkinnedTabCtrl tabs;
     TkPaneProgress progress;
     TkPaneBitmap bitmap;
+    // The popup menus' owner: it enables every item, where the frame would disable commands it
+    // cannot route.
+    CWnd menuOwner;
+    HIMAGELIST Images() const { return m_images; }
 
 private:
     CWinApp& m_app;
