@@ -359,6 +359,82 @@ TEST_F(TabSkinTest, ArrowsLeftByAnOfficeSkinPaintThemselvesAgainUnderClassic)
     }
 }
 
+TEST_F(TabSkinTest, TheArrowUnderTheMouseGetsARaisedFrameOrASunkenOneWhileTheButtonIsDown)
+{
+    enum Half { None, First, Second };
+    struct Case {
+        const char* name;
+        LPCWSTR set;
+        int position; // -1: the upper end
+        Half cursor;
+        bool buttonDown;
+        Half framed;
+    } cases[] = {
+        {"at the start the left arrow is hollow and stays flat", u"Office XP", 0, First, false, None},
+        {"the right arrow under the mouse rises", u"Office XP", 0, Second, false, Second},
+        {"and sinks while the button is down", u"Office XP", 0, Second, true, Second},
+        {"scrolled on, the left arrow rises", u"Office 2003", 1, First, false, First},
+        {"at the upper end the right arrow stays flat", u"Office 2003", -1, Second, true, None},
+        {"at the upper end the left arrow sinks", u"Office 2003", -1, First, true, First},
+        {"away from the arrows nothing is framed", u"Office XP", 1, None, false, None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTabs(0, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"});
+        ASSERT_TRUE(Skinned().SelectSkin(c.set));
+        Repaint(parent);
+        HWND arrows = tab->FindScrollArrows();
+        ASSERT_NE(arrows, nullptr);
+        int low = 0, high = 0;
+        ::SendMessageW(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+        ASSERT_GE(high, 2);
+        int position = c.position < 0 ? high : c.position;
+        ::SendMessageW(tab->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(arrows));
+        ASSERT_EQ(static_cast<short>(LOWORD(::SendMessageW(arrows, UDM_GETPOS, 0, 0))), position);
+        RECT client;
+        ::GetClientRect(arrows, &client);
+        RECT area = client;
+        area.top += 2;
+        area.right -= 2;
+        int half = (area.right - area.left - 4) / 2;
+        RECT halves[] = {{}, {area.left + 2, area.top, area.left + 2 + half, area.bottom},
+            {half, area.top, 2 * half - 1, area.bottom}};
+        // The button goes down away from the arrows, so they do not scroll.
+        POINT away = TestDriver::ScreenPoint(parent, POINT{5, 200});
+        if (c.buttonDown)
+            TestDriver::Press(WM_LBUTTONDOWN, away);
+        POINT over = away;
+        if (c.cursor != None) {
+            const RECT& r = halves[c.cursor];
+            // Clear of the other half, which the second overlaps at its start.
+            int x = c.cursor == First ? r.left + 1 : r.right - 2;
+            over = TestDriver::ScreenPoint(arrows, POINT{x, (r.top + r.bottom) / 2});
+        }
+        TestDriver::MoveMouse(over);
+        Repaint(arrows);
+        const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+        for (Half h : {First, Second}) {
+            RECT frame = halves[h];
+            ::InflateRect(&frame, -1, -1);
+            int x = (frame.left + frame.right) / 2;
+            std::string top = Rgb(ScreenPixel(arrows, x, frame.top));
+            std::string bottom = Rgb(ScreenPixel(arrows, x, frame.bottom - 1));
+            if (h == c.framed) {
+                EXPECT_EQ(top, Rgb(c.buttonDown ? black : white)) << "half " << h;
+                EXPECT_EQ(bottom, Rgb(c.buttonDown ? white : black)) << "half " << h;
+            } else {
+                EXPECT_TRUE(top != Rgb(white) && top != Rgb(black)) << "half " << h << " " << top;
+            }
+        }
+        if (c.buttonDown)
+            TestDriver::Release(WM_LBUTTONDOWN, over);
+        TestDriver::PumpUntilIdle();
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+    }
+}
+
 TEST_F(TabSkinTest, ATabRectangleGrowsOnlyOnTheSidesNearTheDisplayArea)
 {
     MakeTabs(0, 300, {u"General"});
