@@ -311,6 +311,33 @@ TEST_F(StatusBarSkinTest, PaneBitmapsArePlacedByTheirCodeAndKeepTheBackgroundWhe
     EXPECT_EQ(Rgb(canvas.Pixel(inner.left + 3, (inner.top + inner.bottom) / 2)), Rgb(Grey));
 }
 
+TEST_F(StatusBarSkinTest, DrawingAPaneBitmapFreesWhatItMakesForEveryCodeAndSize)
+{
+    MakeBar(400);
+    bar->SetPanes({0, 0}, {60, 100}, {TKSBPS_STRETCH, 0});
+    HBITMAP small = MakeBitmap(10, 6, RGB(0, 255, 0));
+    HBITMAP large = MakeBitmap(300, 40, RGB(0, 255, 0));
+    struct Size {
+        const char* name;
+        HBITMAP bitmap;
+        int width, height;
+    } sizes[] = {{"small", small, 10, 6}, {"oversized", large, 300, 40}, {"no height", small, 10, 0},
+        {"negative width", small, -10, 6}, {"none", nullptr, 10, 6}};
+    Canvas canvas(440, 30, RGB(128, 128, 128));
+    for (const Size& size : sizes)
+        for (int code = -1; code <= 9; ++code) {
+            SCOPED_TRACE(testing::Message() << size.name << " code " << code);
+            TkPaneBitmap record{size.bitmap, size.width, size.height, code, RGB(0, 255, 0)};
+            bar->SetBitmap(1, &record);
+            std::size_t before = platform::ui::LiveGdiObjectCount();
+            bar->DrawPaneBitmap(canvas.dc(), 1, 0);
+            EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before);
+            bar->SetBitmap(1, nullptr);
+        }
+    ::DeleteObject(small);
+    ::DeleteObject(large);
+}
+
 // Paints the bar through WM_PRINTCLIENT-free means: the bar's own paint into the screen, read back.
 COLORREF ScreenPixel(HWND hwnd, int x, int y)
 {

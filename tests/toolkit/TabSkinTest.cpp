@@ -669,6 +669,74 @@ TEST_F(TabSkinTest, OddTabsAndControlSizesPaintInEveryLookAndLeakNothing)
     }
 }
 
+// A view container whose page lies inside the display area.
+class PageContainer : public CTk3DTabViewContainer {
+public:
+    void GetPageRect(RECT& rect) const override { rect = RECT{40, 50, 150, 90}; }
+};
+
+TEST_F(TabSkinTest, AViewContainerIsFramedRoundItsPageAndEveryPaintPathFreesWhatItMakes)
+{
+    struct Case {
+        const char* name;
+        LPCWSTR set;
+        bool themed;
+        DWORD style;
+        bool container;
+        bool hotArrow;
+    } cases[] = {
+        {"a view container", u"Office XP", false, 0, true, false},
+        {"a view container, 2003", u"Office 2003", true, TCS_BOTTOM, true, false},
+        {"arrows hot and pressed", u"Office XP", false, 0, false, true},
+        {"2003 arrows hot and pressed at the bottom", u"Office 2003", true, TCS_BOTTOM, false, true},
+        {"never focused", u"Office 2003", false, TCS_FOCUSNEVER, false, false},
+        {"the Classic repair with images", u"Classic", true, TCS_VERTICAL | TCS_MULTILINE, false, false},
+        {"the Classic repair with images on the right", u"Classic", true, TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE,
+            false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        environment.themesActive = c.themed;
+        platform::ui::SetEnvironment(environment);
+        MakeTabs(c.style, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
+        if (c.container) {
+            HWND hwnd = tab->Detach();
+            tab = std::make_unique<PageContainer>();
+            ASSERT_TRUE(tab->Attach(hwnd));
+        }
+        ASSERT_TRUE(Skinned().SelectSkin(c.set));
+        Repaint(parent);
+        POINT away = TestDriver::ScreenPoint(parent, POINT{5, 200});
+        if (c.hotArrow) {
+            HWND arrows = tab->FindScrollArrows();
+            ASSERT_NE(arrows, nullptr);
+            ::SendMessageW(tab->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1), reinterpret_cast<LPARAM>(arrows));
+            RECT client;
+            ::GetClientRect(arrows, &client);
+            TestDriver::Press(WM_LBUTTONDOWN, away);
+            TestDriver::MoveMouse(TestDriver::ScreenPoint(arrows, POINT{client.right - 5, client.bottom / 2}));
+        }
+        if (c.container) {
+            // The page grown by one pixel, in the shadow colour.
+            EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, 39, 70)), Rgb(::GetSysColor(COLOR_BTNSHADOW)));
+            EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, 100, 90)), Rgb(::GetSysColor(COLOR_BTNSHADOW)));
+        }
+        Repaint(parent);
+        std::size_t before = platform::ui::LiveGdiObjectCount();
+        for (int i = 0; i < 20; ++i)
+            Repaint(parent);
+        EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before);
+        if (c.hotArrow)
+            TestDriver::Release(WM_LBUTTONDOWN, away);
+        TestDriver::PumpUntilIdle();
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+        ImageList_Destroy(images);
+        images = nullptr;
+    }
+}
+
 TEST_F(TabSkinTest, RepeatedPaintsUnderEverySkinLeaveNoGdiObjectBehind)
 {
     MakeTabs(0, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
