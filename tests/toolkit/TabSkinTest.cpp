@@ -672,7 +672,7 @@ TEST_F(TabSkinTest, OddTabsAndControlSizesPaintInEveryLookAndLeakNothing)
 // A view container whose page lies inside the display area.
 class PageContainer : public CTk3DTabViewContainer {
 public:
-    void GetPageRect(RECT& rect) const override { rect = RECT{40, 50, 150, 90}; }
+    void GetPageRect(RECT& rect) const override { rect = RECT{40, 35, 150, 60}; }
 };
 
 TEST_F(TabSkinTest, AViewContainerIsFramedRoundItsPageAndEveryPaintPathFreesWhatItMakes)
@@ -700,9 +700,9 @@ TEST_F(TabSkinTest, AViewContainerIsFramedRoundItsPageAndEveryPaintPathFreesWhat
         platform::ui::SetEnvironment(environment);
         MakeTabs(c.style, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
         if (c.container) {
-            HWND hwnd = tab->Detach();
+            HWND hwnd = tab->UnsubclassWindow();
             tab = std::make_unique<PageContainer>();
-            ASSERT_TRUE(tab->Attach(hwnd));
+            ASSERT_TRUE(tab->SubclassWindow(hwnd));
         }
         ASSERT_TRUE(Skinned().SelectSkin(c.set));
         Repaint(parent);
@@ -718,8 +718,8 @@ TEST_F(TabSkinTest, AViewContainerIsFramedRoundItsPageAndEveryPaintPathFreesWhat
         }
         if (c.container) {
             // The page grown by one pixel, in the shadow colour.
-            EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, 39, 70)), Rgb(::GetSysColor(COLOR_BTNSHADOW)));
-            EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, 100, 90)), Rgb(::GetSysColor(COLOR_BTNSHADOW)));
+            EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, 39, 45)), Rgb(::GetSysColor(COLOR_BTNSHADOW)));
+            EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, 100, 60)), Rgb(::GetSysColor(COLOR_BTNSHADOW)));
         }
         Repaint(parent);
         std::size_t before = platform::ui::LiveGdiObjectCount();
