@@ -658,8 +658,9 @@ TEST_F(TabSkinTest, OddTabsAndControlSizesPaintInEveryLookAndLeakNothing)
             Repaint(parent);
             EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before);
             EXPECT_FALSE(::GetUpdateRect(tab->m_hWnd, nullptr, FALSE));
-            if (HWND arrows = tab->FindScrollArrows())
+            if (HWND arrows = tab->FindScrollArrows()) {
                 EXPECT_FALSE(::GetUpdateRect(arrows, nullptr, FALSE));
+            }
         }
         tab.reset();
         ::DestroyWindow(parent);
