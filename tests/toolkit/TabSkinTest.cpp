@@ -453,6 +453,40 @@ TEST_F(TabSkinTest, ATabRectangleGrowsOnlyOnTheSidesNearTheDisplayArea)
     EXPECT_GE(display.top - client.top, 8);
 }
 
+TEST_F(TabSkinTest, ATabRectangleGrowsOnEverySideButTheOneTheTabsTake)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        RECT expected; // from {50, 50, 60, 60} grown by 2
+    } cases[] = {
+        {"top", 0, {48, 50, 62, 62}},
+        {"bottom", TCS_BOTTOM, {48, 48, 62, 60}},
+        {"left", TCS_VERTICAL | TCS_MULTILINE, {50, 48, 62, 62}},
+        {"right", TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE, {48, 48, 60, 62}},
+    };
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office 2003"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTabs(c.style, 300, {u"General"});
+        RECT rect{50, 50, 60, 60};
+        tab->GetTabSkin()->AdjustTabRect(rect, 2, tab.get());
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.top, c.expected.top);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+        // A control of no size leaves the rectangle as it was.
+        tab->MoveWindow(10, 10, 0, 0);
+        RECT unchanged{50, 50, 60, 60};
+        tab->GetTabSkin()->AdjustTabRect(unchanged, 2, tab.get());
+        RECT original{50, 50, 60, 60};
+        EXPECT_TRUE(::EqualRect(&unchanged, &original));
+        tab.reset();
+        ::DestroyWindow(parent);
+        parent = nullptr;
+    }
+}
+
 TEST_F(TabSkinTest, TheClassicSkinWritesVerticalTextsAgainOnlyUnderVisualStyles)
 {
     struct Case {
