@@ -15,8 +15,11 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/user/DefWindowProc.h"
+#include "platform/user/Paint.h"
 #include "platform/user/ScrollBars.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowData.h"
 #include "platform/user/WindowDC.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
@@ -274,6 +277,52 @@ TEST_F(TabSkinTest, BottomTabsAndThe2003GradientsInEachLook)
         ImageList_Destroy(images);
         images = nullptr;
     }
+}
+
+// The arrows' procedure while a test looks under them: their paint is validated and nothing
+// drawn, so the control's own picture stays in view.
+WNDPROC arrowsBefore = nullptr;
+LRESULT CALLBACK BlankArrowsProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        ::BeginPaint(hwnd, &paint);
+        ::EndPaint(hwnd, &paint);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND)
+        return 1;
+    return ::CallWindowProcW(arrowsBefore, hwnd, message, wParam, lParam);
+}
+
+TEST_F(TabSkinTest, TheTabReachingUnderTheArrowsIsCutAtTheirLeftEdge)
+{
+    MakeTabs(0, 220, {u"General", u"Schedule", u"Filters", u"Compression", u"Encryption", u"Reports"}, true);
+    ASSERT_TRUE(Skinned().SelectSkin(u"Office 2003"));
+    Repaint(parent);
+    HWND arrows = tab->FindScrollArrows();
+    ASSERT_NE(arrows, nullptr);
+    RECT arrowRect;
+    ::GetWindowRect(arrows, &arrowRect);
+    ::MapWindowPoints(nullptr, tab->m_hWnd, reinterpret_cast<POINT*>(&arrowRect), 2);
+    int cut = -1;
+    for (int i = 0; i < 6 && cut < 0; ++i) {
+        RECT item = ItemRect(i);
+        if (item.left < arrowRect.left && item.right > arrowRect.left + 4)
+            cut = i;
+    }
+    ASSERT_GE(cut, 0) << "a tab reaches under the arrows";
+    RECT item = ItemRect(cut);
+    arrowsBefore = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(arrows, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BlankArrowsProc)));
+    Repaint(parent);
+    // Under the arrows the strip, left of them the tab's gradient face.
+    const COLORREF strip = TkScaleColor(::GetSysColor(COLOR_BTNFACE), 1.2f);
+    int y = (item.top + item.bottom) / 2;
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, arrowRect.left + 2, y)), Rgb(strip));
+    EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, arrowRect.right - 2, y)), Rgb(strip));
+    EXPECT_NE(Rgb(ScreenPixel(tab->m_hWnd, arrowRect.left - 2, y)), Rgb(strip));
+    ::SetWindowLongPtrW(arrows, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(arrowsBefore));
 }
 
 TEST_F(TabSkinTest, ScrolledTabsShowTheirArrowsInEachLook)
