@@ -30,6 +30,15 @@ class CTkMiniFrameSkin;
 class CTkStatusbarSkin;
 class CTkFrameSkin;
 
+// The owner-drawn menus and the menu-bar button's window.
+class CTkBitmapMenu;
+class CTkMenuBarButtonWnd;
+class CTkMenuSkinClassic;
+class CTkMenuSkinXP;
+class CTkMenuSkin2003;
+struct TkMenuRecord;
+struct TkPopupRecord;
+
 class CTkSHBDropSource;
 class CTkSHBDropTarget;
 

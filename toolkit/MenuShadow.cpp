@@ -80,16 +80,17 @@ void TkDrawMenuShadow(HDC dc, const RECT& screenRect, const std::vector<COLORREF
     int width = screenRect.right - screenRect.left, height = screenRect.bottom - screenRect.top;
     if (!dc || width <= 0 || height <= 0)
         return;
-    // The pixels are kept for both strips; a side left out skips its part.
+    // The pixels are kept for both strips, whichever sides are shadowed.
     const int s = TkMenuShadowSize;
     std::size_t rightCount = static_cast<std::size_t>(std::min(width, s)) * static_cast<std::size_t>(height);
     ForEachStripPixel(width, height, TkShadowRight | TkShadowBottom, [&](int x, int y, std::size_t index) {
         bool right = index < rightCount;
         if (index >= pixels.size() || pixels[index] == OffScreen)
             return;
-        if (!(sides & (right ? TkShadowRight : TkShadowBottom)))
-            return;
-        int k = TkMenuShadowDepth(x, y, width, height, TkShadowRight | TkShadowBottom);
+        // A strip without shadow shows the screen as it was.
+        int k = (sides & (right ? TkShadowRight : TkShadowBottom))
+                    ? TkMenuShadowDepth(x, y, width, height, TkShadowRight | TkShadowBottom)
+                    : 0;
         bool tapered = right ? (y >= 4 && y < 8) : (x >= 4 && x < 8);
         POINT at{screenRect.left + x, screenRect.top + y};
         if (tapered && ::PtInRect(&clear, at))

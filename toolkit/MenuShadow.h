@@ -16,8 +16,9 @@ constexpr UINT TkShadowBottom = 2;
 // Reads the screen behind the shadow strips of a window at `screenRect` (the window left out of
 // the picture). Pixels off the screen are neither read nor later drawn.
 void TkSaveMenuShadow(HWND window, const RECT& screenRect, std::vector<COLORREF>& pixels);
-// Draws the shadow strips into a device in window coordinates. Pixels of the tapered starts
-// that lie inside `clear` (screen coordinates: the button the popup hangs from) keep the screen.
+// Draws the shadow strips into a device in window coordinates; a strip of a side not shadowed
+// shows the screen as it was. Pixels of the tapered starts that lie inside `clear` (screen
+// coordinates: the button the popup hangs from) keep the screen.
 void TkDrawMenuShadow(HDC dc, const RECT& screenRect, const std::vector<COLORREF>& pixels, UINT sides,
     const RECT& clear);
 // How much a shadow pixel is darkened (0-60) at (x, y) of a window of this size, for the strip

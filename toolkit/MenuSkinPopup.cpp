@@ -94,6 +94,8 @@ LRESULT CTkMenuSkinXP::PopupWindowProc(HWND window, UINT message, WPARAM wParam,
     CTkBitmapMenu* menu = CTkBitmapMenu::GetTrackedMenu();
     switch (message) {
     case WM_NCCREATE:
+        // A popup destroyed while another look was current never told this one.
+        std::erase_if(m_positions, [](const auto& entry) { return !::IsWindow(entry.first); });
         if (menu)
             menu->AddPopupRecord(window);
         break;

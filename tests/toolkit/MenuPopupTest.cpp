@@ -31,6 +31,7 @@
 #include "toolkit/MenuBarButtonWnd.h"
 #include "toolkit/MenuShadow.h"
 #include "toolkit/MenuSkins.h"
+#include "toolkit/Skin2003.h"
 #include "toolkit/SkinXP.h"
 #include "toolkit/SkinnedApp.h"
 
@@ -106,6 +107,8 @@ protected:
     }
     void TearDown() override
     {
+        if (barMenu)
+            ::DestroyMenu(barMenu);
         owner.DestroyWindow();
         ImageList_Destroy(images);
         ToolbarTest::TearDown();
@@ -171,9 +174,33 @@ protected:
         return platform::ui::ColorFromPixel(screen.At(x, y)) & 0xFFFFFF;
     }
 
+    // A menu bar on the frame with two drop-down buttons, "&Task" and "&Help".
+    std::unique_ptr<CTkMenuBar> MakeMenuBar()
+    {
+        barMenu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TEST_MENU));
+        auto bar = std::make_unique<CTkMenuBar>();
+        EXPECT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 300));
+        bar->SetMenu(barMenu);
+        // The texts for the Classic look, which shows the control's own buttons.
+        bar->SendMessage(TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(u"Task\0Help\0"));
+        TBBUTTON buttons[2]{};
+        for (int i = 0; i < 2; ++i) {
+            buttons[i].idCommand = i + 1;
+            buttons[i].fsState = TBSTATE_ENABLED;
+            buttons[i].fsStyle = TBSTYLE_DROPDOWN;
+            buttons[i].iString = i;
+        }
+        bar->SendMessage(TB_ADDBUTTONSW, 2, reinterpret_cast<LPARAM>(buttons));
+        bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, 0);
+        bar->SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(44, 22));
+        bar->MoveWindow(0, 0, 400, 24);
+        return bar;
+    }
+
     HIMAGELIST images = nullptr;
     CMDIFrameWnd* frame = nullptr;
     CWnd owner;
+    HMENU barMenu = nullptr;
 };
 
 TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassicPassesAllOn)
@@ -184,12 +211,15 @@ TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassi
         bool office = std::string(look.file) != "classic";
         auto* xp = dynamic_cast<CTkMenuSkinXP*>(Skinned().GetCurrentSkin()->GetMenuSkin());
         TaskMenu menu(images);
+        EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CTkBitmapMenu)));
+        EXPECT_TRUE(menu.recent.IsKindOf(RUNTIME_CLASS(CMenu)));
         Track(menu, POINT{500, 200}, [&](HWND popup) {
             EXPECT_EQ(CTkBitmapMenu::GetTrackedMenu(), &menu);
             auto& popups = menu.GetMenuRecord().popups;
             ASSERT_EQ(popups.size(), office ? 1u : 0u);
-            if (office)
+            if (office) {
                 EXPECT_EQ(popups.front().hwnd, popup);
+            }
             // Office: the erase is swallowed; Classic: the window's own erase answers.
             HDC dc = ::GetDC(popup);
             EXPECT_EQ(::SendMessageW(popup, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), office ? 0 : 1);
@@ -199,8 +229,9 @@ TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassi
             ::GetClientRect(popup, &client);
             EXPECT_EQ(window.right - window.left - client.right, office ? 10 : 6);
             EXPECT_EQ(window.bottom - window.top - client.bottom, office ? 10 : 6);
-            if (xp)
+            if (xp) {
                 EXPECT_EQ(xp->RememberedPositionCount(), 1u);
+            }
             int width = 0, height = 0;
             std::vector<COLORREF> printed = Printed(popup, width, height);
             if (!office) {
@@ -430,21 +461,9 @@ TEST_F(MenuPopupTest, PaintsAndPrintsLeaveNoGdiObjectBehind)
 // A menu bar whose first button has its popup open, as a person sees it.
 TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
 {
-    HMENU barMenu = ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_TEST_MENU));
-    auto bar = std::make_unique<CTkMenuBar>();
-    ASSERT_TRUE(bar->Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 300));
-    bar->SetMenu(barMenu);
-    TBBUTTON buttons[2]{};
-    for (int i = 0; i < 2; ++i) {
-        buttons[i].idCommand = i + 1;
-        buttons[i].fsState = TBSTATE_ENABLED;
-        buttons[i].fsStyle = TBSTYLE_DROPDOWN;
-        buttons[i].iString = -1;
-    }
-    bar->SendMessage(TB_ADDBUTTONSW, 2, reinterpret_cast<LPARAM>(buttons));
-    bar->SendMessage(TB_SETEXTENDEDSTYLE, 0, 0);
-    bar->SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(44, 22));
-    bar->MoveWindow(0, 0, 400, 24);
+    // The frame's own menu bar gives way to the toolkit's.
+    ::SetMenu(frame->GetSafeHwnd(), nullptr);
+    auto bar = MakeMenuBar();
     for (const Look& look : Looks) {
         SCOPED_TRACE(look.file);
         Select(look);
@@ -488,7 +507,147 @@ TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
         button.DestroyWindow();
     }
     bar.reset();
-    ::DestroyMenu(barMenu);
+}
+
+TEST_F(MenuPopupTest, TheButtonFrameIsOpenTowardsThePopupWithItsShadowBeside)
+{
+    auto bar = MakeMenuBar();
+    struct Case {
+        UINT side;
+        bool open[4]; // top, right, bottom, left
+        bool rightShadow;
+    } cases[] = {
+        {CTkMenuBarButtonWnd::PopupBelow, {false, false, true, false}, true},
+        {CTkMenuBarButtonWnd::PopupRight, {false, true, false, false}, false},
+        {CTkMenuBarButtonWnd::PopupAbove, {true, false, false, false}, true},
+        {CTkMenuBarButtonWnd::PopupLeft, {false, false, false, true}, false},
+    };
+    for (const Look& look : {Looks[1], Looks[3]}) {
+        Select(look);
+        auto* xp = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+        ASSERT_NE(xp, nullptr);
+        bool is2003 = std::string(look.file) != "officexp";
+        COLORREF border = is2003 ? xp->GetMenuBorderColor() : GetSysColor(COLOR_BTNSHADOW);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << look.file << " side " << c.side);
+            bar->Invalidate();
+            TestDriver::PumpUntilIdle();
+            CTkMenuBarButtonWnd button;
+            ASSERT_TRUE(button.Open(bar.get(), 0, c.side));
+            TestDriver::PumpUntilIdle();
+            EXPECT_TRUE(button.IsKindOf(RUNTIME_CLASS(CTkMenuBarButtonWnd)));
+            RECT r = button.GetButtonRect();
+            auto shown = platform::ui::ComposeScreen();
+            auto behind = platform::ui::ComposeScreen(button.GetSafeHwnd());
+            int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+            POINT sides[] = {{midX, r.top}, {r.right - 1, midY}, {midX, r.bottom - 1}, {r.left, midY}};
+            for (int i = 0; i < 4; ++i) {
+                COLORREF got = ScreenPixel(*shown, sides[i].x, sides[i].y);
+                if (c.open[i])
+                    EXPECT_NE(Rgb(got), Rgb(border)) << "side " << i;
+                else
+                    EXPECT_EQ(Rgb(got), Rgb(border)) << "side " << i;
+            }
+            // The shadow beside the button: darkest next to it.
+            POINT shade = c.rightShadow ? POINT{r.right, midY} : POINT{midX, r.bottom};
+            EXPECT_EQ(Rgb(ScreenPixel(*shown, shade.x, shade.y)),
+                Rgb(TkDarkenColor(ScreenPixel(*behind, shade.x, shade.y), 60)));
+            // The other strip shows the screen as it was.
+            POINT plain = c.rightShadow ? POINT{midX, r.bottom + 1} : POINT{r.right + 1, midY};
+            EXPECT_EQ(Rgb(ScreenPixel(*shown, plain.x, plain.y)), Rgb(ScreenPixel(*behind, plain.x, plain.y)));
+            if (is2003) {
+                // The face is the gradient from the pale colour at the top.
+                COLORREF top = ScreenPixel(*shown, midX, r.top + 1);
+                COLORREF pale = static_cast<CTkSkin2003*>(xp)->GetPaleColor();
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(static_cast<int>(top >> shift & 0xFF), static_cast<int>(pale >> shift & 0xFF), 12);
+            }
+            button.DestroyWindow();
+        }
+    }
+}
+
+TEST_F(MenuPopupTest, TheMenuFrameOfAWindowInTheXPLook)
+{
+    Select(Looks[1]);
+    GreyScreen();
+    auto* xp = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+    ASSERT_NE(xp, nullptr);
+    HWND window = skintest::CreatePlainWindow(WS_POPUP | WS_VISIBLE, RECT{600, 100, 720, 180});
+    TestDriver::PumpUntilIdle();
+    xp->GetMenuSkin()->DrawMenuFrame(window);
+    auto shown = platform::ui::ComposeScreen();
+    struct Probe {
+        POINT at;
+        COLORREF colour;
+    } probes[] = {
+        {{600, 140}, GetSysColor(COLOR_BTNSHADOW)}, {{719, 179}, GetSysColor(COLOR_BTNSHADOW)},
+        {{605, 101}, xp->GetMenuBackgroundColor()}, {{605, 102}, xp->GetBarBackgroundColor()},
+        // The column is as wide as the icons (16) + metric 1 (3) + 7, from the border in.
+        {{626, 140}, xp->GetBarBackgroundColor()}, {{627, 140}, xp->GetMenuBackgroundColor()},
+        {{605, 178}, xp->GetMenuBackgroundColor()}, {{660, 140}, xp->GetMenuBackgroundColor()},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(Rgb(ScreenPixel(*shown, p.at.x, p.at.y)), Rgb(p.colour)) << p.at.x << "," << p.at.y;
+    ::DestroyWindow(window);
+}
+
+TEST_F(MenuPopupTest, AnOpenPopupFollowsASwitchOfLookAndForgetsPositionsLeftBehind)
+{
+    Select(Looks[1]);
+    auto* xp = dynamic_cast<CTkMenuSkinXP*>(Skinned().GetCurrentSkin()->GetMenuSkin());
+    ASSERT_NE(xp, nullptr);
+    TaskMenu menu(images);
+    Track(menu, POINT{300, 200}, [&](HWND popup) {
+        EXPECT_EQ(xp->RememberedPositionCount(), 1u);
+        // Classic, then no set at all: the popup's messages go to its own procedure.
+        for (LPCWSTR name : {u"Classic", u"No such look"}) {
+            SCOPED_TRACE(testing::Message() << std::string(name, name + std::char_traits<char16_t>::length(name)).c_str());
+            Skinned().SelectSkin(name);
+            ::RedrawWindow(popup, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+            HDC dc = ::GetDC(popup);
+            EXPECT_EQ(::SendMessageW(popup, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+            ::ReleaseDC(popup, dc);
+            int width = 0, height = 0;
+            std::vector<COLORREF> printed = Printed(popup, width, height);
+            EXPECT_EQ(Rgb(printed[static_cast<std::size_t>(width) + width / 2]), Rgb(GetSysColor(COLOR_3DHILIGHT)));
+        }
+    });
+    // Destroyed under another look: the XP skin was not told, and forgets it at its next popup.
+    EXPECT_EQ(xp->RememberedPositionCount(), 1u);
+    Select(Looks[1]);
+    Track(menu, POINT{300, 200}, [&](HWND) { EXPECT_EQ(xp->RememberedPositionCount(), 1u); });
+    EXPECT_EQ(xp->RememberedPositionCount(), 0u);
+}
+
+TEST_F(MenuPopupTest, TheEdgeSharedWithTheButtonIsOpenOnEachSide)
+{
+    Select(Looks[1]);
+    auto* xp = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+    ASSERT_NE(xp, nullptr);
+    struct Case {
+        const char* side;
+        RECT button;
+        POINT at;
+        UINT flags;
+        POINT gap, border; // on the popup's edge: beside the button, and past it
+    } cases[] = {
+        {"below", {200, 100, 244, 122}, {200, 122}, TPM_VERTICAL, {222, 122}, {260, 122}},
+        {"above", {200, 740, 244, 762}, {200, 762}, TPM_VERTICAL, {222, 739}, {260, 739}},
+        {"right", {100, 300, 144, 322}, {144, 300}, 0, {144, 310}, {144, 340}},
+        {"left", {900, 300, 944, 322}, {900, 300}, 0, {899, 310}, {899, 340}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        TaskMenu menu(images);
+        TestDriver::QueueModalStep([&](HWND) {
+            auto shown = platform::ui::ComposeScreen();
+            EXPECT_EQ(Rgb(ScreenPixel(*shown, c.gap.x, c.gap.y)), Rgb(xp->GetBarBackgroundColor()));
+            EXPECT_EQ(Rgb(ScreenPixel(*shown, c.border.x, c.border.y)), Rgb(xp->GetMenuBorderColor()));
+            EndMenu();
+        });
+        menu.TrackPopupMenu(TPM_RETURNCMD | c.flags, c.at.x, c.at.y, &owner, &c.button);
+    }
 }
 
 } // namespace

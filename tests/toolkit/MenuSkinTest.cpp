@@ -175,6 +175,34 @@ TEST_F(SkinTest, TheAcceleratorIsTheTextAfterTheFirstTabRightAligned)
     EXPECT_EQ(inked(with, RECT{120, 2, 140, 18}), 0);
 }
 
+TEST_F(SkinTest, AGlyphItemIsAMarlettArrowInClassicAndItsTextInTheOfficeLooks)
+{
+    CTkSkinClassic classic;
+    CTkSkinXP xp;
+    RECT text{30, 2, 110, 18}, accelerator{120, 2, 190, 18};
+    auto inked = [](Canvas& canvas, const RECT& r) {
+        int count = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                count += canvas.Pixel(x, y) != RGB(255, 255, 255);
+        return count;
+    };
+    // Classic: one glyph in the middle of the text rectangle, the text itself not drawn.
+    Canvas glyph(200, 20, RGB(255, 255, 255));
+    classic.GetMenuSkin()->DrawItemGlyph(glyph.dc(), 0, u"Customize\tAlt+C", text, accelerator);
+    EXPECT_GT(inked(glyph, RECT{60, 2, 80, 18}), 0);
+    EXPECT_EQ(inked(glyph, RECT{30, 2, 55, 18}), 0);
+    EXPECT_EQ(inked(glyph, accelerator), 0);
+    // Office: the item's text, exactly as a text item draws it.
+    Canvas asGlyph(200, 20, RGB(255, 255, 255)), asText(200, 20, RGB(255, 255, 255));
+    xp.GetMenuSkin()->DrawItemGlyph(asGlyph.dc(), 0, u"Customize\tAlt+C", text, accelerator);
+    xp.GetMenuSkin()->DrawItemText(asText.dc(), 0, u"Customize\tAlt+C", text, accelerator);
+    EXPECT_GT(inked(asGlyph, text), 0);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(asGlyph.Pixel(x, y), asText.Pixel(x, y)) << x << "," << y;
+}
+
 // Two 16 x 16 images: a red square and a green one, each on a transparent magenta border.
 HIMAGELIST TwoImages()
 {

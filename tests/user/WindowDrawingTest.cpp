@@ -17,6 +17,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowRegions.h"
+#include "platform/user/WindowSurfaces.h"
 #include "tests/support/FreshPaint.h"
 #include "tests/support/TestSupport.h"
 
@@ -153,6 +154,31 @@ TEST(WindowDrawing, GetDCDrawsOutsidePaintingAndSnapshotsSaveIt)
     EXPECT_EQ(whole->Width(), GetSystemMetrics(SM_CXSCREEN));
     EXPECT_EQ(PixelOf(*whole, 3, 4), RGB(1, 2, 3));
     DestroyWindow(hwnd);
+}
+
+TEST(WindowDrawing, TheComposedScreenCanLeaveOneWindowOut)
+{
+    platform::ui::InstallDrawing();
+    HWND below = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, {0, 0, 30, 20}, nullptr);
+    HWND above = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, {10, 5, 40, 25}, nullptr);
+    TestDriver::PumpUntilIdle();
+    for (auto [hwnd, colour] : {std::pair{below, RGB(200, 0, 0)}, std::pair{above, RGB(0, 0, 200)}}) {
+        HDC dc = GetDC(hwnd);
+        RECT all{0, 0, 30, 20};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(hwnd, dc);
+    }
+    auto all = platform::ui::ComposeScreen();
+    auto behind = platform::ui::ComposeScreen(above);
+    EXPECT_EQ(PixelOf(*all, 15, 10), RGB(0, 0, 200));
+    EXPECT_EQ(PixelOf(*behind, 15, 10), RGB(200, 0, 0)) << "what the upper window covers";
+    EXPECT_EQ(PixelOf(*all, 35, 22), RGB(0, 0, 200));
+    EXPECT_NE(PixelOf(*behind, 35, 22), RGB(0, 0, 200)) << "the desktop past the lower window";
+    EXPECT_EQ(PixelOf(*behind, 5, 5), PixelOf(*all, 5, 5)) << "the rest as it is";
+    DestroyWindow(above);
+    DestroyWindow(below);
 }
 
 TEST(WindowDrawing, DragImageShowsAndLeavesNoTrace)
