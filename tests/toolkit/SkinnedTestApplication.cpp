@@ -83,6 +83,7 @@ SkinnedTestApplication::SkinnedTestApplication(CWinApp& app, CFrameWnd* frame, C
     bitmap = TkPaneBitmap{MakePaneBitmap(14, 10, RGB(0, 255, 0)), 14, 10, 3, RGB(0, 255, 0)};
     progress.showPercent = TRUE;
     m_app.m_pMainWnd = frame;
+    frame->SetWindowText(u"Skinned application");
 
     // The view: a tab control over the frame's client area, with more tabs than fit.
     if (CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST))
