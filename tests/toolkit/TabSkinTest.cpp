@@ -543,21 +543,23 @@ TEST_F(TabSkinTest, TheClassicSkinWritesVerticalTextsAgainOnlyUnderVisualStyles)
         DWORD minor;
         DWORD style;
         bool repaired;
+        DWORD commonControls = 6;
     } cases[] = {
         {true, 1, TCS_VERTICAL | TCS_MULTILINE, true},
         {false, 1, TCS_VERTICAL | TCS_MULTILINE, false},
         {true, 0, TCS_VERTICAL | TCS_MULTILINE, false},
         {true, 1, 0, false},
+        {true, 1, TCS_VERTICAL | TCS_MULTILINE, false, 5},
     };
     ASSERT_TRUE(Skinned().SelectSkin(u"Classic"));
-    std::string pictures[4];
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         environment.themesActive = c.themed;
         environment.minorVersion = c.minor;
+        environment.commonControlsMajor = c.commonControls;
         platform::ui::SetEnvironment(environment);
         MakeTabs(c.style, 200, {u"General", u"Schedule"});
-        ASSERT_EQ(IsXpThemeActive() != 0, c.themed && c.minor == 1);
+        ASSERT_EQ(IsXpThemeActive() != 0, c.themed && c.minor == 1 && c.commonControls >= 6);
         // What the control draws alone, against what the skinned control shows.
         HWND plain = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | c.style, 10, 120, 200, 100,
             parent, nullptr, nullptr, nullptr);
