@@ -101,6 +101,23 @@ private:
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;
 };
+// The control leaves its border and a gap between the row next to the display area and the
+// area itself; the flat tabs of that row reach over the strip's line, two pixels short of the
+// display frame, so the current one opens into the page and the others close along it.
+void ReachStripLine(RECT& item, const RECT& display, bool bottomTabs)
+{
+    constexpr int Reach = 2;
+    constexpr int Gap = 4;
+    if (bottomTabs) {
+        int gap = item.top - display.bottom;
+        if (gap > Reach && gap <= Gap)
+            item.top = display.bottom + Reach;
+    } else {
+        int gap = display.top - item.bottom;
+        if (gap > Reach && gap <= Gap)
+            item.bottom = display.top - Reach;
+    }
+}
 } // namespace
 
 HFONT TkCreateMenuFont(int escapement)
@@ -260,6 +277,7 @@ void CTkTabSkinXP::OnPaint(CWnd* tab)
             return;
         if (arrowsShown && (rect.left > arrowLeft || rect.right <= client.left + 3))
             return;
+        ReachStripLine(rect, display, bottom);
         int saved = ::SaveDC(hdc);
         if (arrowsShown)
             ::IntersectClipRect(hdc, client.left, client.top, arrowLeft, client.bottom);

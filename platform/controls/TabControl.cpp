@@ -321,6 +321,8 @@ void Paint(HWND hwnd, TabControlState& state, HDC dc)
     TabLayout layout = LayoutTabs(hwnd, state);
     DWORD style = StyleOf(hwnd);
     TabPaintContext context{style, ControlFont(hwnd, state.ownFont), GetFocus() == hwnd && !(style & TCS_FOCUSNEVER), {}};
+    EnvironmentProfile environment = CurrentEnvironment();
+    context.turnedTexts = !(environment.themesActive && environment.commonControlsMajor >= 6);
     if (style & TCS_OWNERDRAWFIXED)
         context.drawItem = [&](int index, const RECT& inner, bool current) {
             DRAWITEMSTRUCT draw{};

@@ -90,7 +90,7 @@ void DrawContent(HDC dc, const TabControlState& state, const TabLayout& layout, 
         ImageList_Draw(state.images, item.image, dc, middle - imageWidth / 2, y, ILD_TRANSPARENT);
         start = left ? start - imageWidth - gap : start + imageWidth + gap;
     }
-    if (item.text.empty())
+    if (item.text.empty() || !context.turnedTexts)
         return;
     HFONT turned = TurnedFont(context.font, left ? 900 : 2700);
     HGDIOBJ old = SelectObject(dc, turned);

@@ -17,6 +17,8 @@ struct TabPaintContext {
     bool focused;
     // Owner-drawn tabs (TCS_OWNERDRAWFIXED) are drawn through this, with the item's inner rectangle.
     std::function<void(int index, const RECT& inner, bool current)> drawItem;
+    // Visual styles of common controls 6 have no turned labels: vertical tabs lose their texts.
+    bool turnedTexts = true;
 };
 
 void PaintTabs(HDC dc, const TabControlState& state, const TabLayout& layout, const TabPaintContext& context);

@@ -311,6 +311,33 @@ TEST_F(StatusBarSkinTest, PaneBitmapsArePlacedByTheirCodeAndKeepTheBackgroundWhe
     EXPECT_EQ(Rgb(canvas.Pixel(inner.left + 3, (inner.top + inner.bottom) / 2)), Rgb(Grey));
 }
 
+TEST_F(StatusBarSkinTest, DrawingAPaneBitmapFreesWhatItMakesForEveryCodeAndSize)
+{
+    MakeBar(400);
+    bar->SetPanes({0, 0}, {60, 100}, {TKSBPS_STRETCH, 0});
+    HBITMAP small = MakeBitmap(10, 6, RGB(0, 255, 0));
+    HBITMAP large = MakeBitmap(300, 40, RGB(0, 255, 0));
+    struct Size {
+        const char* name;
+        HBITMAP bitmap;
+        int width, height;
+    } sizes[] = {{"small", small, 10, 6}, {"oversized", large, 300, 40}, {"no height", small, 10, 0},
+        {"negative width", small, -10, 6}, {"none", nullptr, 10, 6}};
+    Canvas canvas(440, 30, RGB(128, 128, 128));
+    for (const Size& size : sizes)
+        for (int code = -1; code <= 9; ++code) {
+            SCOPED_TRACE(testing::Message() << size.name << " code " << code);
+            TkPaneBitmap record{size.bitmap, size.width, size.height, code, RGB(0, 255, 0)};
+            bar->SetBitmap(1, &record);
+            std::size_t before = platform::ui::LiveGdiObjectCount();
+            bar->DrawPaneBitmap(canvas.dc(), 1, 0);
+            EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before);
+            bar->SetBitmap(1, nullptr);
+        }
+    ::DeleteObject(small);
+    ::DeleteObject(large);
+}
+
 // Paints the bar through WM_PRINTCLIENT-free means: the bar's own paint into the screen, read back.
 COLORREF ScreenPixel(HWND hwnd, int x, int y)
 {
@@ -453,6 +480,51 @@ TEST_F(StatusBarSkinTest, EachLookShowsStretchingProgressBitmapAndIndicatorPanes
     ::DeleteObject(bitmap);
 }
 
+TEST_F(StatusBarSkinTest, EachLookShowsBitmapPanesOfEveryAlignment)
+{
+    MakeBar(460);
+    // Narrower than its panes and taller than them: placed, squeezed or cut by its code.
+    HBITMAP bitmap = MakeBitmap(20, 24, RGB(0, 255, 0));
+    std::vector<TkPaneBitmap> records;
+    for (int code = 1; code <= 7; ++code)
+        records.push_back(TkPaneBitmap{bitmap, 20, 24, code, RGB(0, 255, 0)});
+    for (int code = 1; code <= 7; ++code)
+        bar->SetBitmap(code, &records[static_cast<std::size_t>(code - 1)]);
+    bar->SetPanes({0, 0, 0, 0, 0, 0, 0, 0, 0}, {60, 30, 30, 30, 30, 30, 30, 30, 12},
+        {TKSBPS_STRETCH, 0, 0, 0, 0, 0, 0, 0, 0});
+    bar->SetPaneText(0, u"Codes 1 to 7");
+    struct Look {
+        LPCWSTR set;
+        bool themed;
+        const char* name;
+    } looks[] = {
+        {u"Classic", false, "classic"},
+        {u"Office XP", false, "officexp"},
+        {u"Office 2003", false, "office2003"},
+        {u"Office 2003", true, "office2003-themed"},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        environment.themesActive = look.themed;
+        platform::ui::SetEnvironment(environment);
+        ASSERT_TRUE(Skinned().SelectSkin(look.set));
+        Repaint(bar->m_hWnd);
+        // Every pane shows the bitmap's blue half somewhere inside it.
+        for (int pane = 1; pane <= 7; ++pane) {
+            RECT inner;
+            ASSERT_TRUE(bar->GetPaneInnerRect(pane, inner, FALSE));
+            bool blue = false;
+            for (int y = inner.top; y < inner.bottom && !blue; ++y)
+                for (int x = inner.left; x < inner.right && !blue; ++x)
+                    blue = ScreenPixel(bar->m_hWnd, x, y) == RGB(0, 0, 255);
+            EXPECT_TRUE(blue) << "code " << pane;
+        }
+        Shot(bar->m_hWnd, std::string("statusbar-") + look.name + "-bitmaps");
+    }
+    bar.reset();
+    ::DeleteObject(bitmap);
+}
+
 TEST_F(StatusBarSkinTest, IndicatorsAreWrittenInTheTextColourOnlyWhileTheirKeyIsOn)
 {
     MakeBar(300);
@@ -510,6 +582,62 @@ TEST_F(StatusBarSkinTest, HundredsOfPanesWithOversizedBitmapsAndOddAlignmentCode
         EXPECT_FALSE(::GetUpdateRect(bar->m_hWnd, nullptr, FALSE));
     }
     bar.reset();
+    ::DeleteObject(bitmap);
+}
+
+TEST_F(StatusBarSkinTest, OddPaneWidthsRecordsAndBarHeightsPaintInEveryLookAndLeakNothing)
+{
+    HBITMAP bitmap = MakeBitmap(30, 30, RGB(0, 255, 0));
+    TkPaneBitmap record{bitmap, 30, 30, 4, RGB(0, 255, 0)};
+    TkPaneBitmap flat{bitmap, 30, 0, 6, RGB(0, 255, 0)};
+    TkPaneProgress progress;
+    progress.showPercent = TRUE;
+    struct Case {
+        const char* name;
+        int height;
+        std::vector<UINT> ids;
+        std::vector<int> widths;
+        std::vector<UINT> styles;
+    };
+    constexpr UINT S = TKSBPS_STRETCH, P = TKSBPS_PROGRESS;
+    std::vector<Case> cases = {
+        {"no panes", 22, {}, {}, {}},
+        {"negative and zero widths", 22, {0, 0, ID_INDICATOR_CAPS, 0}, {-40, 0, -5, -1000}, {S, 0, 0, S}},
+        {"progress style on panes without a record", 22, {0, 0, 0, 0, 0}, {30, 40, 40, 40, 40}, {S, 0, P, P, P}},
+        {"a bar lower than its grip", 5, {0, ID_INDICATOR_NUM, 0}, {60, 30, 40}, {S, 0, P}},
+        {"a bar one pixel high", 1, {0, 0, 0}, {60, 30, 40}, {S, P, 0}},
+        {"a bar of no height", 0, {0, 0, 0}, {60, 30, 40}, {S, P, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeBar(300);
+        // Records on panes 1 and 2 and on a pane the bar does not have.
+        bar->SetProgress(1, &progress);
+        bar->SetBitmap(2, &record);
+        bar->SetBitmap(3, &flat);
+        bar->SetBitmap(12, &record);
+        bar->SetPanes(c.ids, c.widths, c.styles);
+        bar->MoveWindow(0, 0, 300, c.height);
+        bar->UpdatePanes(TRUE, TRUE);
+        for (LPCWSTR set : {u"Classic", u"Office XP", u"Office 2003", u"Office 2007"}) {
+            SCOPED_TRACE(testing::Message() << static_cast<const void*>(set));
+            Skinned().SelectSkin(set);
+            Repaint(bar->m_hWnd);
+            std::size_t before = platform::ui::LiveGdiObjectCount();
+            Repaint(bar->m_hWnd);
+            Repaint(bar->m_hWnd);
+            EXPECT_EQ(platform::ui::LiveGdiObjectCount(), before);
+            EXPECT_FALSE(::GetUpdateRect(bar->m_hWnd, nullptr, FALSE));
+        }
+        // A progress control only where a pane has both the style and a record, and room.
+        RECT inner;
+        bool room = bar->GetPaneInnerRect(1, inner, TRUE) && !::IsRectEmpty(&inner);
+        EXPECT_EQ(progress.created != FALSE, room && c.styles.size() > 1 && (c.styles[1] & P));
+        bar.reset();
+        frame->DestroyWindow();
+        progress = TkPaneProgress{};
+        progress.showPercent = TRUE;
+    }
     ::DeleteObject(bitmap);
 }
 
