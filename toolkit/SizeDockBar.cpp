@@ -54,6 +54,16 @@ CRect WindowRectIn(const CWnd* host, CControlBar* bar)
     return rect;
 }
 
+// Whether a dock bar of any kind holds a bar of the kind, other than `except`.
+template <class Kind>
+bool HoldsBarOfKind(const CDockBar* dock, const CControlBar* except)
+{
+    for (INT_PTR i = 0; i < dock->m_arrBars.GetSize(); ++i)
+        if (CControlBar* bar = EntryBar(dock->m_arrBars, i); bar && bar != except && dynamic_cast<Kind*>(bar))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CTkSizeDockBar::CTkSizeDockBar(BOOL floating) : CDockBar(floating), m_pTabStrip(std::make_unique<CTkSizeBarTabStrip>(this)) {}
@@ -568,7 +578,7 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
         site->DelayRecalcLayout();
 }
 
-CTkSizeDockBar* CTkSizeDockBar::FindDockBarAt(CPoint point, CControlBar* bar)
+CDockBar* CTkSizeDockBar::FindDockBarAt(CPoint point, CControlBar* bar)
 {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (!frame || !bar)
@@ -584,8 +594,9 @@ CTkSizeDockBar* CTkSizeDockBar::FindDockBarAt(CPoint point, CControlBar* bar)
     bool isCool = dynamic_cast<CTkCoolToolBar*>(bar) != nullptr;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& side : Sides) {
-            auto* dock = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(side.id));
-            if (!dock || !dock->m_hWnd || !(bar->m_dwDockStyle & side.style))
+            CControlBar* found = frame->GetControlBar(side.id);
+            auto* dock = found && found->IsDockBar() ? static_cast<CDockBar*>(found) : nullptr;
+            if (!dock || !dock->m_hWnd || dock->m_bFloating || !(bar->m_dwDockStyle & side.style))
                 continue;
             CRect area;
             ::GetWindowRect(dock->m_hWnd, &area);
@@ -596,15 +607,16 @@ CTkSizeDockBar* CTkSizeDockBar::FindDockBarAt(CPoint point, CControlBar* bar)
             }
             if (!area.PtInRect(point))
                 continue;
-            if (isSize && dock->FindCoolToolBar(bar))
+            if (isSize && HoldsBarOfKind<CTkCoolToolBar>(dock, bar))
                 continue;
-            if (isCool && dock->FindSizeBar(bar))
+            if (isCool && HoldsBarOfKind<CTkSizeControlBar>(dock, bar))
                 continue;
-            if (dock->GetTabStripHeight() > 0) {
+            auto* sizeDock = dynamic_cast<CTkSizeDockBar*>(dock);
+            if (sizeDock && sizeDock->GetTabStripHeight() > 0) {
                 TCHITTESTINFO info{};
                 info.pt = point;
-                dock->m_pTabStrip->ScreenToClient(&info.pt);
-                if (::SendMessageW(dock->m_pTabStrip->m_hWnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)) < 0)
+                sizeDock->m_pTabStrip->ScreenToClient(&info.pt);
+                if (::SendMessageW(sizeDock->m_pTabStrip->m_hWnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)) < 0)
                     continue;
             }
             return dock;

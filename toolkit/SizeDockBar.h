@@ -58,8 +58,9 @@ public:
     int GetTabStripHeight() const;
     void PlaceTabStrip();
     void DockControlBar(CControlBar* bar, LPCRECT rect = nullptr) override;
-    // The dock bar of the main frame that would take the bar at a screen point, or null.
-    static CTkSizeDockBar* FindDockBarAt(CPoint point, CControlBar* bar);
+    // The dock bar of the main frame that would take the bar at a screen point, or null. Any dock
+    // bar of the frame answers (a frame may dock its toolbars on the class library's own).
+    static CDockBar* FindDockBarAt(CPoint point, CControlBar* bar);
 
     // The tab strip (its window is made with the dock bar's).
     CTkSizeBarTabStrip* GetTabStrip() const { return m_pTabStrip.get(); }

@@ -268,7 +268,7 @@ TEST_F(SizeBarTest, FindDockBarAtKeepsSizeBarsAndCoolToolbarsApart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTkSizeDockBar* found = CTkSizeDockBar::FindDockBarAt(c.point, c.bar);
+        CDockBar* found = CTkSizeDockBar::FindDockBarAt(c.point, c.bar);
         EXPECT_EQ(found ? static_cast<UINT>(found->GetDlgCtrlID()) : 0u, c.expect);
     }
     app->m_pMainWnd = nullptr;
@@ -359,6 +359,42 @@ TEST_F(SizeBarTest, RegisteredBarsOfAFrameAreDestroyedAndDeletedInOnePass)
     CTkSizeControlBar::DestroyRegisteredBars(frame);
     EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 1) << "the created bar went; the one never created stays";
     delete never;
+    EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 0);
+}
+
+TEST_F(SizeBarTest, OnlyABarMadeWithNewMayBeDeletedOnCloseOrRegistered)
+{
+    constexpr DWORD Owned = TKSCB_DELETE_ON_CLOSE | TKSCB_REGISTERED;
+    // A member of another object: deleting it with its frame, or with the registered bars, would
+    // free memory the toolkit never allocated.
+    struct Holder {
+        int before = 0;
+        CTkSizeControlBar bar{Owned | TKSCB_NO_CAPTION};
+    };
+    auto holder = std::make_unique<Holder>();
+    CTkSizeControlBar onStack(Owned | TKSCB_CONTEXT_MENU);
+    auto made = std::make_unique<CTkSizeControlBar>(Owned);
+    auto derived = std::make_unique<CTkSizeToolBar>(Owned);
+    CTkSizeToolBar derivedOnStack(Owned);
+    struct Case {
+        const char* name;
+        const CTkSizeControlBar& bar;
+        DWORD expect;
+    };
+    const Case cases[] = {
+        {"a member of a heap object", holder->bar, TKSCB_NO_CAPTION},
+        {"a bar on the stack keeps its other bits", onStack, TKSCB_CONTEXT_MENU},
+        {"a bar made with new", *made, Owned},
+        {"a derived bar made with new", *derived, Owned},
+        {"a derived bar on the stack", derivedOnStack, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bar.BarFlags, c.expect);
+    }
+    EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 2) << "only the two heap bars are registered";
+    made.reset();
+    derived.reset();
     EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 0);
 }
 
