@@ -660,6 +660,101 @@ LRESULT CTkSizeDockBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+CSize CTkSizeDockBar::CalcFixedLayout(BOOL stretch, BOOL horz)
+{
+    // The class library keeps a bar where it lies while it fits, which would keep the gaps a
+    // drop, a shrink or a hidden bar opened; measuring moves nothing.
+    if (!m_bLayoutQuery && !m_bFloating)
+        PackRows();
+    return CDockBar::CalcFixedLayout(stretch, horz);
+}
+
+void CTkSizeDockBar::PackRows()
+{
+    bool horz = IsHorz();
+    INT_PTR count = m_arrBars.GetSize();
+    for (INT_PTR start = 1; start < count;) {
+        INT_PTR end = start;
+        while (end < count && m_arrBars[end])
+            ++end;
+        bool holdsSizeBars = false;
+        for (INT_PTR i = start; i < end && !holdsSizeBars; ++i)
+            holdsSizeBars = IsWeightedSizeBar(EntryBar(m_arrBars, i));
+        if (holdsSizeBars) {
+            // A row starts under the dock bar's edge by the bar's border, as a bar docked without
+            // a place does.
+            int position = -TK_SIZEBAR_OVERLAP;
+            CControlBar* previous = nullptr;
+            for (INT_PTR i = start; i < end; ++i) {
+                CControlBar* bar = EntryBar(m_arrBars, i);
+                if (!IsShown(bar))
+                    continue;
+                if (previous && IsWeightedSizeBar(previous) && IsWeightedSizeBar(bar))
+                    position += TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP;
+                CSize size = bar->CalcDynamicLayout(-1, horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
+                CRect current = WindowRectIn(this, bar);
+                CPoint place = horz ? CPoint(position, current.top) : CPoint(current.left, position);
+                if (place != current.TopLeft())
+                    ::SetWindowPos(bar->m_hWnd, nullptr, place.x, place.y, 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                position += horz ? size.cx : size.cy;
+                previous = bar;
+            }
+        }
+        start = end + 1;
+    }
+}
+
+std::vector<TkDockSplitter> CTkSizeDockBar::GetSplitters() const
+{
+    std::vector<TkDockSplitter> splitters;
+    bool horz = IsHorz();
+    CControlBar* previous = nullptr;
+    for (INT_PTR i = 1; i < m_arrBars.GetSize(); ++i) {
+        if (!m_arrBars[i]) {
+            previous = nullptr;
+            continue;
+        }
+        CControlBar* bar = EntryBar(m_arrBars, i);
+        if (!IsShown(bar))
+            continue;
+        if (previous && IsWeightedSizeBar(previous) && IsWeightedSizeBar(bar)) {
+            CRect a = WindowRectIn(this, previous);
+            CRect b = WindowRectIn(this, bar);
+            TkDockSplitter splitter;
+            if (horz) {
+                splitter.rect = CRect(a.right, std::min(a.top, b.top), b.left, std::max(a.bottom, b.bottom));
+                splitter.orientation = TkDockSplitter::Vertical;
+            } else {
+                splitter.rect = CRect(std::min(a.left, b.left), a.bottom, std::max(a.right, b.right), b.top);
+                splitter.orientation = TkDockSplitter::Horizontal;
+            }
+            if (!splitter.rect.IsRectEmpty())
+                splitters.push_back(splitter);
+        }
+        previous = bar;
+    }
+    return splitters;
+}
+
+CTkDockbarSkin* CTkSizeDockBar::GetSplitterSkin() const
+{
+    if (CTkSkin* skin = TkGetCurrentSkin(); skin && skin->GetDockbarSkin())
+        return skin->GetDockbarSkin();
+    CTkSizeControlBar* first = FindSizeBar(nullptr);
+    return first ? first->GetDockbarSkin() : nullptr;
+}
+
+void CTkSizeDockBar::DoPaint(CDC* dc)
+{
+    CDockBar::DoPaint(dc);
+    CTkDockbarSkin* skin = GetSplitterSkin();
+    if (!skin || !dc)
+        return;
+    for (const TkDockSplitter& splitter : GetSplitters())
+        skin->DrawSplitter(dc, splitter, this);
+}
+
 void TkEnableSizeDocking(CFrameWnd* frame, DWORD dockStyle)
 {
     if (!frame || !frame->m_hWnd)

@@ -275,6 +275,26 @@ TEST_F(SizeBarTest, FindDockBarAtKeepsSizeBarsAndCoolToolbarsApart)
     EXPECT_EQ(CTkSizeDockBar::FindDockBarAt(onLeft, sized), nullptr) << "no main frame, no dock bar";
 }
 
+TEST_F(SizeBarTest, FindDockBarAtAlsoAnswersTheClassLibrarysOwnDockBars)
+{
+    // A main frame docking the usual way: the cool toolbar's float drag still finds its sides.
+    bartest::NotifiedFrame* plain = MakeFrame(60, 40, 520, 300);
+    ASSERT_NE(plain, nullptr);
+    app->m_pMainWnd = plain;
+    CTkCoolToolBar* cool = MakeBar(plain);
+    ASSERT_NE(cool, nullptr);
+    plain->RecalcLayout();
+    CControlBar* top = plain->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(dynamic_cast<CTkSizeDockBar*>(top), nullptr);
+    CDockBar* found = CTkSizeDockBar::FindDockBarAt(WindowRectOf(top).CenterPoint(), cool);
+    EXPECT_EQ(found, top);
+    CRect floated(CPoint(300, 300), CSize(120, 30));
+    plain->FloatControlBar(cool, floated.TopLeft(), CBRS_ALIGN_TOP);
+    EXPECT_EQ(CTkSizeDockBar::FindDockBarAt(CPoint(310, 310), cool), nullptr) << "a floating dock bar is no side";
+    plain->DestroyWindow();
+}
+
 TEST_F(SizeBarTest, ADropJustLeftOfTheClientEdgeSnapsToTheEdgeLessTwo)
 {
     CTkSizeControlBar* a = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(150, 90), u"A");
