@@ -346,8 +346,10 @@ int CTkSizeDockBar::GetInsertTop(CControlBar* bar, int left, int y) const
 
 CPoint CTkSizeDockBar::AdjustForMenuBar(CControlBar* bar, const CRect& rect) const
 {
-    CPoint point(rect.left - 5, rect.top);
     bool horz = IsHorz();
+    // Five pixels back along the row. Taken across a column instead, a bar dropped at its
+    // column's own left edge would open a new column beside it.
+    CPoint point = horz ? CPoint(rect.left - 5, rect.top) : CPoint(rect.left, rect.top - 5);
     bool barIsMenu = dynamic_cast<CTkMenuBar*>(bar) != nullptr;
     for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i) {
         CControlBar* other = EntryBar(m_arrBars, i);
@@ -505,13 +507,14 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
     }
     // 6. Where it goes.
     CRect target;
+    CPoint insert;
     bool haveTarget = false;
     if (rect) {
         CRect client;
         GetClientRect(&client);
         CRect drop = *rect;
         ScreenToClient(&drop);
-        CPoint insert = AdjustForMenuBar(bar, drop);
+        insert = AdjustForMenuBar(bar, drop);
         CRect current = WindowRectIn(this, bar);
         if (old != this)
             current = CRect(0, 0, drop.Width(), drop.Height());
@@ -547,16 +550,14 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
                     target.OffsetRect(0, limit - target.bottom);
             }
         }
-        // The drop's own place decides the row; the adjusted point its place along it.
-        target.OffsetRect(0, 0);
         haveTarget = true;
     }
     // 7. The class library's insertion, parenting and removal from the old dock bar.
     if (haveTarget) {
-        CRect screenTarget = target;
-        ClientToScreen(&screenTarget);
-        CRect insertAt = *rect;
-        CDockBar::DockControlBar(bar, &insertAt);
+        // The adjusted point picks the row and the place in it: a drop over a menu bar's row
+        // lands below it.
+        CRect dropAt = *rect;
+        DockControlBarAt(bar, &dropAt, insert);
         ::SetWindowPos(bar->m_hWnd, nullptr, target.left, target.top, target.Width(), target.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
     } else {

@@ -16,6 +16,7 @@
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/CoolToolBar.h"
 #include "toolkit/DragDockContext.h"
+#include "toolkit/MenuBar.h"
 #include "toolkit/SizeBarTabStrip.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
@@ -293,6 +294,44 @@ TEST_F(SizeBarTest, FindDockBarAtAlsoAnswersTheClassLibrarysOwnDockBars)
     plain->FloatControlBar(cool, floated.TopLeft(), CBRS_ALIGN_TOP);
     EXPECT_EQ(CTkSizeDockBar::FindDockBarAt(CPoint(310, 310), cool), nullptr) << "a floating dock bar is no side";
     plain->DestroyWindow();
+}
+
+TEST_F(SizeBarTest, ABarDroppedOverTheMenuBarsRowLandsInARowBelowIt)
+{
+    CTkSizeDockBar* top = Dock(AFX_IDW_DOCKBAR_TOP);
+    CTkMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 150));
+    menuBar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&menuBar, AFX_IDW_DOCKBAR_TOP);
+    CTkCoolToolBar* tools = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    CTkCoolToolBar* other = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    ASSERT_TRUE(tools && other);
+    frame->DockControlBar(tools, AFX_IDW_DOCKBAR_TOP);
+    frame->DockControlBar(other, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    auto rowOf = [top](CControlBar* bar) { return top->RowStart(top->FindBar(bar)); };
+    ASSERT_NE(rowOf(&menuBar), rowOf(tools));
+    struct Case {
+        const char* name;
+        CControlBar* over;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"over the menu bar it goes below", &menuBar, false},
+        {"over another toolbar it joins the row", tools, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect row = WindowRectOf(c.over);
+        // A thin drop: its centre lies in the row as well, so only the adjusted point tells.
+        CRect drop(CPoint(row.right + 30, row.top + 2), CSize(WindowRectOf(other).Width(), 4));
+        top->DockControlBar(other, &drop);
+        frame->RecalcLayout();
+        EXPECT_EQ(rowOf(other) == rowOf(c.over), c.joins);
+        if (!c.joins)
+            EXPECT_GE(WindowRectOf(other).top, WindowRectOf(&menuBar).bottom);
+    }
+    menuBar.DestroyWindow();
 }
 
 TEST_F(SizeBarTest, ADropJustLeftOfTheClientEdgeSnapsToTheEdgeLessTwo)
