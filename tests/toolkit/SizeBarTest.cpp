@@ -328,8 +328,9 @@ TEST_F(SizeBarTest, ABarDroppedOverTheMenuBarsRowLandsInARowBelowIt)
         top->DockControlBar(other, &drop);
         frame->RecalcLayout();
         EXPECT_EQ(rowOf(other) == rowOf(c.over), c.joins);
-        if (!c.joins)
+        if (!c.joins) {
             EXPECT_GE(WindowRectOf(other).top, WindowRectOf(&menuBar).bottom);
+        }
     }
     menuBar.DestroyWindow();
 }
