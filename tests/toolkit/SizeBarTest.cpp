@@ -648,6 +648,39 @@ TEST_F(SizeBarTest, SizeChangesReportSizeAndFloatingBitsAndActivationLeavesOneAc
 
 namespace {
 
+TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksBackOnTheClassLibrarysOwnDockBars)
+{
+    bartest::NotifiedFrame* plain = MakeFrame(60, 40, 520, 300);
+    ASSERT_NE(plain, nullptr);
+    app->m_pMainWnd = plain;
+    CTkCoolToolBar* cool = MakeBar(plain);
+    ASSERT_NE(cool, nullptr);
+    plain->RecalcLayout();
+    CControlBar* top = plain->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(cool->m_pDockBar, top);
+    cool->AllowDrag = TRUE;
+    plain->ownDragAnswer = TRUE;
+    RECT last = bartest::ItemRect(*cool, bartest::ButtonCount(*cool) - 1);
+    CPoint grab(last.right + 20, (last.top + last.bottom) / 2);
+    cool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    ASSERT_TRUE(cool->FloatDragging);
+    auto moveTo = [cool](CPoint screen) {
+        CPoint client = screen;
+        cool->ScreenToClient(&client);
+        cool->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    };
+    CRect topRect = WindowRectOf(top);
+    moveTo(CPoint(topRect.left + 200, topRect.bottom + 150));
+    EXPECT_TRUE(cool->IsFloating()) << "dragged into the view it floats";
+    topRect = WindowRectOf(top);
+    moveTo(CPoint(topRect.left + 30, topRect.top + 2));
+    EXPECT_EQ(cool->m_pDockBar, top) << "and docks again on the frame's own top dock bar";
+    cool->SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(cool->FloatDragging);
+    plain->DestroyWindow();
+}
+
 TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksOnSizeDockBarsWithoutSizeBars)
 {
     CTkSizeControlBar* sized = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
