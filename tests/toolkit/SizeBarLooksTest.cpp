@@ -20,6 +20,8 @@
 #include "toolkit/SizeBarTabStrip.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
+#include "toolkit/Skin2003.h"
+#include "toolkit/SkinXP.h"
 #include "toolkit/SkinnedApp.h"
 
 namespace {
@@ -162,15 +164,23 @@ TEST_P(SizeBarLooksTest, SplittersBetweenRowNeighboursAndAMaximisedBarAmongThree
     EXPECT_EQ(bottom->GetSplitters()[0].orientation, TkDockSplitter::Vertical);
     Shoot("splitters");
 
-    // The splitter between two size bars is the skin's: the Classic bands, else the flat fill.
+    // The splitter between two size bars is the skin's: the Classic bands, else the flat fill
+    // with a line through its middle.
     TkDockSplitter between = bottom->GetSplitters()[0];
     HDC screen = ::GetDC(bottom->m_hWnd);
-    COLORREF highlight = ::GetPixel(screen, between.rect.left + 2, between.rect.top + 20);
+    const int y = between.rect.top + 20;
+    COLORREF highlight = ::GetPixel(screen, between.rect.left + 2, y) & 0xFFFFFF;
+    COLORREF middle = ::GetPixel(screen, (between.rect.left + between.rect.right) / 2, y) & 0xFFFFFF;
     ::ReleaseDC(bottom->m_hWnd, screen);
-    if (std::string(GetParam().name) == "classic")
-        EXPECT_EQ(highlight & 0xFFFFFF, ::GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
-    else
-        EXPECT_NE(highlight & 0xFFFFFF, ::GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
+    const std::string look = GetParam().name;
+    if (look == "classic") {
+        EXPECT_EQ(highlight, ::GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
+    } else {
+        CTkSkin* skin = static_cast<CTkSkinnedApp&>(*app).GetCurrentSkin();
+        COLORREF line = look == "officexp" ? dynamic_cast<CTkSkinXP*>(skin)->GetSeparatorColor()
+                                           : dynamic_cast<CTkSkin2003*>(skin)->GetDockSeparatorColor();
+        EXPECT_EQ(middle, line & 0xFFFFFF);
+    }
 
     bottom->MaximizeBar(second, TRUE);
     frame->RecalcLayout();
