@@ -130,6 +130,54 @@ TEST_F(SizeBarTest, GripOffsetFollowsThePressAndStaysInsideTheFloatingFrame)
     EXPECT_EQ(bar->DragOffsetX, 5);
 }
 
+TEST_F(SizeBarTest, ABarDockedBetweenTwoTakesItsLengthFromThemAndTheRowLiesEndToEnd)
+{
+    struct Case {
+        const char* name;
+        UINT dockId;
+        bool horz;
+    };
+    const Case cases[] = {{"a row along the bottom", AFX_IDW_DOCKBAR_BOTTOM, true},
+                          {"a column on the left", AFX_IDW_DOCKBAR_LEFT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTkSizeDockBar* dock = Dock(c.dockId);
+        // Created W x H, a bar is W long along either kind of row (H wide when docked vertically).
+        CTkSizeControlBar* first = MakeSizeBar(c.dockId, CSize(200, 120), u"First");
+        CTkSizeControlBar* second = MakeSizeBar(c.dockId, CSize(200, 120), u"Second");
+        CTkSizeControlBar* third = MakeSizeBar(c.dockId, CSize(90, 120), u"Third");
+        ASSERT_TRUE(first && second && third);
+        auto along = [&c](CWnd* bar) {
+            CRect r = WindowRectOf(bar);
+            return c.horz ? std::pair<int, int>(r.left, r.right) : std::pair<int, int>(r.top, r.bottom);
+        };
+        CRect r = WindowRectOf(first);
+        CRect place = c.horz ? CRect(CPoint(r.right + 20, r.top), CSize(200, 120)) : CRect(CPoint(r.left, r.bottom + 20), CSize(120, 200));
+        frame->DockControlBar(second, dock, &place);
+        frame->RecalcLayout();
+        const int rowStart = along(first).first;
+        const int rowEnd = along(second).second;
+        ASSERT_EQ(along(second).first - along(first).second, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP);
+        // The third bar dropped onto the first one's far half: between the two.
+        r = WindowRectOf(first);
+        place = c.horz ? CRect(CPoint(r.CenterPoint().x, r.top), CSize(90, 120)) : CRect(CPoint(r.left, r.CenterPoint().y), CSize(120, 90));
+        frame->DockControlBar(third, dock, &place);
+        dock->MakeRoomFor(third);
+        frame->RecalcLayout();
+        auto [a0, a1] = along(first);
+        auto [b0, b1] = along(third);
+        auto [c0, c1] = along(second);
+        EXPECT_EQ(b1 - b0, 90) << "the new bar keeps its length";
+        EXPECT_EQ(a1 - a0, c1 - c0) << "equal bars give alike";
+        EXPECT_EQ(b0 - a1, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP);
+        EXPECT_EQ(c0 - b1, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP);
+        EXPECT_EQ(a0, rowStart);
+        EXPECT_NEAR(c1, rowEnd, 4) << "the row keeps its length";
+        for (CControlBar* bar : {static_cast<CControlBar*>(first), static_cast<CControlBar*>(second), static_cast<CControlBar*>(third)})
+            frame->FloatControlBar(bar, CPoint(600, 400));
+    }
+}
+
 TEST_F(SizeBarTest, ResizeRowSharesTheLengthByTheBarsLengthsAndKeepsFixedBars)
 {
     CTkSizeDockBar* top = Dock(AFX_IDW_DOCKBAR_TOP);
