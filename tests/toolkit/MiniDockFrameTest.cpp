@@ -480,6 +480,33 @@ TEST_F(MiniDockFrameTest, TheSystemMenuBoxOpensTheTrimmedMenuAtTheClientOriginIn
     }
 }
 
+TEST_F(MiniDockFrameTest, ARightPressOnTheCaptionOpensTheSystemMenuThereAndSendsTheChoice)
+{
+    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    mini->TrimSystemMenu();
+    CRect window;
+    mini->GetWindowRect(&window);
+    const CPoint at(window.left + 60, window.top + 8);
+    CPoint opened;
+    UINT hideState = MF_GRAYED;
+    TestDriver::QueueModalStep([&](HWND popup) {
+        opened = CRect(TestDriver::ScreenRect(popup)).TopLeft();
+        for (const auto& item : TestDriver::MenuItems(popup))
+            if (item.id == SC_CLOSE)
+                hideState = item.state;
+        TestDriver::PressKey(VK_UP);
+        TestDriver::PressKey(VK_RETURN);
+    });
+    mini->SendMessage(WM_NCRBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(opened, at);
+    EXPECT_EQ(hideState & MF_GRAYED, 0u);
+    EXPECT_FALSE(bar->IsWindowVisible()) << "Hide was chosen";
+}
+
 TEST_F(MiniDockFrameTest, ATrimmedFramesBordersSizeItAndTheBarKeepsTheNewSize)
 {
     CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
