@@ -16,6 +16,7 @@
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/CoolToolBar.h"
 #include "toolkit/DragDockContext.h"
+#include "toolkit/MenuBar.h"
 #include "toolkit/SizeBarTabStrip.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
@@ -127,6 +128,54 @@ TEST_F(SizeBarTest, GripOffsetFollowsThePressAndStaysInsideTheFloatingFrame)
     bar->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER);
     bar->ComputeGripOffset(CPoint(40, 40));
     EXPECT_EQ(bar->DragOffsetX, 5);
+}
+
+TEST_F(SizeBarTest, ABarDockedBetweenTwoTakesItsLengthFromThemAndTheRowLiesEndToEnd)
+{
+    struct Case {
+        const char* name;
+        UINT dockId;
+        bool horz;
+    };
+    const Case cases[] = {{"a row along the bottom", AFX_IDW_DOCKBAR_BOTTOM, true},
+                          {"a column on the left", AFX_IDW_DOCKBAR_LEFT, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTkSizeDockBar* dock = Dock(c.dockId);
+        // Created W x H, a bar is W long along either kind of row (H wide when docked vertically).
+        CTkSizeControlBar* first = MakeSizeBar(c.dockId, CSize(200, 120), u"First");
+        CTkSizeControlBar* second = MakeSizeBar(c.dockId, CSize(200, 120), u"Second");
+        CTkSizeControlBar* third = MakeSizeBar(c.dockId, CSize(90, 120), u"Third");
+        ASSERT_TRUE(first && second && third);
+        auto along = [&c](CWnd* bar) {
+            CRect r = WindowRectOf(bar);
+            return c.horz ? std::pair<int, int>(r.left, r.right) : std::pair<int, int>(r.top, r.bottom);
+        };
+        CRect r = WindowRectOf(first);
+        CRect place = c.horz ? CRect(CPoint(r.right + 20, r.top), CSize(200, 120)) : CRect(CPoint(r.left, r.bottom + 20), CSize(120, 200));
+        frame->DockControlBar(second, dock, &place);
+        frame->RecalcLayout();
+        const int rowStart = along(first).first;
+        const int rowEnd = along(second).second;
+        ASSERT_EQ(along(second).first - along(first).second, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP);
+        // The third bar dropped onto the first one's far half: between the two.
+        r = WindowRectOf(first);
+        place = c.horz ? CRect(CPoint(r.CenterPoint().x, r.top), CSize(90, 120)) : CRect(CPoint(r.left, r.CenterPoint().y), CSize(120, 90));
+        frame->DockControlBar(third, dock, &place);
+        dock->MakeRoomFor(third);
+        frame->RecalcLayout();
+        auto [a0, a1] = along(first);
+        auto [b0, b1] = along(third);
+        auto [c0, c1] = along(second);
+        EXPECT_EQ(b1 - b0, 90) << "the new bar keeps its length";
+        EXPECT_EQ(a1 - a0, c1 - c0) << "equal bars give alike";
+        EXPECT_EQ(b0 - a1, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP);
+        EXPECT_EQ(c0 - b1, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP);
+        EXPECT_EQ(a0, rowStart);
+        EXPECT_NEAR(c1, rowEnd, 4) << "the row keeps its length";
+        for (CControlBar* bar : {static_cast<CControlBar*>(first), static_cast<CControlBar*>(second), static_cast<CControlBar*>(third)})
+            frame->FloatControlBar(bar, CPoint(600, 400));
+    }
 }
 
 TEST_F(SizeBarTest, ResizeRowSharesTheLengthByTheBarsLengthsAndKeepsFixedBars)
@@ -268,11 +317,70 @@ TEST_F(SizeBarTest, FindDockBarAtKeepsSizeBarsAndCoolToolbarsApart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTkSizeDockBar* found = CTkSizeDockBar::FindDockBarAt(c.point, c.bar);
+        CDockBar* found = CTkSizeDockBar::FindDockBarAt(c.point, c.bar);
         EXPECT_EQ(found ? static_cast<UINT>(found->GetDlgCtrlID()) : 0u, c.expect);
     }
     app->m_pMainWnd = nullptr;
     EXPECT_EQ(CTkSizeDockBar::FindDockBarAt(onLeft, sized), nullptr) << "no main frame, no dock bar";
+}
+
+TEST_F(SizeBarTest, FindDockBarAtAlsoAnswersTheClassLibrarysOwnDockBars)
+{
+    // A main frame docking the usual way: the cool toolbar's float drag still finds its sides.
+    bartest::NotifiedFrame* plain = MakeFrame(60, 40, 520, 300);
+    ASSERT_NE(plain, nullptr);
+    app->m_pMainWnd = plain;
+    CTkCoolToolBar* cool = MakeBar(plain);
+    ASSERT_NE(cool, nullptr);
+    plain->RecalcLayout();
+    CControlBar* top = plain->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(dynamic_cast<CTkSizeDockBar*>(top), nullptr);
+    CDockBar* found = CTkSizeDockBar::FindDockBarAt(WindowRectOf(top).CenterPoint(), cool);
+    EXPECT_EQ(found, top);
+    CRect floated(CPoint(300, 300), CSize(120, 30));
+    plain->FloatControlBar(cool, floated.TopLeft(), CBRS_ALIGN_TOP);
+    EXPECT_EQ(CTkSizeDockBar::FindDockBarAt(CPoint(310, 310), cool), nullptr) << "a floating dock bar is no side";
+    plain->DestroyWindow();
+}
+
+TEST_F(SizeBarTest, ABarDroppedOverTheMenuBarsRowLandsInARowBelowIt)
+{
+    CTkSizeDockBar* top = Dock(AFX_IDW_DOCKBAR_TOP);
+    CTkMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 150));
+    menuBar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&menuBar, AFX_IDW_DOCKBAR_TOP);
+    CTkCoolToolBar* tools = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    CTkCoolToolBar* other = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    ASSERT_TRUE(tools && other);
+    frame->DockControlBar(tools, AFX_IDW_DOCKBAR_TOP);
+    frame->DockControlBar(other, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    auto rowOf = [top](CControlBar* bar) { return top->RowStart(top->FindBar(bar)); };
+    ASSERT_NE(rowOf(&menuBar), rowOf(tools));
+    struct Case {
+        const char* name;
+        CControlBar* over;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"over the menu bar it goes below", &menuBar, false},
+        {"over another toolbar it joins the row", tools, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect row = WindowRectOf(c.over);
+        // A thin drop: its centre lies in the row as well, so only the adjusted point tells.
+        CRect drop(CPoint(row.right + 30, row.top + 2), CSize(WindowRectOf(other).Width(), 4));
+        top->DockControlBar(other, &drop);
+        frame->RecalcLayout();
+        EXPECT_EQ(rowOf(other) == rowOf(c.over), c.joins);
+        if (!c.joins) {
+            EXPECT_GE(WindowRectOf(other).top, WindowRectOf(&menuBar).bottom);
+        }
+    }
+    menuBar.DestroyWindow();
 }
 
 TEST_F(SizeBarTest, ADropJustLeftOfTheClientEdgeSnapsToTheEdgeLessTwo)
@@ -359,6 +467,42 @@ TEST_F(SizeBarTest, RegisteredBarsOfAFrameAreDestroyedAndDeletedInOnePass)
     CTkSizeControlBar::DestroyRegisteredBars(frame);
     EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 1) << "the created bar went; the one never created stays";
     delete never;
+    EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 0);
+}
+
+TEST_F(SizeBarTest, OnlyABarMadeWithNewMayBeDeletedOnCloseOrRegistered)
+{
+    constexpr DWORD Owned = TKSCB_DELETE_ON_CLOSE | TKSCB_REGISTERED;
+    // A member of another object: deleting it with its frame, or with the registered bars, would
+    // free memory the toolkit never allocated.
+    struct Holder {
+        int before = 0;
+        CTkSizeControlBar bar{Owned | TKSCB_NO_CAPTION};
+    };
+    auto holder = std::make_unique<Holder>();
+    CTkSizeControlBar onStack(Owned | TKSCB_CONTEXT_MENU);
+    auto made = std::make_unique<CTkSizeControlBar>(Owned);
+    auto derived = std::make_unique<CTkSizeToolBar>(Owned);
+    CTkSizeToolBar derivedOnStack(Owned);
+    struct Case {
+        const char* name;
+        const CTkSizeControlBar& bar;
+        DWORD expect;
+    };
+    const Case cases[] = {
+        {"a member of a heap object", holder->bar, TKSCB_NO_CAPTION},
+        {"a bar on the stack keeps its other bits", onStack, TKSCB_CONTEXT_MENU},
+        {"a bar made with new", *made, Owned},
+        {"a derived bar made with new", *derived, Owned},
+        {"a derived bar on the stack", derivedOnStack, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bar.BarFlags, c.expect);
+    }
+    EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 2) << "only the two heap bars are registered";
+    made.reset();
+    derived.reset();
     EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 0);
 }
 
@@ -551,6 +695,39 @@ TEST_F(SizeBarTest, SizeChangesReportSizeAndFloatingBitsAndActivationLeavesOneAc
 } // namespace
 
 namespace {
+
+TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksBackOnTheClassLibrarysOwnDockBars)
+{
+    bartest::NotifiedFrame* plain = MakeFrame(60, 40, 520, 300);
+    ASSERT_NE(plain, nullptr);
+    app->m_pMainWnd = plain;
+    CTkCoolToolBar* cool = MakeBar(plain);
+    ASSERT_NE(cool, nullptr);
+    plain->RecalcLayout();
+    CControlBar* top = plain->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(cool->m_pDockBar, top);
+    cool->AllowDrag = TRUE;
+    plain->ownDragAnswer = TRUE;
+    RECT last = bartest::ItemRect(*cool, bartest::ButtonCount(*cool) - 1);
+    CPoint grab(last.right + 20, (last.top + last.bottom) / 2);
+    cool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    ASSERT_TRUE(cool->FloatDragging);
+    auto moveTo = [cool](CPoint screen) {
+        CPoint client = screen;
+        cool->ScreenToClient(&client);
+        cool->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    };
+    CRect topRect = WindowRectOf(top);
+    moveTo(CPoint(topRect.left + 200, topRect.bottom + 150));
+    EXPECT_TRUE(cool->IsFloating()) << "dragged into the view it floats";
+    topRect = WindowRectOf(top);
+    moveTo(CPoint(topRect.left + 30, topRect.top + 2));
+    EXPECT_EQ(cool->m_pDockBar, top) << "and docks again on the frame's own top dock bar";
+    cool->SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_FALSE(cool->FloatDragging);
+    plain->DestroyWindow();
+}
 
 TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksOnSizeDockBarsWithoutSizeBars)
 {
