@@ -28,6 +28,7 @@
 #include "toolkit/CoolToolBar.h"
 #include "toolkit/ResourceText.h"
 #include "toolkit/SHBDragData.h"
+#include "toolkit/ShortcutBar.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ CTkSHBListCtrl::~CTkSHBListCtrl()
 
 DWORD CTkSHBListCtrl::GetListStyle() const
 {
+    if (m_bar)
+        return m_bar->GetShortcutBarStyle();
     if (!m_hWnd)
         return 0;
     const DWORD style = GetStyle();
@@ -91,22 +94,31 @@ DWORD CTkSHBListCtrl::GetListStyle() const
 
 int CTkSHBListCtrl::GetView() const
 {
+    // Views 0 and 3 draw as large icons.
+    if (m_bar)
+        return m_bar->GetGroupView(m_group) == 2 ? 2 : 1;
     return (m_hWnd && (GetStyle() & LVS_TYPEMASK) == LVS_SMALLICON) ? 2 : 1;
 }
 
 COLORREF CTkSHBListCtrl::GetListBackgroundColor() const
 {
+    if (m_bar)
+        return m_bar->GetGroupBkColor(m_group);
     return m_hWnd ? static_cast<COLORREF>(Default(LVM_GETBKCOLOR, 0, 0)) : ::GetSysColor(COLOR_WINDOW);
 }
 
 COLORREF CTkSHBListCtrl::GetListTextColor() const
 {
+    if (m_bar)
+        return m_bar->GetGroupTextColor(m_group);
     return m_hWnd ? static_cast<COLORREF>(Default(LVM_GETTEXTCOLOR, 0, 0))
                   : ::GetSysColor(COLOR_WINDOWTEXT);
 }
 
 HFONT CTkSHBListCtrl::ItemFont() const
 {
+    if (m_bar)
+        return m_bar->GetGroupItemFont(m_group);
     auto font = m_hWnd ? reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)) : nullptr;
     return font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
@@ -218,11 +230,11 @@ void CTkSHBListCtrl::RecalcScrollButtons()
     m_upButton.SetRectEmpty();
     m_downButton.SetRectEmpty();
     const CRect area = ItemArea();
-    const int size = 16;
+    const CSize size = ScrollButtonSize();
     if (m_origin.y != 0)
-        m_upButton = CRect(area.right - size, area.top, area.right, area.top + size);
+        m_upButton = CRect(area.right - size.cx, area.top, area.right, area.top + size.cy);
     if (!m_rows.empty() && m_rows.back().row.bottom - m_origin.y > area.bottom)
-        m_downButton = CRect(area.right - size, area.bottom - size, area.right, area.bottom);
+        m_downButton = CRect(area.right - size.cx, area.bottom - size.cy, area.right, area.bottom);
     // A button that went away ends its scrolling.
     if ((upWasShown && m_upButton.IsRectEmpty() && m_upActive) ||
         (downWasShown && m_downButton.IsRectEmpty() && m_downActive)) {
@@ -706,7 +718,24 @@ DROPEFFECT CTkSHBListCtrl::DoDragDrop(int item, COleDataSource* dataSource)
     return effect;
 }
 
-void CTkSHBListCtrl::CreateEditWindow() { }
+void CTkSHBListCtrl::CreateEditWindow()
+{
+    if (m_hWnd && !m_editor.m_hWnd)
+        m_editor.Create(WS_CHILD | WS_BORDER, CRect(0, 0, 0, 0), this, 1);
+}
+
+CSize CTkSHBListCtrl::ScrollButtonSize() const { return m_bar ? m_bar->ScrollButtonSize : CSize(16, 16); }
+
+CTkShortcutBarSkin* CTkSHBListCtrl::BarSkin() const { return m_bar ? m_bar->GetShortcutBarSkin() : nullptr; }
+
+// A drag start still queued when the list goes owns its data source: it is released here.
+void CTkSHBListCtrl::ReleasePendingDrags()
+{
+    MSG message{};
+    while (::PeekMessageW(&message, m_hWnd, WM_TKSB_STARTDRAG, WM_TKSB_STARTDRAG, PM_REMOVE))
+        if (auto* source = reinterpret_cast<COleDataSource*>(message.lParam))
+            source->InternalRelease();
+}
 
 INT_PTR CTkSHBListCtrl::OnToolHitTest(CPoint point, TOOLINFOW* info) const
 {
@@ -807,12 +836,19 @@ void CTkSHBListCtrl::DrawItem(LPDRAWITEMSTRUCT drawInfo)
     CRect frame = row.image;
     frame.DeflateRect(1, 1);
     const DWORD style = GetListStyle();
+    CTkShortcutBarSkin* skin = BarSkin();
     if (!frame.IsRectEmpty()) {
         if (item == m_hotItem) {
             bool pressed = item == m_pressedItem && (::GetKeyState(VK_LBUTTON) & 0x8000);
-            cdc.Draw3dRect(&frame, pressed ? dark : light, pressed ? light : dark);
+            if (skin)
+                skin->DrawItemFrame(&cdc, frame, TRUE, pressed ? TRUE : FALSE, const_cast<CTkSHBListCtrl*>(this));
+            else
+                cdc.Draw3dRect(&frame, pressed ? dark : light, pressed ? light : dark);
         } else if (item == m_selectedItem && (style & TKSB_SHOWSELECTION)) {
-            cdc.Draw3dRect(&frame, dark, light);
+            if (skin)
+                skin->DrawItemFrame(&cdc, frame, FALSE, TRUE, const_cast<CTkSHBListCtrl*>(this));
+            else
+                cdc.Draw3dRect(&frame, dark, light);
         }
     }
     LVITEMW info{};
@@ -916,7 +952,26 @@ void CTkSHBListCtrl::Paint(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(&client, GetListBackgroundColor());
+    if (m_bar && !(GetListStyle() & TKSB_NOSCROLLBUTTONS)) {
+        // The bar's headers that slide over the list while it animates stay the bar's.
+        for (int order = 0; order < m_bar->GetGroupCount(); ++order) {
+            CRect header = m_bar->GetHeaderRect(m_bar->GetGroupByOrder(order));
+            ::MapWindowPoints(m_bar->m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&header), 2);
+            dc->ExcludeClipRect(&header);
+        }
+    }
+    if (CTkShortcutBarSkin* skin = BarSkin()) {
+        const int saved = dc->SaveDC();
+        // The 2003 look fills where the list lies in the bar, so the list's DC takes the bar's origin.
+        if (skin->GetSkinType() == CTkShortcutBarSkin::SkinType2003) {
+            POINT at{0, 0};
+            ::MapWindowPoints(m_hWnd, m_bar->m_hWnd, &at, 1);
+            ::SetViewportOrgEx(dc->m_hDC, -at.x, -at.y, nullptr);
+        }
+        skin->FillBackground(dc, client, this, m_bar->HasGroupBkColor(m_group), GetListBackgroundColor());
+        dc->RestoreDC(saved);
+    } else
+        dc->FillSolidRect(&client, GetListBackgroundColor());
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         CRect row = m_rows[i].row;
         row.OffsetRect(-m_origin.x, -m_origin.y);
@@ -984,6 +1039,24 @@ void CTkSHBListCtrl::TrackHot()
     }
     if (!(::GetKeyState(VK_LBUTTON) & 0x8000) || m_ownDragRunning)
         m_dragCandidate = -1;
+    // Hovering over a scroll button scrolls, a row each drag-scroll delay, until the mouse leaves it.
+    if ((GetListStyle() & TKSB_HOVERSCROLL) && !m_ownDragRunning && !m_oleDragOver) {
+        int code = 0;
+        if (inside)
+            HitTest(CPoint(cursor.x, cursor.y), &code, FALSE);
+        const bool up = code == TKHT_UPBUTTON, down = code == TKHT_DOWNBUTTON;
+        if (up || down) {
+            if (!m_autoScrolling || m_upActive != up) {
+                m_autoScrolling = true;
+                m_upActive = up;
+                m_downActive = down;
+                SetTimer(ScrollTimer, m_bar ? m_bar->DragScrollDelay : DragScrollDelay, nullptr);
+                ScrollStep();
+            }
+        } else if (m_autoScrolling) {
+            StopScrolling();
+        }
+    }
 }
 
 LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -1099,7 +1172,40 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TKSB_ATTACH:
         m_group = static_cast<TkShortcutGroup>(lParam);
+        m_bar = dynamic_cast<CTkShortcutBar*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+        if (!m_bar)
+            m_group = 0;
+        RecalcLayout();
+        InvalidateRect(nullptr, FALSE);
         return 0;
+    case WM_TKSB_GROUPCHANGED:
+        RecalcLayout();
+        InvalidateRect(nullptr, FALSE);
+        return 0;
+    case WM_TKSB_GROUPDELETED:
+        if (m_editor.IsEditing()) {
+            m_editedItem = -1;
+            m_editor.FinishEdit(FALSE);
+        }
+        StopScrolling();
+        return 0;
+    case LVM_GETBKCOLOR:
+    case LVM_GETTEXTBKCOLOR:
+        return static_cast<LRESULT>(GetListBackgroundColor());
+    case LVM_GETTEXTCOLOR:
+        return static_cast<LRESULT>(GetListTextColor());
+    case LVM_SETBKCOLOR:
+    case LVM_SETTEXTCOLOR:
+        if (m_bar) {
+            const auto colour = static_cast<COLORREF>(lParam);
+            return message == LVM_SETBKCOLOR ? m_bar->SetGroupBkColor(m_group, colour)
+                                             : m_bar->SetGroupTextColor(m_group, colour);
+        }
+        break;
+    case LVM_SETTEXTBKCOLOR:
+        if (m_bar)
+            return 0;
+        break;
     case WM_PAINT:
         OnPaint();
         return 0;
@@ -1122,6 +1228,7 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         KillTimer(ScrollTimer);
         KillTimer(TrackTimer);
+        ReleasePendingDrags();
         m_dropTarget.Revoke();
         break;
     case WM_NOTIFY: {

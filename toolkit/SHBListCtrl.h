@@ -136,6 +136,9 @@ public:
 
     int GetPressedItem() const { return m_pressedItem; }
     int GetHotItem() const { return m_hotItem; }
+    int GetPreviousHotItem() const { return m_previousHotItem; }
+    CTkShortcutBar* GetBar() const { return m_bar; }
+    TkShortcutGroup GetGroup() const { return m_group; }
     int GetSelectedItem() const { return m_selectedItem; }
     int GetEditedItem() const { return m_editedItem; }
     int GetDraggedItem() const { return m_draggedItem; }
@@ -178,8 +181,11 @@ private:
     void InvalidateItem(int item);
     void OnEditFinished(BOOL confirmed);
     void Paint(CDC* dc);
+    CSize ScrollButtonSize() const;
+    CTkShortcutBarSkin* BarSkin() const;
+    void ReleasePendingDrags();
 
-    [[maybe_unused]] CTkShortcutBar* m_bar = nullptr; // the owning bar, once one attaches
+    CTkShortcutBar* m_bar = nullptr; // the owning bar, once one attaches
     TkShortcutGroup m_group = 0;
     int m_pressedItem = -1;
     int m_hotItem = -1;

@@ -118,6 +118,7 @@ public:
     CTkShortcutBar();
     ~CTkShortcutBar() override;
 
+    using CWnd::Create;
     // A child bar with `barStyle`; it gets the same start as an attached one.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, DWORD barStyle = TKSB_DEFAULTSTYLE);
 
