@@ -12,6 +12,7 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/MessageMap.h"
+#include "platform/framework/OleDataSource.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
@@ -281,8 +282,11 @@ TEST_F(ShortcutBarTest, ADeletedGroupLeavesNoReferenceBehind)
     bar->ExpandGroup(groups[0]);
     // A rename in progress, a hover timer running and the context group, all on group 2.
     ASSERT_NE(bar->EditGroupHeader(groups[2]), nullptr);
-    TestDriver::MoveMouse(OnHeader(groups[1]));
+    bar->GetEditor().FinishEdit(TRUE);
+    parent.renames.clear();
+    TestDriver::MoveMouse(OnHeader(groups[2]));
     TestDriver::PumpUntilIdle();
+    ASSERT_NE(bar->EditGroupHeader(groups[2]), nullptr);
     bar->BuildContextMenu(CPoint(OnHeader(groups[2])));
     ASSERT_EQ(bar->GetContextGroup(), groups[2]);
     ASSERT_TRUE(bar->DeleteGroup(groups[2]));
@@ -290,6 +294,8 @@ TEST_F(ShortcutBarTest, ADeletedGroupLeavesNoReferenceBehind)
     EXPECT_FALSE(bar->GetEditor().IsEditing()) << "the rename is cancelled";
     EXPECT_EQ(bar->GetContextGroup(), 0u);
     EXPECT_TRUE(parent.renames.empty()) << "nothing renamed";
+    Wait(1000);
+    EXPECT_EQ(bar->GetExpandedGroupHandle(), groups[0]) << "the hover timer went with the group";
     // The context menu's commands now act on nothing.
     bar->SendMessage(WM_COMMAND, ID_TKSB_DELETEGROUP, 0);
     bar->SendMessage(WM_COMMAND, ID_TKSB_RENAMEGROUP, 0);
@@ -807,6 +813,83 @@ TEST_F(ShortcutBarTest, HeaderTipsKeep79Characters)
     EXPECT_EQ(text.substr(0, 9), u"Group tip");
     bar->SetShortcutBarStyle(TKSB_DEFAULTSTYLE);
     EXPECT_EQ(bar->OnToolHitTest(point, &tool), -1);
+}
+
+} // namespace
+
+namespace {
+
+// Items of the bar's lists, dragged by the mouse.
+class ShortcutBarDragTest : public ShortcutBarTest {
+protected:
+    std::vector<CString> Texts(TkShortcutGroup group)
+    {
+        std::vector<CString> texts;
+        CTkSHBListCtrl* list = bar->GetGroupList(group);
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            texts.push_back(list->GetItemText(i, 0));
+        return texts;
+    }
+    POINT Gap(TkShortcutGroup group, int below)
+    {
+        CTkSHBListCtrl* list = bar->GetGroupList(group);
+        CRect upper, lower;
+        list->GetItemRect(below - 1, &upper, -1);
+        list->GetItemRect(below, &lower, -1);
+        return TestDriver::ScreenPoint(list->m_hWnd, {10, (upper.bottom + lower.top) / 2});
+    }
+    POINT OnItem(TkShortcutGroup group, int item)
+    {
+        CTkSHBListCtrl* list = bar->GetGroupList(group);
+        CRect text;
+        list->GetItemRect(item, &text, 2);
+        return TestDriver::ScreenPoint(list->m_hWnd, text.CenterPoint());
+    }
+};
+
+TEST_F(ShortcutBarDragTest, AnItemDraggedOverACollapsedHeaderOpensItsGroupAndDropsThere)
+{
+    Make(TKSB_EDITLABELS | TKSB_EDITGROUPS);
+    std::vector<TkShortcutGroup> groups = Three(4);
+    bar->SetGroupView(0, 2);
+    bar->ExpandGroup(groups[0]);
+    const POINT from = OnItem(groups[0], 1);
+    const POINT header = OnHeader(groups[2]);
+    TestDriver::QueueModalStep([=](HWND) { TestDriver::MoveMouse(header); });
+    TestDriver::QueueModalStep([=](HWND) {
+        // 200 ms over the header during the drag open its group.
+        platform::ui::AdvanceTickCount(210);
+    });
+    TestDriver::QueueModalStep([&](HWND) {
+        EXPECT_EQ(bar->GetExpandedGroupHandle(), groups[2]);
+        TestDriver::MoveMouse(Gap(groups[2], 3));
+    });
+    TestDriver::QueueModalStep([&](HWND) {
+        EXPECT_EQ(bar->GetGroupList(groups[2])->GetInsertMark(), 3);
+        TestDriver::Release(WM_LBUTTONDOWN, Gap(groups[2], 3));
+    });
+    TestDriver::Press(WM_LBUTTONDOWN, from);
+    TestDriver::PumpUntilIdle();
+    TestDriver::MoveMouse({from.x + 6, from.y + 6});
+    TestDriver::PumpUntilIdle();
+    std::vector<CString> target = Texts(groups[2]);
+    ASSERT_EQ(target.size(), 5u);
+    EXPECT_EQ(target[3], CString(u"Item 1")) << "the gap between rows 2 and 3";
+    EXPECT_EQ(Texts(groups[0]).size(), 3u) << "moved out of the first group";
+    EXPECT_EQ(bar->GetGroupList(groups[0])->GetDraggedItem(), -1);
+    EXPECT_TRUE(parent.Saw(TKSBN_ENDOLEDRAG)) << "the lists' notifications reach the bar's parent";
+}
+
+TEST_F(ShortcutBarDragTest, AListGoingWithADragStartQueuedReleasesItsData)
+{
+    Make(TKSB_EDITLABELS);
+    std::vector<TkShortcutGroup> groups = Three(2);
+    CTkSHBListCtrl* list = bar->GetGroupList(groups[0]);
+    auto* source = new COleDataSource;
+    source->InternalAddRef();
+    list->PostMessage(WM_TKSB_STARTDRAG, 0, reinterpret_cast<LPARAM>(source));
+    ASSERT_TRUE(bar->DeleteGroup(groups[0]));
+    EXPECT_EQ(source->InternalRelease(), 0u) << "the list let its reference go";
 }
 
 } // namespace
