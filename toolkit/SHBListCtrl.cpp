@@ -14,10 +14,13 @@
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/Lines.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/gdi/FrameControls.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/DragImage.h"
+#include "platform/user/WindowDC.h"
 #include "platform/user/Input.h"
 #include "platform/user/Menus.h"
 #include "platform/user/OleDragDrop.h"
@@ -574,6 +577,10 @@ DROPEFFECT CTkSHBListCtrl::OnDragEnter(TkDropTargetRecord& record)
 DROPEFFECT CTkSHBListCtrl::OnDragOver(TkDropTargetRecord& record)
 {
     Notify(TKSBN_DRAGOVER, -1, reinterpret_cast<LPARAM>(record.dataObject));
+    POINT screen{record.x, record.y};
+    ::ClientToScreen(m_hWnd, &screen);
+    ImageList_DragShowNolock(TRUE);
+    ImageList_DragMove(screen.x, screen.y);
     const int oldMark = m_insertMark;
     DROPEFFECT effect = DROPEFFECT_NONE;
     int mark = -1;
@@ -604,6 +611,7 @@ DROPEFFECT CTkSHBListCtrl::OnDragOver(TkDropTargetRecord& record)
 void CTkSHBListCtrl::OnDragLeave(TkDropTargetRecord& record)
 {
     Notify(TKSBN_DRAGLEAVE, -1, reinterpret_cast<LPARAM>(record.dataObject));
+    ImageList_DragShowNolock(FALSE);
     if (m_insertMark != -1 && m_hWnd)
         InvalidateRect(nullptr, FALSE);
     m_insertMark = -1;
@@ -695,7 +703,19 @@ DROPEFFECT CTkSHBListCtrl::DoDragDrop(int item, COleDataSource* dataSource)
     if (item == m_draggedItem && !Notify(TKSBN_BEGINOLEDRAG, item, reinterpret_cast<LPARAM>(dataSource))) {
         SetPressedItem(-1);
         m_ownDragRunning = true;
+        bool image = false;
+        if ((GetListStyle() & TKSB_DRAGIMAGE) && CreateItemDragImage(item) &&
+            ImageList_BeginDrag(m_dragImage.m_hImageList, 0, m_dragHotSpot.x, m_dragHotSpot.y)) {
+            POINT cursor{};
+            ::GetCursorPos(&cursor);
+            image = ImageList_DragEnter(nullptr, cursor.x, cursor.y) != FALSE;
+        }
         effect = dataSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, GetDropSource());
+        if (image) {
+            ImageList_DragLeave(nullptr);
+            ImageList_EndDrag();
+        }
+        m_dragImage.DeleteImageList();
         // A drop into this list above the dragged item has already moved its index on.
         if ((effect & DROPEFFECT_MOVE) && m_draggedItem >= 0)
             DeleteItem(m_draggedItem);
@@ -716,6 +736,56 @@ DROPEFFECT CTkSHBListCtrl::DoDragDrop(int item, COleDataSource* dataSource)
         Notify(TKSBN_ENDOLEDRAG, item, static_cast<LPARAM>(effect));
     }
     return effect;
+}
+
+HIMAGELIST CTkSHBListCtrl::MakeItemImage(int item)
+{
+    if (!m_hWnd || item < 0 || item >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    const CRect row = m_rows[static_cast<std::size_t>(item)].row;
+    if (row.IsRectEmpty())
+        return nullptr;
+    HIMAGELIST list = ImageList_Create(row.Width(), row.Height(), ILC_COLOR32 | ILC_MASK, 1, 0);
+    if (!list)
+        return nullptr;
+    HDC screen = ::GetDC(m_hWnd);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, row.Width(), row.Height());
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    // The background colour shows through, so only the icon and the caption follow the mouse.
+    const COLORREF background = GetListBackgroundColor();
+    HBRUSH brush = ::CreateSolidBrush(background);
+    RECT all{0, 0, row.Width(), row.Height()};
+    ::FillRect(memory, &all, brush);
+    ::DeleteObject(brush);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_LISTVIEW;
+    draw.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    draw.itemID = static_cast<UINT>(item);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = ODS_DEFAULT;
+    draw.hwndItem = m_hWnd;
+    draw.hDC = memory;
+    draw.rcItem = all;
+    const int hot = m_hotItem;
+    m_hotItem = -1; // no hot frame in the picture
+    m_makingDragImage = true;
+    DrawItem(&draw);
+    m_makingDragImage = false;
+    m_hotItem = hot;
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::ReleaseDC(m_hWnd, screen);
+    ImageList_AddMasked(list, bitmap, background);
+    ::DeleteObject(bitmap);
+    return list;
+}
+
+BOOL CTkSHBListCtrl::CreateItemDragImage(int item)
+{
+    m_dragImage.DeleteImageList();
+    HIMAGELIST list = MakeItemImage(item);
+    return list && m_dragImage.Attach(list);
 }
 
 void CTkSHBListCtrl::CreateEditWindow()
@@ -1106,6 +1176,9 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (!(GetListStyle() & TKSB_NODRAG)) {
                 m_pressPoint = point;
                 m_dragCandidate = item;
+                CRect row;
+                if ((GetListStyle() & TKSB_DRAGIMAGE) && GetItemRect(item, &row, -1))
+                    m_dragHotSpot = CPoint(point.x - row.left, point.y - row.top);
             }
         }
         ::SetCapture(m_hWnd);
@@ -1330,6 +1403,16 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RecalcLayout();
         InvalidateRect(nullptr, FALSE);
         return result;
+    }
+    case LVM_CREATEDRAGIMAGE: {
+        // The caller owns the list it gets, as with the list view's own.
+        HIMAGELIST list = MakeItemImage(static_cast<int>(wParam));
+        if (list && lParam) {
+            CRect row;
+            GetItemRect(static_cast<int>(wParam), &row, -1);
+            *reinterpret_cast<POINT*>(lParam) = {row.left, row.top};
+        }
+        return reinterpret_cast<LRESULT>(list);
     }
     case LVM_EDITLABELW:
         return EditItem(static_cast<int>(wParam)) ? reinterpret_cast<LRESULT>(m_editor.m_hWnd) : 0;

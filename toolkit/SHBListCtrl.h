@@ -128,6 +128,9 @@ public:
     BOOL EditItem(int item);
     // Builds the item's drag block and posts the start of its drag.
     void BeginDragItem(int item);
+    // The item's row drawn into DragImage; false for no item.
+    BOOL CreateItemDragImage(int item);
+    HIMAGELIST GetItemDragImage() const { return m_dragImage.m_hImageList; }
 
     DWORD GetListStyle() const;
     int GetView() const;
@@ -184,6 +187,7 @@ private:
     CSize ScrollButtonSize() const;
     CTkShortcutBarSkin* BarSkin() const;
     void ReleasePendingDrags();
+    HIMAGELIST MakeItemImage(int item);
 
     CTkShortcutBar* m_bar = nullptr; // the owning bar, once one attaches
     TkShortcutGroup m_group = 0;

@@ -17,6 +17,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/user/DragImage.h"
 #include "platform/user/Menus.h"
 #include "platform/user/Threads.h"
 #include "platform/user/Timers.h"
@@ -849,13 +850,23 @@ protected:
 
 TEST_F(ShortcutBarDragTest, AnItemDraggedOverACollapsedHeaderOpensItsGroupAndDropsThere)
 {
-    Make(TKSB_EDITLABELS | TKSB_EDITGROUPS);
+    Make(TKSB_EDITLABELS | TKSB_EDITGROUPS | TKSB_DRAGIMAGE);
     std::vector<TkShortcutGroup> groups = Three(4);
     bar->SetGroupView(0, 2);
     bar->ExpandGroup(groups[0]);
     const POINT from = OnItem(groups[0], 1);
     const POINT header = OnHeader(groups[2]);
-    TestDriver::QueueModalStep([=](HWND) { TestDriver::MoveMouse(header); });
+    TestDriver::QueueModalStep([=](HWND) {
+        // The item's row follows the mouse.
+        HIMAGELIST image = ImageList_GetDragImage(nullptr, nullptr);
+        EXPECT_NE(image, nullptr);
+        int width = 0, height = 0;
+        ImageList_GetIconSize(image, &width, &height);
+        CRect row;
+        bar->GetGroupList(groups[0])->GetItemRect(1, &row, -1);
+        EXPECT_EQ(CSize(width, height), row.Size());
+        TestDriver::MoveMouse(header);
+    });
     TestDriver::QueueModalStep([=](HWND) {
         // 200 ms over the header during the drag open its group.
         platform::ui::AdvanceTickCount(210);
@@ -877,6 +888,7 @@ TEST_F(ShortcutBarDragTest, AnItemDraggedOverACollapsedHeaderOpensItsGroupAndDro
     EXPECT_EQ(target[3], CString(u"Item 1")) << "the gap between rows 2 and 3";
     EXPECT_EQ(Texts(groups[0]).size(), 3u) << "moved out of the first group";
     EXPECT_EQ(bar->GetGroupList(groups[0])->GetDraggedItem(), -1);
+    EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the drag image ended";
     EXPECT_TRUE(parent.Saw(TKSBN_ENDOLEDRAG)) << "the lists' notifications reach the bar's parent";
 }
 
@@ -890,6 +902,40 @@ TEST_F(ShortcutBarDragTest, AListGoingWithADragStartQueuedReleasesItsData)
     list->PostMessage(WM_TKSB_STARTDRAG, 0, reinterpret_cast<LPARAM>(source));
     ASSERT_TRUE(bar->DeleteGroup(groups[0]));
     EXPECT_EQ(source->InternalRelease(), 0u) << "the list let its reference go";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShortcutBarTest, ListsTakeTheirButtonsFromTheBarAndScrollWhileHovered)
+{
+    Make(TKSB_EDITLABELS | TKSB_HOVERSCROLL);
+    bar->ScrollButtonSize = CSize(12, 10);
+    std::vector<TkShortcutGroup> groups = Three(12);
+    bar->ExpandGroup(groups[0]);
+    CTkSHBListCtrl* list = bar->GetGroupList(groups[0]);
+    CRect down = list->GetDownButtonRect();
+    ASSERT_FALSE(down.IsRectEmpty());
+    EXPECT_EQ(down.Size(), CSize(12, 10));
+    TestDriver::MoveMouse(TestDriver::ScreenPoint(list->m_hWnd, down.CenterPoint()));
+    TestDriver::PumpUntilIdle();
+    const int first = list->GetOrigin().y;
+    EXPECT_GT(first, 0) << "the first step at once";
+    Wait(bar->DragScrollDelay + 10);
+    const int second = list->GetOrigin().y;
+    EXPECT_GT(second, first) << "then a row each drag-scroll delay";
+    // Off the button the scrolling stops.
+    TestDriver::MoveMouse(TestDriver::ScreenPoint(list->m_hWnd, {10, 40}));
+    TestDriver::PumpUntilIdle();
+    Wait(bar->DragScrollDelay * 3);
+    EXPECT_EQ(list->GetOrigin().y, second);
+    // Without the style hovering does nothing.
+    bar->SetShortcutBarStyle(TKSB_EDITLABELS);
+    TestDriver::MoveMouse(TestDriver::ScreenPoint(list->m_hWnd, list->GetDownButtonRect().CenterPoint()));
+    TestDriver::PumpUntilIdle();
+    Wait(bar->DragScrollDelay * 2);
+    EXPECT_EQ(list->GetOrigin().y, second);
 }
 
 } // namespace
