@@ -12,12 +12,15 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/MessageMap.h"
+#include "platform/base/GlobalMemory.h"
+#include "platform/framework/OleDataObject.h"
 #include "platform/framework/OleDataSource.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/DragImage.h"
+#include "platform/user/Input.h"
 #include "platform/user/Menus.h"
 #include "platform/user/Threads.h"
 #include "platform/user/Timers.h"
@@ -25,6 +28,7 @@
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/DragRecords.h"
+#include "toolkit/SHBDragData.h"
 #include "toolkit/ShortcutBar.h"
 #include "toolkit/SkinnedApp.h"
 
@@ -936,6 +940,129 @@ TEST_F(ShortcutBarTest, ListsTakeTheirButtonsFromTheBarAndScrollWhileHovered)
     TestDriver::PumpUntilIdle();
     Wait(bar->DragScrollDelay * 2);
     EXPECT_EQ(list->GetOrigin().y, second);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShortcutBarTest, AnAttachedBarStartsWithItsDefaultStyleEditorTimerAndDropTarget)
+{
+    HWND window = skintest::CreatePlainWindow(WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 300}, parent.m_hWnd);
+    CTkShortcutBar attached;
+    ASSERT_TRUE(attached.SubclassWindow(window));
+    EXPECT_EQ(attached.GetShortcutBarStyle(), 0x20Fu);
+    HWND editor = ::GetDlgItem(window, 0xFFFF);
+    ASSERT_NE(editor, nullptr) << "the editor is made at once";
+    EXPECT_FALSE(::IsWindowVisible(editor));
+    EXPECT_TRUE(::GetWindowLongW(editor, GWL_STYLE) & WS_BORDER);
+    _tagSHB_GROUPINFO info{};
+    WCHAR text[] = u"Attached";
+    info.mask = TKSBG_TEXT;
+    info.text = text;
+    info.textLength = 8;
+    TkShortcutGroup group = attached.InsertGroup(&info);
+    ASSERT_NE(group, 0u);
+    attached.RecalcLayout();
+    // Timer 4 makes the header under the cursor hot every 500 ms, without any mouse message.
+    POINT over = TestDriver::ScreenPoint(window, attached.GetHeaderRect(group).CenterPoint());
+    ::SetCursorPos(over.x, over.y);
+    EXPECT_EQ(attached.GetHotGroupHandle(), 0u);
+    Wait(510);
+    EXPECT_EQ(attached.GetHotGroupHandle(), group);
+    attached.DestroyWindow();
+}
+
+// A data object offering a dragged item, for drag-over steps sent by hand.
+struct OfferedItem {
+    OfferedItem()
+    {
+        TkShortcutDragItem item;
+        item.text = u"Dropped";
+        std::vector<BYTE> block = TkWriteShortcutDragData(item);
+        source = new COleDataSource;
+        HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
+        std::memcpy(::GlobalLock(global), block.data(), block.size());
+        ::GlobalUnlock(global);
+        source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+        data.Attach(source->GetDataObject(), FALSE);
+    }
+    ~OfferedItem()
+    {
+        data.Release();
+        source->InternalRelease();
+    }
+    COleDataSource* source;
+    COleDataObject data;
+};
+
+TEST_P(ShortcutBarLookTest, MarksPressedItemsAndReddishTargets)
+{
+    Make(TKSB_EDITLABELS | TKSB_UNDERLINEHOT | TKSB_SHOWSELECTION | TKSB_FLATHEADERS, CRect(0, 0, 180, 330));
+    std::vector<TkShortcutGroup> groups = Three(8);
+    bar->SetGroupView(0, 2);
+    bar->ExpandGroup(groups[0]);
+    CTkSHBListCtrl* list = bar->GetGroupList(groups[0]);
+    OfferedItem offered;
+    struct Mark {
+        const char* state;
+        int scroll; // rows scrolled first
+        int mark;   // where the point goes: -1 top, 0 a gap, 1 bottom
+    } marks[] = {{"mark-between", 0, 0}, {"mark-top", 0, -1}, {"mark-bottom", 8, 1}};
+    for (const Mark& m : marks) {
+        list->ScrollBy(0, m.scroll ? 10000 : -10000);
+        CRect row2, row3, last;
+        list->GetItemRect(2, &row2, -1);
+        list->GetItemRect(3, &row3, -1);
+        list->GetItemRect(7, &last, -1);
+        CPoint at = m.mark < 0 ? CPoint(10, 1) : m.mark == 0 ? CPoint(10, (row2.bottom + row3.top) / 2)
+                                                            : CPoint(10, last.bottom + 1);
+        TkDropTargetRecord record{};
+        record.window = list;
+        record.dataObject = &offered.data;
+        record.x = at.x;
+        record.y = at.y;
+        list->SendMessage(WM_TK_DRAGENTER, 0, reinterpret_cast<LPARAM>(&record));
+        EXPECT_EQ(list->GetInsertMark(), m.mark < 0 ? 0 : m.mark == 0 ? 3 : 8) << m.state;
+        bar->UpdateWindow();
+        list->UpdateWindow();
+        bartest::SaveSnapshot(bar->m_hWnd, Name(m.state));
+        list->SendMessage(WM_TK_DRAGLEAVE, 0, reinterpret_cast<LPARAM>(&record));
+    }
+    list->ScrollBy(0, -10000);
+    // An item pressed under the mouse; a reddish header as the target of a dragged one, and a
+    // hot header.
+    CRect text;
+    list->GetItemRect(1, &text, 2);
+    TestDriver::Press(WM_LBUTTONDOWN, TestDriver::ScreenPoint(list->m_hWnd, text.CenterPoint()));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(list->GetPressedItem(), 1);
+    bar->UpdateWindow();
+    bartest::SaveSnapshot(bar->m_hWnd, Name("item-pressed"));
+    _tagSHB_DESCRIPTOR reddish{};
+    reddish.mask = TKSBD_HEADERBKCOLOR;
+    reddish.headerBackgroundColor = RGB(220, 40, 30);
+    bar->SetGroupDescriptor(groups[2], &reddish);
+    Wait(150);
+    TestDriver::Release(WM_LBUTTONDOWN, TestDriver::ScreenPoint(list->m_hWnd, text.CenterPoint()));
+    TestDriver::PumpUntilIdle();
+    TestDriver::Press(WM_LBUTTONDOWN, OnHeader(groups[1]));
+    TestDriver::PumpUntilIdle();
+    Wait(150);
+    TestDriver::MoveMouse({OnHeader(groups[1]).x, OnHeader(groups[1]).y + 2});
+    TestDriver::PumpUntilIdle();
+    TestDriver::MoveMouse(OnHeader(groups[2]));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(bar->GetDropTargetGroupHandle(), groups[2]);
+    bar->UpdateWindow();
+    bartest::SaveSnapshot(bar->m_hWnd, Name("header-dragged-reddish-target"));
+    TestDriver::Release(WM_LBUTTONDOWN, OnHeader(groups[2]));
+    TestDriver::PumpUntilIdle();
+    TestDriver::MoveMouse(OnHeader(groups[0]));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(bar->GetHotGroupHandle(), groups[0]);
+    bar->UpdateWindow();
+    bartest::SaveSnapshot(bar->m_hWnd, Name("header-hot"));
 }
 
 } // namespace
