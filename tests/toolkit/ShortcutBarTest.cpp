@@ -1066,3 +1066,29 @@ TEST_P(ShortcutBarLookTest, MarksPressedItemsAndReddishTargets)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShortcutBarTest, ARightClickOnAHeaderTracksTheMenuAndItsChoiceActs)
+{
+    Make(TKSB_DEFAULTSTYLE);
+    std::vector<TkShortcutGroup> groups = Three(2);
+    bar->ExpandGroup(groups[0]);
+    std::vector<std::u16string> labels;
+    TestDriver::QueueModalStep([&](HWND) {
+        ASSERT_FALSE(TestDriver::OpenMenus().empty());
+        auto items = TestDriver::MenuItems(TestDriver::OpenMenus().back());
+        for (const auto& item : items)
+            labels.push_back(item.text);
+        TestDriver::PickMenuItemById(ID_TKSB_SMALLICONS);
+    });
+    bar->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar->m_hWnd),
+        MAKELPARAM(OnHeader(groups[1]).x, OnHeader(groups[1]).y));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(labels, (std::vector<std::u16string>{u"&Add group", u"", u"&Large icons", u"&Small icons", u"",
+                          u"&Delete group", u"&Rename group"}));
+    EXPECT_EQ(bar->GetGroupView(groups[0]), 2);
+    EXPECT_TRUE(parent.Saw(TKSBN_CONTEXTMENU));
+}
+
+} // namespace
