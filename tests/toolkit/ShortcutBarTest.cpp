@@ -259,9 +259,11 @@ TEST_F(ShortcutBarTest, DeletionMovesGroupsUpAndExpandsTheOneInThePlaceOfTheDele
         EXPECT_EQ(bar->GetExpandedGroupHandle(), groups[static_cast<std::size_t>(c.expect)]) << c.what;
         EXPECT_TRUE(::IsWindowVisible(bar->GetGroupWindow(bar->GetExpandedGroupHandle()))) << c.what;
         int order = 0;
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            if (static_cast<int>(i) != c.deleted)
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            if (static_cast<int>(i) != c.deleted) {
                 EXPECT_EQ(bar->GetGroupOrder(groups[i]), order++) << c.what;
+            }
+        }
     }
 
     // A veto keeps the group; a vetoed next expansion leaves none expanded, not the deleted one.
@@ -860,7 +862,7 @@ TEST_F(ShortcutBarDragTest, AnItemDraggedOverACollapsedHeaderOpensItsGroupAndDro
     bar->ExpandGroup(groups[0]);
     const POINT from = OnItem(groups[0], 1);
     const POINT header = OnHeader(groups[2]);
-    TestDriver::QueueModalStep([=](HWND) {
+    TestDriver::QueueModalStep([&, header](HWND) {
         // The item's row follows the mouse.
         HIMAGELIST image = ImageList_GetDragImage(nullptr, nullptr);
         EXPECT_NE(image, nullptr);
