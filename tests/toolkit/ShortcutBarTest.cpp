@@ -125,6 +125,9 @@ protected:
     }
     void Make(DWORD barStyle = TKSB_DEFAULTSTYLE, CRect rect = CRect(0, 0, 200, 300))
     {
+        // The mouse starts off the bar, wherever an earlier test left it.
+        TestDriver::MoveMouse({1, 1});
+        TestDriver::PumpUntilIdle();
         bar = std::make_unique<CTkShortcutBar>();
         ASSERT_TRUE(bar->Create(WS_VISIBLE, rect, &parent, 77, barStyle));
         bar->SetImageList(&headerImages);
@@ -1056,6 +1059,9 @@ TEST_P(ShortcutBarLookTest, MarksPressedItemsAndReddishTargets)
     TestDriver::MoveMouse(OnHeader(groups[2]));
     TestDriver::PumpUntilIdle();
     EXPECT_EQ(bar->GetDropTargetGroupHandle(), groups[2]);
+    // The list's tracking tick notices the mouse has left it, whatever the real clock did.
+    Wait(250);
+    EXPECT_EQ(list->GetHotItem(), -1);
     bar->UpdateWindow();
     bartest::SaveSnapshot(bar->m_hWnd, Name("header-dragged-reddish-target"));
     TestDriver::Release(WM_LBUTTONDOWN, OnHeader(groups[2]));
