@@ -750,7 +750,11 @@ void CTkShortcutBar::ForgetGroup(TkShortcutGroup handle)
     if (DraggedGroup == handle) {
         DraggedGroup = 0;
         DropTargetGroup = 0;
-        ImageList_EndDrag();
+        if (HeaderDragImage.m_hImageList) {
+            ImageList_DragLeave(nullptr);
+            ImageList_EndDrag();
+            HeaderDragImage.DeleteImageList();
+        }
         if (::GetCapture() == m_hWnd)
             ::ReleaseCapture();
     }

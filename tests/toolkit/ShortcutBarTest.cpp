@@ -313,6 +313,31 @@ TEST_F(ShortcutBarTest, ADeletedGroupLeavesNoReferenceBehind)
     EXPECT_FALSE(bar->GetEditor().IsEditing());
 }
 
+TEST_F(ShortcutBarTest, DeletingADraggedGroupEndsTheDragAndItsCapture)
+{
+    Make(TKSB_EDITLABELS | TKSB_FLATHEADERS | TKSB_HEADERDRAGIMAGE);
+    std::vector<TkShortcutGroup> groups = Three();
+    bar->ExpandGroup(groups[0]);
+    const POINT start = OnHeader(groups[1]);
+    TestDriver::Press(WM_LBUTTONDOWN, start);
+    TestDriver::PumpUntilIdle();
+    Wait(120);
+    TestDriver::MoveMouse({start.x, start.y + 3});
+    TestDriver::PumpUntilIdle();
+    ASSERT_EQ(bar->GetDraggedGroupHandle(), groups[1]);
+    EXPECT_EQ(::GetCapture(), bar->m_hWnd);
+    EXPECT_NE(ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the header follows the mouse";
+    ASSERT_TRUE(bar->DeleteGroup(groups[1]));
+    EXPECT_EQ(bar->GetDraggedGroupHandle(), 0u);
+    EXPECT_EQ(bar->GetPressedGroupHandle(), 0u);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(ImageList_GetDragImage(nullptr, nullptr), nullptr);
+    // The release that follows drops nothing anywhere.
+    TestDriver::Release(WM_LBUTTONDOWN, OnHeader(groups[2]));
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(Orders({groups[0], groups[2]}), (std::vector<int>{0, 1}));
+}
+
 int AlwaysAfter(const _tagSHB_GROUPINFO&, const _tagSHB_GROUPINFO&, LPARAM context)
 {
     ++*reinterpret_cast<int*>(context);
@@ -383,6 +408,10 @@ TEST_F(ShortcutBarTest, SetGroupInfoSwapsOrdersAndKeepsDescriptorsApart)
     EXPECT_EQ(bar->GetGroupBkColor(groups[1]), skinBackground);
     EXPECT_EQ(bar->GetGroupView(groups[1]), 2);
     EXPECT_EQ(bar->GetGroupList(groups[1])->GetView(), 2);
+    for (int view : {0, 3}) {
+        EXPECT_TRUE(bar->SetGroupView(groups[2], view));
+        EXPECT_EQ(bar->GetGroupList(groups[2])->GetView(), 1) << "view " << view << " draws as large icons";
+    }
     // Found again by its record; a first text longer than the second matches nothing.
     _tagSHB_GROUPINFO find{};
     find.mask = TKSBG_TEXT;
