@@ -26,6 +26,7 @@
 #include "platform/user/OleDragDrop.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowTree.h"
 #include "platform/user/WindowGeometry.h"
 #include "toolkit/DragRecords.h"
 #include "toolkit/CoolToolBar.h"
@@ -50,6 +51,16 @@ COLORREF Offset(COLORREF colour, int delta)
         return static_cast<COLORREF>(std::clamp(value, 0, 255)) << shift;
     };
     return channel(0) | channel(8) | channel(16);
+}
+
+// A drag image is drawn on the top-level window the list lies in, in its window coordinates.
+HWND DragLock(HWND hwnd) { return ::GetAncestor(hwnd, GA_ROOT); }
+
+POINT InDragLock(HWND lock, POINT screen)
+{
+    RECT window{};
+    ::GetWindowRect(lock, &window);
+    return POINT{screen.x - window.left, screen.y - window.top};
 }
 
 bool Contains(const CRect& rect, CPoint point)
@@ -577,10 +588,6 @@ DROPEFFECT CTkSHBListCtrl::OnDragEnter(TkDropTargetRecord& record)
 DROPEFFECT CTkSHBListCtrl::OnDragOver(TkDropTargetRecord& record)
 {
     Notify(TKSBN_DRAGOVER, -1, reinterpret_cast<LPARAM>(record.dataObject));
-    POINT screen{record.x, record.y};
-    ::ClientToScreen(m_hWnd, &screen);
-    ImageList_DragShowNolock(TRUE);
-    ImageList_DragMove(screen.x, screen.y);
     const int oldMark = m_insertMark;
     DROPEFFECT effect = DROPEFFECT_NONE;
     int mark = -1;
@@ -603,17 +610,36 @@ DROPEFFECT CTkSHBListCtrl::OnDragOver(TkDropTargetRecord& record)
     } else if (m_autoScrolling) {
         StopScrolling();
     }
-    if (oldMark != m_insertMark)
+    // The drag image is drawn over the window: it hides while the marks are repainted, then follows.
+    const bool image = ImageList_GetDragImage(nullptr, nullptr) != nullptr;
+    if (oldMark != m_insertMark) {
         InvalidateRect(nullptr, FALSE);
+        if (image) {
+            ImageList_DragShowNolock(FALSE);
+            UpdateWindow();
+        }
+    }
+    if (image) {
+        POINT screen{record.x, record.y};
+        ::ClientToScreen(m_hWnd, &screen);
+        const POINT at = InDragLock(DragLock(m_hWnd), screen);
+        ImageList_DragMove(at.x, at.y);
+        ImageList_DragShowNolock(TRUE);
+    }
     return effect;
 }
 
 void CTkSHBListCtrl::OnDragLeave(TkDropTargetRecord& record)
 {
     Notify(TKSBN_DRAGLEAVE, -1, reinterpret_cast<LPARAM>(record.dataObject));
-    ImageList_DragShowNolock(FALSE);
-    if (m_insertMark != -1 && m_hWnd)
+    if (m_insertMark != -1 && m_hWnd) {
         InvalidateRect(nullptr, FALSE);
+        if (ImageList_GetDragImage(nullptr, nullptr)) {
+            ImageList_DragShowNolock(FALSE);
+            UpdateWindow();
+            ImageList_DragShowNolock(TRUE);
+        }
+    }
     m_insertMark = -1;
     StopScrolling();
     m_oleDragOver = false;
@@ -708,11 +734,12 @@ DROPEFFECT CTkSHBListCtrl::DoDragDrop(int item, COleDataSource* dataSource)
             ImageList_BeginDrag(m_dragImage.m_hImageList, 0, m_dragHotSpot.x, m_dragHotSpot.y)) {
             POINT cursor{};
             ::GetCursorPos(&cursor);
-            image = ImageList_DragEnter(nullptr, cursor.x, cursor.y) != FALSE;
+            const POINT at = InDragLock(DragLock(m_hWnd), cursor);
+            image = ImageList_DragEnter(DragLock(m_hWnd), at.x, at.y) != FALSE;
         }
         effect = dataSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, GetDropSource());
         if (image) {
-            ImageList_DragLeave(nullptr);
+            ImageList_DragLeave(DragLock(m_hWnd));
             ImageList_EndDrag();
         }
         m_dragImage.DeleteImageList();

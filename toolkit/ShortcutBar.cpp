@@ -8,6 +8,7 @@
 #include "platform/gdi/ImageList.h"
 #include "platform/user/DragImage.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowTree.h"
 #include "platform/user/WindowGeometry.h"
 #include "toolkit/ElementSkin.h"
 #include "toolkit/ShortcutBarSkinClassic.h"
@@ -751,7 +752,7 @@ void CTkShortcutBar::ForgetGroup(TkShortcutGroup handle)
         DraggedGroup = 0;
         DropTargetGroup = 0;
         if (HeaderDragImage.m_hImageList) {
-            ImageList_DragLeave(nullptr);
+            ImageList_DragLeave(::GetAncestor(m_hWnd, GA_ROOT));
             ImageList_EndDrag();
             HeaderDragImage.DeleteImageList();
         }

@@ -19,6 +19,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowTree.h"
 #include "toolkit/DragRecords.h"
 #include "toolkit/ResourceText.h"
 #include "toolkit/ShortcutBar.h"
@@ -31,6 +32,18 @@ constexpr UINT_PTR TrackTimerId = 4;
 constexpr UINT EditorId = 0xFFFF;
 
 bool LeftButtonDown() { return (::GetKeyState(VK_LBUTTON) & 0x8000) != 0; }
+
+// The header's drag image is drawn on the bar's top-level window, in its window coordinates.
+HWND DragLock(HWND hwnd) { return ::GetAncestor(hwnd, GA_ROOT); }
+
+POINT InDragLock(HWND bar, CPoint client)
+{
+    POINT screen{client.x, client.y};
+    ::ClientToScreen(bar, &screen);
+    RECT window{};
+    ::GetWindowRect(DragLock(bar), &window);
+    return POINT{screen.x - window.left, screen.y - window.top};
+}
 
 CPoint CursorIn(HWND hwnd)
 {
@@ -115,10 +128,10 @@ void CTkShortcutBar::OnMouseMove(CPoint point)
         PressedGroup = 0;
     }
     if (DraggedGroup) {
-        POINT screen{point.x, point.y};
-        ::ClientToScreen(m_hWnd, &screen);
-        if ((BarStyle & TKSB_HEADERDRAGIMAGE) && HeaderDragImage.m_hImageList)
-            ImageList_DragMove(screen.x, screen.y);
+        if ((BarStyle & TKSB_HEADERDRAGIMAGE) && HeaderDragImage.m_hImageList) {
+            const POINT at = InDragLock(m_hWnd, point);
+            ImageList_DragMove(at.x, at.y);
+        }
         TkShortcutGroup target = under;
         if (!target) {
             // Off the headers: the header the dragged one overlaps most.
@@ -145,10 +158,13 @@ void CTkShortcutBar::OnMouseMove(CPoint point)
         if (target == DraggedGroup)
             target = 0;
         if (target != DropTargetGroup) {
-            ImageList_DragShowNolock(FALSE);
             InvalidateHeader(DropTargetGroup);
             DropTargetGroup = target;
             InvalidateHeader(target);
+        }
+        // The image is drawn over the window: it hides while the headers are repainted.
+        if (HeaderDragImage.m_hImageList) {
+            ImageList_DragShowNolock(FALSE);
             UpdateWindow();
             ImageList_DragShowNolock(TRUE);
         }
@@ -161,10 +177,9 @@ void CTkShortcutBar::OnMouseMove(CPoint point)
         return;
     if (LeftButtonDown() && under == PressGroup && PressedGroup == PressGroup && !(BarStyle & TKSB_NOHEADERDRAG)) {
         if (BarStyle & TKSB_HEADERDRAGIMAGE && CreateGroupDragImage(under)) {
-            POINT screen{point.x, point.y};
-            ::ClientToScreen(m_hWnd, &screen);
+            const POINT at = InDragLock(m_hWnd, point);
             ImageList_BeginDrag(HeaderDragImage.m_hImageList, 0, HeaderDragHotSpot.x, HeaderDragHotSpot.y);
-            ImageList_DragEnter(nullptr, screen.x, screen.y);
+            ImageList_DragEnter(DragLock(m_hWnd), at.x, at.y);
         }
         ::SetCapture(m_hWnd);
         DraggedGroup = under;
@@ -185,7 +200,7 @@ void CTkShortcutBar::EndHeaderDrag(bool drop)
     const TkShortcutGroup dragged = DraggedGroup;
     const TkShortcutGroup target = DropTargetGroup;
     if (HeaderDragImage.m_hImageList) {
-        ImageList_DragLeave(nullptr);
+        ImageList_DragLeave(DragLock(m_hWnd));
         ImageList_EndDrag();
         HeaderDragImage.DeleteImageList();
     }

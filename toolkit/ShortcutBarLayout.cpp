@@ -7,6 +7,7 @@
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/user/DragImage.h"
 #include "platform/user/Threads.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowGeometry.h"
@@ -103,12 +104,19 @@ TkShortcutGroup CTkShortcutBar::ExpandGroup(TkShortcutGroup handle)
     if (skin && skin->AnimationAllowed && (BarStyle & TKSB_ANIMATE) && Find(previous) && !ChildRect.IsRectEmpty())
         Animate(previous, handle);
     RecalcLayout();
+    // A drag image over the bar (an item hovering over a header) hides while the bar repaints.
+    const bool image = ImageList_GetDragImage(nullptr, nullptr) != nullptr;
+    if (image)
+        ImageList_DragShowNolock(FALSE);
     if (HWND old = GetGroupWindow(previous))
         ::ShowWindow(old, SW_HIDE);
     Invalidate(FALSE);
     PlaceExpandedChild(true);
+    UpdateWindow();
     if (HWND child = GetGroupWindow(handle))
         ::UpdateWindow(child);
+    if (image)
+        ImageList_DragShowNolock(TRUE);
     Notify(TKSBN_EXPANDED, handle, -1, 0);
     return previous;
 }

@@ -327,6 +327,9 @@ TEST_F(ShortcutBarTest, DeletingADraggedGroupEndsTheDragAndItsCapture)
     ASSERT_EQ(bar->GetDraggedGroupHandle(), groups[1]);
     EXPECT_EQ(::GetCapture(), bar->m_hWnd);
     EXPECT_NE(ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the header follows the mouse";
+    TestDriver::MoveMouse({start.x + 20, start.y + 30});
+    TestDriver::PumpUntilIdle();
+    bartest::SaveSnapshot(nullptr, "shortcutbar-header-drag-image-screen");
     ASSERT_TRUE(bar->DeleteGroup(groups[1]));
     EXPECT_EQ(bar->GetDraggedGroupHandle(), 0u);
     EXPECT_EQ(bar->GetPressedGroupHandle(), 0u);
@@ -875,7 +878,7 @@ protected:
         CRect upper, lower;
         list->GetItemRect(below - 1, &upper, -1);
         list->GetItemRect(below, &lower, -1);
-        return TestDriver::ScreenPoint(list->m_hWnd, {10, (upper.bottom + lower.top) / 2});
+        return TestDriver::ScreenPoint(list->m_hWnd, {60, (upper.bottom + lower.top) / 2});
     }
     POINT OnItem(TkShortcutGroup group, int item)
     {
@@ -915,6 +918,8 @@ TEST_F(ShortcutBarDragTest, AnItemDraggedOverACollapsedHeaderOpensItsGroupAndDro
     });
     TestDriver::QueueModalStep([&](HWND) {
         EXPECT_EQ(bar->GetGroupList(groups[2])->GetInsertMark(), 3);
+        // The mark between rows 2 and 3 under the dragged row, nothing left behind where it went.
+        bartest::SaveSnapshot(nullptr, "shortcutbar-classic-item-dragged-screen");
         TestDriver::Release(WM_LBUTTONDOWN, Gap(groups[2], 3));
     });
     TestDriver::Press(WM_LBUTTONDOWN, from);
