@@ -111,7 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         // Every group keeps its own order.
-        std::vector<int> orders;
         for (int order = 0; order < bar->GetGroupCount(); ++order)
             if (!bar->GetGroupByOrder(order))
                 __builtin_trap();

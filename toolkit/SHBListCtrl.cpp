@@ -603,7 +603,7 @@ DROPEFFECT CTkSHBListCtrl::OnDragOver(TkDropTargetRecord& record)
     const bool down = !up && record.y >= area.bottom - DragBand && !m_downButton.IsRectEmpty();
     if (up || down) {
         if (!m_autoScrolling || m_upActive != up)
-            SetTimer(ScrollTimer, DragScrollDelay / 4, nullptr);
+            SetTimer(ScrollTimer, (m_bar ? m_bar->DragScrollDelay : DragScrollDelay) / 4, nullptr);
         m_autoScrolling = true;
         m_upActive = up;
         m_downActive = down;
@@ -1193,7 +1193,7 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_upActive = where == TKHT_UPBUTTON;
             m_downActive = where == TKHT_DOWNBUTTON;
             ScrollStep();
-            SetTimer(ScrollTimer, ScrollDelay, nullptr);
+            SetTimer(ScrollTimer, m_bar ? m_bar->ScrollDelay : ScrollDelay, nullptr);
             ::SetCapture(m_hWnd);
             return 0;
         }

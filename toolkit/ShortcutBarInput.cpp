@@ -550,10 +550,6 @@ LRESULT CTkShortcutBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return CPoint(static_cast<short>(LOWORD(value)), static_cast<short>(HIWORD(value)));
     };
     switch (message) {
-    case WM_CREATE: {
-        LRESULT result = CWnd::WindowProc(message, wParam, lParam);
-        return result;
-    }
     case WM_PAINT:
         OnPaint();
         return 0;
