@@ -14,20 +14,25 @@
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/Lines.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/gdi/FrameControls.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/DragImage.h"
+#include "platform/user/WindowDC.h"
 #include "platform/user/Input.h"
 #include "platform/user/Menus.h"
 #include "platform/user/OleDragDrop.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowTree.h"
 #include "platform/user/WindowGeometry.h"
 #include "toolkit/DragRecords.h"
 #include "toolkit/CoolToolBar.h"
 #include "toolkit/ResourceText.h"
 #include "toolkit/SHBDragData.h"
+#include "toolkit/ShortcutBar.h"
 
 namespace {
 
@@ -46,6 +51,16 @@ COLORREF Offset(COLORREF colour, int delta)
         return static_cast<COLORREF>(std::clamp(value, 0, 255)) << shift;
     };
     return channel(0) | channel(8) | channel(16);
+}
+
+// A drag image is drawn on the top-level window the list lies in, in its window coordinates.
+HWND DragLock(HWND hwnd) { return ::GetAncestor(hwnd, GA_ROOT); }
+
+POINT InDragLock(HWND lock, POINT screen)
+{
+    RECT window{};
+    ::GetWindowRect(lock, &window);
+    return POINT{screen.x - window.left, screen.y - window.top};
 }
 
 bool Contains(const CRect& rect, CPoint point)
@@ -71,6 +86,8 @@ CTkSHBListCtrl::~CTkSHBListCtrl()
 
 DWORD CTkSHBListCtrl::GetListStyle() const
 {
+    if (m_bar)
+        return m_bar->GetShortcutBarStyle();
     if (!m_hWnd)
         return 0;
     const DWORD style = GetStyle();
@@ -91,22 +108,31 @@ DWORD CTkSHBListCtrl::GetListStyle() const
 
 int CTkSHBListCtrl::GetView() const
 {
+    // Views 0 and 3 draw as large icons.
+    if (m_bar)
+        return m_bar->GetGroupView(m_group) == 2 ? 2 : 1;
     return (m_hWnd && (GetStyle() & LVS_TYPEMASK) == LVS_SMALLICON) ? 2 : 1;
 }
 
 COLORREF CTkSHBListCtrl::GetListBackgroundColor() const
 {
+    if (m_bar)
+        return m_bar->GetGroupBkColor(m_group);
     return m_hWnd ? static_cast<COLORREF>(Default(LVM_GETBKCOLOR, 0, 0)) : ::GetSysColor(COLOR_WINDOW);
 }
 
 COLORREF CTkSHBListCtrl::GetListTextColor() const
 {
+    if (m_bar)
+        return m_bar->GetGroupTextColor(m_group);
     return m_hWnd ? static_cast<COLORREF>(Default(LVM_GETTEXTCOLOR, 0, 0))
                   : ::GetSysColor(COLOR_WINDOWTEXT);
 }
 
 HFONT CTkSHBListCtrl::ItemFont() const
 {
+    if (m_bar)
+        return m_bar->GetGroupItemFont(m_group);
     auto font = m_hWnd ? reinterpret_cast<HFONT>(::SendMessageW(m_hWnd, WM_GETFONT, 0, 0)) : nullptr;
     return font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
 }
@@ -218,11 +244,11 @@ void CTkSHBListCtrl::RecalcScrollButtons()
     m_upButton.SetRectEmpty();
     m_downButton.SetRectEmpty();
     const CRect area = ItemArea();
-    const int size = 16;
+    const CSize size = ScrollButtonSize();
     if (m_origin.y != 0)
-        m_upButton = CRect(area.right - size, area.top, area.right, area.top + size);
+        m_upButton = CRect(area.right - size.cx, area.top, area.right, area.top + size.cy);
     if (!m_rows.empty() && m_rows.back().row.bottom - m_origin.y > area.bottom)
-        m_downButton = CRect(area.right - size, area.bottom - size, area.right, area.bottom);
+        m_downButton = CRect(area.right - size.cx, area.bottom - size.cy, area.right, area.bottom);
     // A button that went away ends its scrolling.
     if ((upWasShown && m_upButton.IsRectEmpty() && m_upActive) ||
         (downWasShown && m_downButton.IsRectEmpty() && m_downActive)) {
@@ -577,23 +603,43 @@ DROPEFFECT CTkSHBListCtrl::OnDragOver(TkDropTargetRecord& record)
     const bool down = !up && record.y >= area.bottom - DragBand && !m_downButton.IsRectEmpty();
     if (up || down) {
         if (!m_autoScrolling || m_upActive != up)
-            SetTimer(ScrollTimer, DragScrollDelay / 4, nullptr);
+            SetTimer(ScrollTimer, (m_bar ? m_bar->DragScrollDelay : DragScrollDelay) / 4, nullptr);
         m_autoScrolling = true;
         m_upActive = up;
         m_downActive = down;
     } else if (m_autoScrolling) {
         StopScrolling();
     }
-    if (oldMark != m_insertMark)
+    // The drag image is drawn over the window: it hides while the marks are repainted, then follows.
+    const bool image = ImageList_GetDragImage(nullptr, nullptr) != nullptr;
+    if (oldMark != m_insertMark) {
         InvalidateRect(nullptr, FALSE);
+        if (image) {
+            ImageList_DragShowNolock(FALSE);
+            UpdateWindow();
+        }
+    }
+    if (image) {
+        POINT screen{record.x, record.y};
+        ::ClientToScreen(m_hWnd, &screen);
+        const POINT at = InDragLock(DragLock(m_hWnd), screen);
+        ImageList_DragMove(at.x, at.y);
+        ImageList_DragShowNolock(TRUE);
+    }
     return effect;
 }
 
 void CTkSHBListCtrl::OnDragLeave(TkDropTargetRecord& record)
 {
     Notify(TKSBN_DRAGLEAVE, -1, reinterpret_cast<LPARAM>(record.dataObject));
-    if (m_insertMark != -1 && m_hWnd)
+    if (m_insertMark != -1 && m_hWnd) {
         InvalidateRect(nullptr, FALSE);
+        if (ImageList_GetDragImage(nullptr, nullptr)) {
+            ImageList_DragShowNolock(FALSE);
+            UpdateWindow();
+            ImageList_DragShowNolock(TRUE);
+        }
+    }
     m_insertMark = -1;
     StopScrolling();
     m_oleDragOver = false;
@@ -683,7 +729,20 @@ DROPEFFECT CTkSHBListCtrl::DoDragDrop(int item, COleDataSource* dataSource)
     if (item == m_draggedItem && !Notify(TKSBN_BEGINOLEDRAG, item, reinterpret_cast<LPARAM>(dataSource))) {
         SetPressedItem(-1);
         m_ownDragRunning = true;
+        bool image = false;
+        if ((GetListStyle() & TKSB_DRAGIMAGE) && CreateItemDragImage(item) &&
+            ImageList_BeginDrag(m_dragImage.m_hImageList, 0, m_dragHotSpot.x, m_dragHotSpot.y)) {
+            POINT cursor{};
+            ::GetCursorPos(&cursor);
+            const POINT at = InDragLock(DragLock(m_hWnd), cursor);
+            image = ImageList_DragEnter(DragLock(m_hWnd), at.x, at.y) != FALSE;
+        }
         effect = dataSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, GetDropSource());
+        if (image) {
+            ImageList_DragLeave(DragLock(m_hWnd));
+            ImageList_EndDrag();
+        }
+        m_dragImage.DeleteImageList();
         // A drop into this list above the dragged item has already moved its index on.
         if ((effect & DROPEFFECT_MOVE) && m_draggedItem >= 0)
             DeleteItem(m_draggedItem);
@@ -706,7 +765,74 @@ DROPEFFECT CTkSHBListCtrl::DoDragDrop(int item, COleDataSource* dataSource)
     return effect;
 }
 
-void CTkSHBListCtrl::CreateEditWindow() { }
+HIMAGELIST CTkSHBListCtrl::MakeItemImage(int item)
+{
+    if (!m_hWnd || item < 0 || item >= static_cast<int>(m_rows.size()))
+        return nullptr;
+    const CRect row = m_rows[static_cast<std::size_t>(item)].row;
+    if (row.IsRectEmpty())
+        return nullptr;
+    HIMAGELIST list = ImageList_Create(row.Width(), row.Height(), ILC_COLOR32 | ILC_MASK, 1, 0);
+    if (!list)
+        return nullptr;
+    HDC screen = ::GetDC(m_hWnd);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, row.Width(), row.Height());
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    // The background colour shows through, so only the icon and the caption follow the mouse.
+    const COLORREF background = GetListBackgroundColor();
+    HBRUSH brush = ::CreateSolidBrush(background);
+    RECT all{0, 0, row.Width(), row.Height()};
+    ::FillRect(memory, &all, brush);
+    ::DeleteObject(brush);
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_LISTVIEW;
+    draw.CtlID = static_cast<UINT>(GetDlgCtrlID());
+    draw.itemID = static_cast<UINT>(item);
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = ODS_DEFAULT;
+    draw.hwndItem = m_hWnd;
+    draw.hDC = memory;
+    draw.rcItem = all;
+    const int hot = m_hotItem;
+    m_hotItem = -1; // no hot frame in the picture
+    m_makingDragImage = true;
+    DrawItem(&draw);
+    m_makingDragImage = false;
+    m_hotItem = hot;
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::ReleaseDC(m_hWnd, screen);
+    ImageList_AddMasked(list, bitmap, background);
+    ::DeleteObject(bitmap);
+    return list;
+}
+
+BOOL CTkSHBListCtrl::CreateItemDragImage(int item)
+{
+    m_dragImage.DeleteImageList();
+    HIMAGELIST list = MakeItemImage(item);
+    return list && m_dragImage.Attach(list);
+}
+
+void CTkSHBListCtrl::CreateEditWindow()
+{
+    if (m_hWnd && !m_editor.m_hWnd)
+        m_editor.Create(WS_CHILD | WS_BORDER, CRect(0, 0, 0, 0), this, 1);
+}
+
+CSize CTkSHBListCtrl::ScrollButtonSize() const { return m_bar ? m_bar->ScrollButtonSize : CSize(16, 16); }
+
+CTkShortcutBarSkin* CTkSHBListCtrl::BarSkin() const { return m_bar ? m_bar->GetShortcutBarSkin() : nullptr; }
+
+// A drag start still queued when the list goes owns its data source: it is released here.
+void CTkSHBListCtrl::ReleasePendingDrags()
+{
+    MSG message{};
+    while (::PeekMessageW(&message, m_hWnd, WM_TKSB_STARTDRAG, WM_TKSB_STARTDRAG, PM_REMOVE))
+        if (auto* source = reinterpret_cast<COleDataSource*>(message.lParam))
+            source->InternalRelease();
+}
 
 INT_PTR CTkSHBListCtrl::OnToolHitTest(CPoint point, TOOLINFOW* info) const
 {
@@ -807,12 +933,19 @@ void CTkSHBListCtrl::DrawItem(LPDRAWITEMSTRUCT drawInfo)
     CRect frame = row.image;
     frame.DeflateRect(1, 1);
     const DWORD style = GetListStyle();
+    CTkShortcutBarSkin* skin = BarSkin();
     if (!frame.IsRectEmpty()) {
         if (item == m_hotItem) {
             bool pressed = item == m_pressedItem && (::GetKeyState(VK_LBUTTON) & 0x8000);
-            cdc.Draw3dRect(&frame, pressed ? dark : light, pressed ? light : dark);
+            if (skin)
+                skin->DrawItemFrame(&cdc, frame, TRUE, pressed ? TRUE : FALSE, const_cast<CTkSHBListCtrl*>(this));
+            else
+                cdc.Draw3dRect(&frame, pressed ? dark : light, pressed ? light : dark);
         } else if (item == m_selectedItem && (style & TKSB_SHOWSELECTION)) {
-            cdc.Draw3dRect(&frame, dark, light);
+            if (skin)
+                skin->DrawItemFrame(&cdc, frame, FALSE, TRUE, const_cast<CTkSHBListCtrl*>(this));
+            else
+                cdc.Draw3dRect(&frame, dark, light);
         }
     }
     LVITEMW info{};
@@ -916,7 +1049,26 @@ void CTkSHBListCtrl::Paint(CDC* dc)
 {
     CRect client;
     GetClientRect(&client);
-    dc->FillSolidRect(&client, GetListBackgroundColor());
+    if (m_bar && !(GetListStyle() & TKSB_NOSCROLLBUTTONS)) {
+        // The bar's headers that slide over the list while it animates stay the bar's.
+        for (int order = 0; order < m_bar->GetGroupCount(); ++order) {
+            CRect header = m_bar->GetHeaderRect(m_bar->GetGroupByOrder(order));
+            ::MapWindowPoints(m_bar->m_hWnd, m_hWnd, reinterpret_cast<POINT*>(&header), 2);
+            dc->ExcludeClipRect(&header);
+        }
+    }
+    if (CTkShortcutBarSkin* skin = BarSkin()) {
+        const int saved = dc->SaveDC();
+        // The 2003 look fills where the list lies in the bar, so the list's DC takes the bar's origin.
+        if (skin->GetSkinType() == CTkShortcutBarSkin::SkinType2003) {
+            POINT at{0, 0};
+            ::MapWindowPoints(m_hWnd, m_bar->m_hWnd, &at, 1);
+            ::SetViewportOrgEx(dc->m_hDC, -at.x, -at.y, nullptr);
+        }
+        skin->FillBackground(dc, client, this, m_bar->HasGroupBkColor(m_group), GetListBackgroundColor());
+        dc->RestoreDC(saved);
+    } else
+        dc->FillSolidRect(&client, GetListBackgroundColor());
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         CRect row = m_rows[i].row;
         row.OffsetRect(-m_origin.x, -m_origin.y);
@@ -984,6 +1136,24 @@ void CTkSHBListCtrl::TrackHot()
     }
     if (!(::GetKeyState(VK_LBUTTON) & 0x8000) || m_ownDragRunning)
         m_dragCandidate = -1;
+    // Hovering over a scroll button scrolls, a row each drag-scroll delay, until the mouse leaves it.
+    if ((GetListStyle() & TKSB_HOVERSCROLL) && !m_ownDragRunning && !m_oleDragOver) {
+        int code = 0;
+        if (inside)
+            HitTest(CPoint(cursor.x, cursor.y), &code, FALSE);
+        const bool up = code == TKHT_UPBUTTON, down = code == TKHT_DOWNBUTTON;
+        if (up || down) {
+            if (!m_autoScrolling || m_upActive != up) {
+                m_autoScrolling = true;
+                m_upActive = up;
+                m_downActive = down;
+                SetTimer(ScrollTimer, m_bar ? m_bar->DragScrollDelay : DragScrollDelay, nullptr);
+                ScrollStep();
+            }
+        } else if (m_autoScrolling) {
+            StopScrolling();
+        }
+    }
 }
 
 LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -1023,7 +1193,7 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_upActive = where == TKHT_UPBUTTON;
             m_downActive = where == TKHT_DOWNBUTTON;
             ScrollStep();
-            SetTimer(ScrollTimer, ScrollDelay, nullptr);
+            SetTimer(ScrollTimer, m_bar ? m_bar->ScrollDelay : ScrollDelay, nullptr);
             ::SetCapture(m_hWnd);
             return 0;
         }
@@ -1033,6 +1203,9 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (!(GetListStyle() & TKSB_NODRAG)) {
                 m_pressPoint = point;
                 m_dragCandidate = item;
+                CRect row;
+                if ((GetListStyle() & TKSB_DRAGIMAGE) && GetItemRect(item, &row, -1))
+                    m_dragHotSpot = CPoint(point.x - row.left, point.y - row.top);
             }
         }
         ::SetCapture(m_hWnd);
@@ -1099,7 +1272,40 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_TKSB_ATTACH:
         m_group = static_cast<TkShortcutGroup>(lParam);
+        m_bar = dynamic_cast<CTkShortcutBar*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd)));
+        if (!m_bar)
+            m_group = 0;
+        RecalcLayout();
+        InvalidateRect(nullptr, FALSE);
         return 0;
+    case WM_TKSB_GROUPCHANGED:
+        RecalcLayout();
+        InvalidateRect(nullptr, FALSE);
+        return 0;
+    case WM_TKSB_GROUPDELETED:
+        if (m_editor.IsEditing()) {
+            m_editedItem = -1;
+            m_editor.FinishEdit(FALSE);
+        }
+        StopScrolling();
+        return 0;
+    case LVM_GETBKCOLOR:
+    case LVM_GETTEXTBKCOLOR:
+        return static_cast<LRESULT>(GetListBackgroundColor());
+    case LVM_GETTEXTCOLOR:
+        return static_cast<LRESULT>(GetListTextColor());
+    case LVM_SETBKCOLOR:
+    case LVM_SETTEXTCOLOR:
+        if (m_bar) {
+            const auto colour = static_cast<COLORREF>(lParam);
+            return message == LVM_SETBKCOLOR ? m_bar->SetGroupBkColor(m_group, colour)
+                                             : m_bar->SetGroupTextColor(m_group, colour);
+        }
+        break;
+    case LVM_SETTEXTBKCOLOR:
+        if (m_bar)
+            return 0;
+        break;
     case WM_PAINT:
         OnPaint();
         return 0;
@@ -1122,6 +1328,7 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DESTROY:
         KillTimer(ScrollTimer);
         KillTimer(TrackTimer);
+        ReleasePendingDrags();
         m_dropTarget.Revoke();
         break;
     case WM_NOTIFY: {
@@ -1223,6 +1430,16 @@ LRESULT CTkSHBListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RecalcLayout();
         InvalidateRect(nullptr, FALSE);
         return result;
+    }
+    case LVM_CREATEDRAGIMAGE: {
+        // The caller owns the list it gets, as with the list view's own.
+        HIMAGELIST list = MakeItemImage(static_cast<int>(wParam));
+        if (list && lParam) {
+            CRect row;
+            GetItemRect(static_cast<int>(wParam), &row, -1);
+            *reinterpret_cast<POINT*>(lParam) = {row.left, row.top};
+        }
+        return reinterpret_cast<LRESULT>(list);
     }
     case LVM_EDITLABELW:
         return EditItem(static_cast<int>(wParam)) ? reinterpret_cast<LRESULT>(m_editor.m_hWnd) : 0;

@@ -128,6 +128,9 @@ public:
     BOOL EditItem(int item);
     // Builds the item's drag block and posts the start of its drag.
     void BeginDragItem(int item);
+    // The item's row drawn into DragImage; false for no item.
+    BOOL CreateItemDragImage(int item);
+    HIMAGELIST GetItemDragImage() const { return m_dragImage.m_hImageList; }
 
     DWORD GetListStyle() const;
     int GetView() const;
@@ -136,6 +139,9 @@ public:
 
     int GetPressedItem() const { return m_pressedItem; }
     int GetHotItem() const { return m_hotItem; }
+    int GetPreviousHotItem() const { return m_previousHotItem; }
+    CTkShortcutBar* GetBar() const { return m_bar; }
+    TkShortcutGroup GetGroup() const { return m_group; }
     int GetSelectedItem() const { return m_selectedItem; }
     int GetEditedItem() const { return m_editedItem; }
     int GetDraggedItem() const { return m_draggedItem; }
@@ -178,8 +184,12 @@ private:
     void InvalidateItem(int item);
     void OnEditFinished(BOOL confirmed);
     void Paint(CDC* dc);
+    CSize ScrollButtonSize() const;
+    CTkShortcutBarSkin* BarSkin() const;
+    void ReleasePendingDrags();
+    HIMAGELIST MakeItemImage(int item);
 
-    [[maybe_unused]] CTkShortcutBar* m_bar = nullptr; // the owning bar, once one attaches
+    CTkShortcutBar* m_bar = nullptr; // the owning bar, once one attaches
     TkShortcutGroup m_group = 0;
     int m_pressedItem = -1;
     int m_hotItem = -1;
