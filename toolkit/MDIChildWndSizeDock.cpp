@@ -231,8 +231,10 @@ LRESULT CTkMDIChildWndSizeDock::WindowProc(UINT message, WPARAM wParam, LPARAM l
     case WM_MDIACTIVATE: {
         LRESULT result = CMDIChildWnd::WindowProc(message, wParam, lParam);
         if (reinterpret_cast<HWND>(lParam) == m_hWnd)
-            if (CTkMDIFrameWndSizeDock* frame = GetDockFrame())
+            if (CTkMDIFrameWndSizeDock* frame = GetDockFrame()) {
+                frame->ActiveDockedChild = Docked ? this : nullptr;
                 frame->OnActiveChildChanged();
+            }
         return result;
     }
     case WM_CONTEXTMENU: {

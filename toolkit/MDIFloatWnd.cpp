@@ -1,11 +1,14 @@
 #include "toolkit/MDIFloatWnd.h"
 
+#include <algorithm>
+
 #include "platform/framework/DockContext.h"
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/User.h"
 #include "toolkit/MDIFrameWndSizeDock.h"
 #include "toolkit/SizeControlBar.h"
+#include "toolkit/SizeViewBar.h"
 
 IMPLEMENT_DYNCREATE(CTkMDIFloatWnd, CTkMDIChildWndSizeDock)
 
@@ -42,10 +45,12 @@ BOOL CTkMDIFloatWnd::CreateIn(CMDIFrameWnd* frame, DWORD style)
         made = FALSE;
     if (!made) {
         // Whatever exists goes; the object with it.
-        if (m_hWnd)
+        if (m_hWnd && ::IsWindow(m_hWnd)) {
             ::DestroyWindow(m_hWnd);
-        else
+        } else {
+            m_hWnd = nullptr;
             delete this;
+        }
         return FALSE;
     }
     DockBar.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -70,6 +75,9 @@ void CTkMDIFloatWnd::RecalcLayout(BOOL)
     m_bInRecalcLayout = TRUE;
     m_nIdleFlags &= ~(idleLayout | idleNotify);
     CSize size = DockBar.CalcFixedLayout(FALSE, TRUE);
+    if (auto* bar = dynamic_cast<CTkSizeControlBar*>(GetFirstBar()))
+        m_sizeDockBorder = CSize(std::max(0, static_cast<int>(size.cx - bar->FloatSize.cx)),
+                                 std::max(0, static_cast<int>(size.cy - bar->FloatSize.cy)));
     DockBar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     CRect window(0, 0, size.cx, size.cy);
     ::AdjustWindowRectEx(window, GetStyle(), FALSE, GetExStyle());
@@ -129,14 +137,13 @@ LRESULT CTkMDIFloatWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const int cy = static_cast<short>(HIWORD(lParam));
         if (cx == 0 && cy == 0)
             return 0;
-        if (auto* bar = dynamic_cast<CTkSizeControlBar*>(GetFirstBar()); bar && bar->IsFloating() &&
-                                                                         wParam != SIZE_MINIMIZED) {
-            // The window's client is the bar's floating size from now on.
-            bar->FloatSize = CSize(cx, cy);
-            if (DockBar.m_hWnd && !m_bInRecalcLayout) {
-                DockBar.SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
-                bar->SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
-            }
+        if (auto* bar = dynamic_cast<CTkSizeControlBar*>(GetFirstBar());
+            bar && bar->IsFloating() && wParam != SIZE_MINIMIZED && !m_bInRecalcLayout && DockBar.m_hWnd) {
+            // A size the user gave: the bar keeps it as its floating size, less the dock bar's border.
+            bar->FloatSize = CSize(std::max(1, cx - static_cast<int>(m_sizeDockBorder.cx)),
+                                   std::max(1, cy - static_cast<int>(m_sizeDockBorder.cy)));
+            CSize size = DockBar.CalcFixedLayout(FALSE, TRUE);
+            DockBar.SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return CMDIChildWnd::WindowProc(message, wParam, lParam);
     }

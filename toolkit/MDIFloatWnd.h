@@ -29,4 +29,6 @@ public:
 private:
     LRESULT OnClose();
     bool* m_pDeleted = nullptr;
+    // What the dock bar adds around its bar: kept out of the bar's floating size on a resize.
+    CSize m_sizeDockBorder{0, 0};
 };

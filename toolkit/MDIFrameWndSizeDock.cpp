@@ -13,7 +13,9 @@
 #include "platform/user/User.h"
 #include "toolkit/MDIChildWndSizeDock.h"
 #include "toolkit/MDIFloatWnd.h"
+#include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/SizeControlBar.h"
+#include "toolkit/SizeDockBar.h"
 #include "toolkit/SizeViewBar.h"
 #include "toolkit/ToolkitMessages.h"
 
@@ -44,7 +46,10 @@ std::vector<CWnd*> ClientChildren(HWND client)
 
 } // namespace
 
-CTkMDIFrameWndSizeDock::CTkMDIFrameWndSizeDock() = default;
+CTkMDIFrameWndSizeDock::CTkMDIFrameWndSizeDock()
+{
+    m_pFloatingFrameClass = RUNTIME_CLASS(CTkSizableMiniDockFrameWnd);
+}
 
 CTkMDIFrameWndSizeDock::~CTkMDIFrameWndSizeDock() = default;
 
@@ -279,6 +284,13 @@ LRESULT CTkMDIFrameWndSizeDock::WindowProc(UINT message, WPARAM wParam, LPARAM l
     switch (message) {
     case WM_TK_QUERY_OWN_DRAG:
         return BarDrag;
+    case WM_CREATE: {
+        LRESULT result = CMDIFrameWnd::WindowProc(message, wParam, lParam);
+        // Bars dock on the toolkit's dock bars on every side.
+        if (result != -1)
+            TkEnableSizeDocking(this, CBRS_ALIGN_ANY);
+        return result;
+    }
     case WM_CLOSE: {
         if (Closing)
             return 0;

@@ -15,6 +15,11 @@ CTkSizeViewBar::CTkSizeViewBar() : CTkSizeControlBar(TKSCB_VIEW_BAR_FLAGS) {}
 
 CTkSizeViewBar::~CTkSizeViewBar() = default;
 
+CFrameWnd* CTkSizeViewBar::GetFrameForContents() const
+{
+    return Child && Child->m_hWnd && Child->Docked ? Child : nullptr;
+}
+
 void CTkSizeViewBar::OnSizeChanged(int, int, BOOL, UINT)
 {
     if (Child && Child->m_hWnd && Child->Docked)

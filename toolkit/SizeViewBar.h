@@ -22,6 +22,8 @@ public:
 
     void OnSizeChanged(int cx, int cy, BOOL floating, UINT changes) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // While docked, the view inside belongs to its document window, not to the main frame.
+    CFrameWnd* GetFrameForContents() const override;
     // The view where the bar's state wants it (in the bar while floating, else in the wrapper),
     // filling its host; it gets the focus when its document window is the active one.
     void PlaceView();
