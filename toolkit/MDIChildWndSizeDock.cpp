@@ -60,12 +60,9 @@ BOOL CTkMDIChildWndSizeDock::Dock(DWORD side, BOOL placeBelow)
         return FALSE;
     bool made = false;
     if (!ViewBar.m_hWnd) {
-        CRect client;
-        GetClientRect(&client);
-        if (client.IsRectEmpty())
-            client = CRect(0, 0, 200, 150);
+        // The frame's default place: half its width, a quarter of its height.
         if (!ViewBar.Create(frame, u"", frame->NewViewBarId(), WS_CHILD | WS_VISIBLE | CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP,
-                            CRect(0, 0, client.Width(), client.Height())))
+                            CRect(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0)))
             return FALSE;
         ViewBar.EnableDocking(AllowedDockSides & CBRS_ALIGN_ANY);
         ViewBar.ShowWindow(SW_HIDE);

@@ -166,11 +166,12 @@ void CTkMDIFrameWndSizeDock::OnUpdateFrameTitle(BOOL addToTitle)
             title += childTitle;
         }
     }
-    // The MDI frame's own procedure would add a maximised child's title: the docked one is not.
+    // Through the MDI frame's procedure, which keeps the text as the frame's own: it puts that
+    // text back whenever a document window changes, and a docked one is never maximised.
     CString current;
     GetWindowText(current);
     if (current != title)
-        ::DefWindowProcW(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.GetString()));
+        SetWindowText(title);
 }
 
 void CTkMDIFrameWndSizeDock::RecalcLayout(BOOL notify)

@@ -19,11 +19,16 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DibSurface.h"
+#include "platform/gdi/PngFiles.h"
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/Hooks.h"
 #include "platform/user/Menus.h"
 #include "platform/user/User.h"
+#include "platform/user/Snapshot.h"
 #include "platform/user/WindowClass.h"
+#include "platform/user/WindowSurfaces.h"
+#include "tests/support/SnapshotReference.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/DragDockContext.h"
 #include "toolkit/MDIChildWndSizeDock.h"
@@ -34,6 +39,7 @@
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
 #include "toolkit/SizeViewBar.h"
+#include "toolkit/Skin.h"
 #include "toolkit/SkinnedApp.h"
 
 namespace {
@@ -694,6 +700,166 @@ TEST_F(MdiDockTest, BadInputIsIgnored)
     EXPECT_EQ(frame->GetActiveChild(), nullptr);
     frame->SendMessage(WM_COMMAND, ID_TK_VIEW_COMMAND, 0);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(MdiDockTest, OtherSizeBarsLeaveViewBarsActiveAndTheFrameFollowsTheActiveBar)
+{
+    CTkMDIChildWndSizeDock* child = NewDocument();
+    ASSERT_TRUE(child && child->SetDocked(TRUE, CBRS_ALIGN_BOTTOM));
+    CTkSizeControlBar* pane = MakeSizeBar();
+    CTkSizeControlBar* other = MakeSizeBar();
+    ASSERT_TRUE(pane && other);
+    child->ViewBar.SetActive(TRUE, FALSE);
+    other->SetActive(TRUE, FALSE);
+    EXPECT_EQ(frame->m_pActiveSizeBar, other);
+    pane->SetActive(TRUE, TRUE);
+    EXPECT_EQ(frame->m_pActiveSizeBar, pane);
+    EXPECT_FALSE(other->Active) << "other size bars are deactivated";
+    EXPECT_TRUE(child->ViewBar.Active) << "view bars are not";
+    // The frame's activation, other than by a click, passes to the active bar.
+    frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    EXPECT_FALSE(pane->Active);
+    frame->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(pane->Active);
+    frame->SendMessage(WM_ACTIVATE, WA_INACTIVE, 0);
+    frame->SendMessage(WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_FALSE(pane->Active) << "a click activates what it clicks";
+    // A bar that goes is forgotten.
+    pane->DestroyWindow();
+    EXPECT_EQ(frame->m_pActiveSizeBar, nullptr);
+}
+
+TEST_F(MdiDockTest, ABarInAFloatWindowStaysThereOnADoubleClickAndHidesWithTheNextDocumentComingUp)
+{
+    CTkMDIChildWndSizeDock* child = NewDocument();
+    ASSERT_NE(child, nullptr);
+    CTkSizeControlBar* bar = MakeSizeBar(TKSCB_MDI_FLOAT_COMMAND);
+    ASSERT_NE(bar, nullptr);
+    bar->SendMessage(WM_COMMAND, ID_TK_SIZEBAR_FLOAT_MDI, 0);
+    TestDriver::PumpUntilIdle();
+    auto* floatWnd = dynamic_cast<CTkMDIFloatWnd*>(bar->GetParentFrame());
+    ASSERT_NE(floatWnd, nullptr);
+    ASSERT_TRUE(dynamic_cast<CTkDragDockContext*>(bar->m_pDockContext));
+    bar->m_pDockContext->ToggleDocking();
+    EXPECT_EQ(bar->GetParentFrame(), floatWnd) << "docking toggles do nothing in the MDI area";
+    // The system menu of the float window has no dock item: it holds no view.
+    EXPECT_EQ(::GetMenuState(::GetSystemMenu(floatWnd->m_hWnd, FALSE), TkGetDockMdiChildCommand(), MF_BYCOMMAND),
+              static_cast<UINT>(-1));
+    // The context menu's float item is checked there; hiding it brings the next document up.
+    HMENU menu = ::CreatePopupMenu();
+    bar->FillContextMenu(menu);
+    EXPECT_TRUE(::GetMenuState(menu, ID_TK_SIZEBAR_FLOAT_MDI, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(::GetMenuState(menu, ID_TK_SIZEBAR_TOGGLE_DOCKING, MF_BYCOMMAND), static_cast<UINT>(-1));
+    ::DestroyMenu(menu);
+    frame->ActivateChild(floatWnd);
+    bar->SendMessage(WM_COMMAND, ID_TK_SIZEBAR_HIDE, 0);
+    TestDriver::PumpUntilIdle();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    EXPECT_EQ(frame->GetActiveChild(), child);
+    // Moving the window keeps its place as the bar's floating position.
+    floatWnd->ShowWindow(SW_SHOW);
+    floatWnd->SetWindowPos(nullptr, 33, 44, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CRect placed;
+    floatWnd->GetWindowRect(&placed);
+    EXPECT_EQ(bar->m_pDockContext->m_ptMRUFloatPos, placed.TopLeft());
+    // A resize is the bar's new floating size; a zero one is ignored.
+    CSize before = bar->FloatSize;
+    floatWnd->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
+    EXPECT_EQ(bar->FloatSize, before);
+    floatWnd->SetWindowPos(nullptr, 0, 0, placed.Width() + 40, placed.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(bar->FloatSize, CSize(before.cx + 40, before.cy + 30));
+}
+
+TEST_F(MdiDockTest, TheClassicFloatingFrameOfAViewBarLooksActiveOnlyForTheActiveDocument)
+{
+    CTkMDIChildWndSizeDock* floated = NewDocument();
+    CTkMDIChildWndSizeDock* other = NewDocument();
+    ASSERT_TRUE(floated && other);
+    ASSERT_TRUE(floated->SetDocked(TRUE, CBRS_ALIGN_LEFT));
+    frame->FloatControlBar(&floated->ViewBar, CPoint(300, 220));
+    TestDriver::PumpUntilIdle();
+    auto* mini = dynamic_cast<CTkSizableMiniDockFrameWnd*>(floated->ViewBar.GetParentFrame());
+    ASSERT_NE(mini, nullptr);
+    ASSERT_TRUE(static_cast<DockingApp&>(*app).SelectSkin(u"Classic"));
+    frame->ActivateChild(other);
+    EXPECT_EQ(mini->SendMessage(WM_NCACTIVATE, TRUE, 0), 0) << "another document is the active one";
+    frame->ActivateChild(floated);
+    EXPECT_NE(mini->SendMessage(WM_NCACTIVATE, TRUE, 0), 0);
+    EXPECT_NE(mini->SendMessage(WM_NCACTIVATE, FALSE, 0), 0);
+}
+
+// The screen's picture of a window and what lies over it.
+std::filesystem::path SnapshotArea(HWND hwnd, const std::string& name)
+{
+    RECT area = TestDriver::ScreenRect(hwnd);
+    auto screen = platform::ui::ComposeScreen();
+    EXPECT_TRUE(screen);
+    if (!screen)
+        return {};
+    platform::ui::DibSurface part(area.right - area.left, area.bottom - area.top);
+    for (int y = 0; y < part.Height(); ++y)
+        for (int x = 0; x < part.Width(); ++x)
+            part.Row(y)[x] = screen->Contains(area.left + x, area.top + y)
+                                 ? screen->At(area.left + x, area.top + y) & 0xFFFFFF
+                                 : 0;
+    std::filesystem::path folder = BRIMVALE_SNAPSHOTS;
+    std::filesystem::create_directories(folder);
+    auto file = folder / (name + ".png");
+    EXPECT_TRUE(platform::ui::SavePng(part, file)) << name;
+    testsupport::CompareWithReferenceIfKept(file, "toolkit", name);
+    return file;
+}
+
+TEST_F(MdiDockTest, PicturesOfDockedFloatingAndMdiViewsInEachLook)
+{
+    struct Look {
+        const char16_t* name;
+        const char* file;
+    } looks[] = {{u"Classic", "classic"}, {u"Office XP", "officexp"}, {u"Office 2003", "office2003"}};
+    CTkMDIChildWndSizeDock* left = NewDocument();
+    CTkMDIChildWndSizeDock* bottom = NewDocument();
+    CTkMDIChildWndSizeDock* floating = NewDocument();
+    CTkMDIChildWndSizeDock* mdiFloat = NewDocument();
+    CTkMDIChildWndSizeDock* plain = NewDocument();
+    ASSERT_TRUE(left && bottom && floating && mdiFloat && plain);
+    ASSERT_TRUE(left->SetDocked(TRUE, CBRS_ALIGN_LEFT));
+    ASSERT_TRUE(bottom->SetDocked(TRUE, CBRS_ALIGN_BOTTOM));
+    ASSERT_TRUE(floating->SetDocked(TRUE, CBRS_ALIGN_RIGHT));
+    ASSERT_TRUE(mdiFloat->SetDocked(TRUE, CBRS_ALIGN_RIGHT));
+    frame->MoveWindow(20, 20, 800, 600);
+    TestDriver::PumpUntilIdle();
+    CPoint area(0, 0);
+    ::ClientToScreen(frame->m_hWndMDIClient, &area);
+    frame->FloatControlBar(&floating->ViewBar, CPoint(480, 370));
+    frame->FloatBarInMdiChild(&mdiFloat->ViewBar, area + CPoint(330, 20), CBRS_ALIGN_TOP, TRUE);
+    plain->MoveWindow(10, 10, 260, 170);
+    frame->ActivateChild(left);
+    EXPECT_EQ(Text(frame->m_hWnd), u"Docking MDI - Doc1");
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(Text(frame->m_hWnd), u"Docking MDI - Doc1");
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.file);
+        ASSERT_TRUE(static_cast<DockingApp&>(*app).SelectSkin(look.name));
+        CTkSkinnedApp::RelayoutWindowTree(frame->m_hWnd);
+        ::RedrawWindow(frame->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(frame->GetActiveChild(), left);
+        EXPECT_EQ(frame->MDIGetActive(), left);
+        EXPECT_EQ(Text(frame->m_hWnd), u"Docking MDI - Doc1");
+        // The bar's context menu open over the frame shows the dock item checked.
+        CRect barRect;
+        left->ViewBar.GetWindowRect(&barRect);
+        bool shown = false;
+        TestDriver::QueueModalStep([&](HWND) {
+            SnapshotArea(frame->m_hWnd, std::string("mdidock-") + look.file + "-views");
+            shown = true;
+            ::EndMenu();
+        });
+        left->ViewBar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(left->ViewBar.m_hWnd),
+                                  MAKELPARAM(barRect.left + 30, barRect.top + 60));
+        TestDriver::PumpUntilIdle();
+        EXPECT_TRUE(shown);
+    }
 }
 
 } // namespace
