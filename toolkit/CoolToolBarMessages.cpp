@@ -106,9 +106,9 @@ void CTkCoolToolBar::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         }
         CPoint cursor = point;
         ClientToScreen(&cursor);
-        // Over a size dock bar that takes it (and without Ctrl), the bar docks there as it moves.
+        // Over a dock bar that takes it (and without Ctrl), the bar docks there as it moves.
         if (m_pDockContext && !(wParam & MK_CONTROL)) {
-            if (CTkSizeDockBar* dock = CTkSizeDockBar::FindDockBarAt(cursor, this)) {
+            if (CDockBar* dock = CTkSizeDockBar::FindDockBarAt(cursor, this)) {
                 CRect window;
                 GetWindowRect(&window);
                 CRect place(cursor, window.Size());

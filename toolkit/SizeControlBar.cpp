@@ -90,10 +90,37 @@ void RemoveHookUser()
 
 CFrameWnd* MainFrame() { return dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); }
 
+// The block the class's operator new handed out last on this thread, until a constructor claims it.
+thread_local const char* PendingHeapBlock = nullptr;
+thread_local std::size_t PendingHeapSize = 0;
+
+// Whether `object` lies in the block just made by the class's operator new (a derived bar's
+// base part may start inside it); the claim is used up either way.
+bool ClaimHeapBlock(const void* object)
+{
+    const char* at = static_cast<const char*>(object);
+    bool onHeap = PendingHeapBlock && at >= PendingHeapBlock && at < PendingHeapBlock + PendingHeapSize;
+    PendingHeapBlock = nullptr;
+    PendingHeapSize = 0;
+    return onHeap;
+}
+
 } // namespace
+
+void* CTkSizeControlBar::operator new(std::size_t size)
+{
+    void* block = ::operator new(size);
+    PendingHeapBlock = static_cast<const char*>(block);
+    PendingHeapSize = size;
+    return block;
+}
+
+void CTkSizeControlBar::operator delete(void* block) noexcept { ::operator delete(block); }
 
 CTkSizeControlBar::CTkSizeControlBar(DWORD barFlags) : BarFlags(barFlags)
 {
+    if (!ClaimHeapBlock(this))
+        BarFlags &= ~(TKSCB_DELETE_ON_CLOSE | TKSCB_REGISTERED);
     if (BarFlags & TKSCB_REGISTERED) {
         if (!RegisteredBars)
             RegisteredBars = new std::vector<CTkSizeControlBar*>();
@@ -557,7 +584,7 @@ LRESULT CTkSizeControlBar::OnCaptionMouse(UINT message, WPARAM wParam, LPARAM lP
             Tracking = FALSE;
             return 0;
         }
-        CTkSizeDockBar* target = m_pDockContext ? CTkSizeDockBar::FindDockBarAt(screen, this) : nullptr;
+        CDockBar* target = m_pDockContext ? CTkSizeDockBar::FindDockBarAt(screen, this) : nullptr;
         if (target && !(wParam & MK_CONTROL)) {
             CRect window;
             GetWindowRect(&window);

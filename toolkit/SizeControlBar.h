@@ -4,6 +4,7 @@
 // maximise buttons drawn by the dock-bar skin while docked, a caption drag of its own, and a
 // context menu for docking, hiding and floating as an MDI child.
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/framework/ControlBar.h"
@@ -47,8 +48,12 @@ class CTkSizeControlBar : public CControlBar {
     DECLARE_DYNAMIC(CTkSizeControlBar)
 
 public:
+    // 0x01 and 0x02 let the toolkit delete the bar, so they hold only for a bar made with new; a
+    // bar made any other way (a member of another object, on the stack) loses both.
     explicit CTkSizeControlBar(DWORD barFlags = 0);
     ~CTkSizeControlBar() override;
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 
     BOOL Create(CWnd* parent, LPCWSTR title, UINT id, DWORD style, const RECT& rect);
     // The frame's default rectangle (CW_USEDEFAULT, CW_USEDEFAULT, 0, 0) means the lower right

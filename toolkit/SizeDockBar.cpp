@@ -54,6 +54,16 @@ CRect WindowRectIn(const CWnd* host, CControlBar* bar)
     return rect;
 }
 
+// Whether a dock bar of any kind holds a bar of the kind, other than `except`.
+template <class Kind>
+bool HoldsBarOfKind(const CDockBar* dock, const CControlBar* except)
+{
+    for (INT_PTR i = 0; i < dock->m_arrBars.GetSize(); ++i)
+        if (CControlBar* bar = EntryBar(dock->m_arrBars, i); bar && bar != except && dynamic_cast<Kind*>(bar))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CTkSizeDockBar::CTkSizeDockBar(BOOL floating) : CDockBar(floating), m_pTabStrip(std::make_unique<CTkSizeBarTabStrip>(this)) {}
@@ -336,8 +346,10 @@ int CTkSizeDockBar::GetInsertTop(CControlBar* bar, int left, int y) const
 
 CPoint CTkSizeDockBar::AdjustForMenuBar(CControlBar* bar, const CRect& rect) const
 {
-    CPoint point(rect.left - 5, rect.top);
     bool horz = IsHorz();
+    // Five pixels back along the row. Taken across a column instead, a bar dropped at its
+    // column's own left edge would open a new column beside it.
+    CPoint point = horz ? CPoint(rect.left - 5, rect.top) : CPoint(rect.left, rect.top - 5);
     bool barIsMenu = dynamic_cast<CTkMenuBar*>(bar) != nullptr;
     for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i) {
         CControlBar* other = EntryBar(m_arrBars, i);
@@ -495,13 +507,14 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
     }
     // 6. Where it goes.
     CRect target;
+    CPoint insert;
     bool haveTarget = false;
     if (rect) {
         CRect client;
         GetClientRect(&client);
         CRect drop = *rect;
         ScreenToClient(&drop);
-        CPoint insert = AdjustForMenuBar(bar, drop);
+        insert = AdjustForMenuBar(bar, drop);
         CRect current = WindowRectIn(this, bar);
         if (old != this)
             current = CRect(0, 0, drop.Width(), drop.Height());
@@ -537,16 +550,14 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
                     target.OffsetRect(0, limit - target.bottom);
             }
         }
-        // The drop's own place decides the row; the adjusted point its place along it.
-        target.OffsetRect(0, 0);
         haveTarget = true;
     }
     // 7. The class library's insertion, parenting and removal from the old dock bar.
     if (haveTarget) {
-        CRect screenTarget = target;
-        ClientToScreen(&screenTarget);
-        CRect insertAt = *rect;
-        CDockBar::DockControlBar(bar, &insertAt);
+        // The adjusted point picks the row and the place in it: a drop over a menu bar's row
+        // lands below it.
+        CRect dropAt = *rect;
+        DockControlBarAt(bar, &dropAt, insert);
         ::SetWindowPos(bar->m_hWnd, nullptr, target.left, target.top, target.Width(), target.Height(),
                        SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
@@ -568,7 +579,7 @@ void CTkSizeDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
         site->DelayRecalcLayout();
 }
 
-CTkSizeDockBar* CTkSizeDockBar::FindDockBarAt(CPoint point, CControlBar* bar)
+CDockBar* CTkSizeDockBar::FindDockBarAt(CPoint point, CControlBar* bar)
 {
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (!frame || !bar)
@@ -584,8 +595,9 @@ CTkSizeDockBar* CTkSizeDockBar::FindDockBarAt(CPoint point, CControlBar* bar)
     bool isCool = dynamic_cast<CTkCoolToolBar*>(bar) != nullptr;
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& side : Sides) {
-            auto* dock = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(side.id));
-            if (!dock || !dock->m_hWnd || !(bar->m_dwDockStyle & side.style))
+            CControlBar* found = frame->GetControlBar(side.id);
+            auto* dock = found && found->IsDockBar() ? static_cast<CDockBar*>(found) : nullptr;
+            if (!dock || !dock->m_hWnd || dock->m_bFloating || !(bar->m_dwDockStyle & side.style))
                 continue;
             CRect area;
             ::GetWindowRect(dock->m_hWnd, &area);
@@ -596,15 +608,16 @@ CTkSizeDockBar* CTkSizeDockBar::FindDockBarAt(CPoint point, CControlBar* bar)
             }
             if (!area.PtInRect(point))
                 continue;
-            if (isSize && dock->FindCoolToolBar(bar))
+            if (isSize && HoldsBarOfKind<CTkCoolToolBar>(dock, bar))
                 continue;
-            if (isCool && dock->FindSizeBar(bar))
+            if (isCool && HoldsBarOfKind<CTkSizeControlBar>(dock, bar))
                 continue;
-            if (dock->GetTabStripHeight() > 0) {
+            auto* sizeDock = dynamic_cast<CTkSizeDockBar*>(dock);
+            if (sizeDock && sizeDock->GetTabStripHeight() > 0) {
                 TCHITTESTINFO info{};
                 info.pt = point;
-                dock->m_pTabStrip->ScreenToClient(&info.pt);
-                if (::SendMessageW(dock->m_pTabStrip->m_hWnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)) < 0)
+                sizeDock->m_pTabStrip->ScreenToClient(&info.pt);
+                if (::SendMessageW(sizeDock->m_pTabStrip->m_hWnd, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&info)) < 0)
                     continue;
             }
             return dock;
@@ -646,6 +659,101 @@ LRESULT CTkSizeDockBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return CDockBar::WindowProc(message, wParam, lParam);
     }
+}
+
+CSize CTkSizeDockBar::CalcFixedLayout(BOOL stretch, BOOL horz)
+{
+    // The class library keeps a bar where it lies while it fits, which would keep the gaps a
+    // drop, a shrink or a hidden bar opened; measuring moves nothing.
+    if (!m_bLayoutQuery && !m_bFloating)
+        PackRows();
+    return CDockBar::CalcFixedLayout(stretch, horz);
+}
+
+void CTkSizeDockBar::PackRows()
+{
+    bool horz = IsHorz();
+    INT_PTR count = m_arrBars.GetSize();
+    for (INT_PTR start = 1; start < count;) {
+        INT_PTR end = start;
+        while (end < count && m_arrBars[end])
+            ++end;
+        bool holdsSizeBars = false;
+        for (INT_PTR i = start; i < end && !holdsSizeBars; ++i)
+            holdsSizeBars = IsWeightedSizeBar(EntryBar(m_arrBars, i));
+        if (holdsSizeBars) {
+            // A row starts under the dock bar's edge by the bar's border, as a bar docked without
+            // a place does.
+            int position = -TK_SIZEBAR_OVERLAP;
+            CControlBar* previous = nullptr;
+            for (INT_PTR i = start; i < end; ++i) {
+                CControlBar* bar = EntryBar(m_arrBars, i);
+                if (!IsShown(bar))
+                    continue;
+                if (previous && IsWeightedSizeBar(previous) && IsWeightedSizeBar(bar))
+                    position += TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP;
+                CSize size = bar->CalcDynamicLayout(-1, horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK);
+                CRect current = WindowRectIn(this, bar);
+                CPoint place = horz ? CPoint(position, current.top) : CPoint(current.left, position);
+                if (place != current.TopLeft())
+                    ::SetWindowPos(bar->m_hWnd, nullptr, place.x, place.y, 0, 0,
+                                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                position += horz ? size.cx : size.cy;
+                previous = bar;
+            }
+        }
+        start = end + 1;
+    }
+}
+
+std::vector<TkDockSplitter> CTkSizeDockBar::GetSplitters() const
+{
+    std::vector<TkDockSplitter> splitters;
+    bool horz = IsHorz();
+    CControlBar* previous = nullptr;
+    for (INT_PTR i = 1; i < m_arrBars.GetSize(); ++i) {
+        if (!m_arrBars[i]) {
+            previous = nullptr;
+            continue;
+        }
+        CControlBar* bar = EntryBar(m_arrBars, i);
+        if (!IsShown(bar))
+            continue;
+        if (previous && IsWeightedSizeBar(previous) && IsWeightedSizeBar(bar)) {
+            CRect a = WindowRectIn(this, previous);
+            CRect b = WindowRectIn(this, bar);
+            TkDockSplitter splitter;
+            if (horz) {
+                splitter.rect = CRect(a.right, std::min(a.top, b.top), b.left, std::max(a.bottom, b.bottom));
+                splitter.orientation = TkDockSplitter::Vertical;
+            } else {
+                splitter.rect = CRect(std::min(a.left, b.left), a.bottom, std::max(a.right, b.right), b.top);
+                splitter.orientation = TkDockSplitter::Horizontal;
+            }
+            if (!splitter.rect.IsRectEmpty())
+                splitters.push_back(splitter);
+        }
+        previous = bar;
+    }
+    return splitters;
+}
+
+CTkDockbarSkin* CTkSizeDockBar::GetSplitterSkin() const
+{
+    if (CTkSkin* skin = TkGetCurrentSkin(); skin && skin->GetDockbarSkin())
+        return skin->GetDockbarSkin();
+    CTkSizeControlBar* first = FindSizeBar(nullptr);
+    return first ? first->GetDockbarSkin() : nullptr;
+}
+
+void CTkSizeDockBar::DoPaint(CDC* dc)
+{
+    CDockBar::DoPaint(dc);
+    CTkDockbarSkin* skin = GetSplitterSkin();
+    if (!skin || !dc)
+        return;
+    for (const TkDockSplitter& splitter : GetSplitters())
+        skin->DrawSplitter(dc, splitter, this);
 }
 
 void TkEnableSizeDocking(CFrameWnd* frame, DWORD dockStyle)

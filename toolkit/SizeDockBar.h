@@ -3,6 +3,7 @@
 // a row, and stacks bars docked at one place as tabs of a tab strip along its bottom.
 
 #include <memory>
+#include <vector>
 
 #include "platform/framework/DockBar.h"
 #include "platform/framework/Geometry.h"
@@ -10,6 +11,8 @@
 class CTkSizeBarTabStrip;
 class CTkSizeControlBar;
 class CTkCoolToolBar;
+class CTkDockbarSkin;
+struct TkDockSplitter;
 
 // What one row of bars adds up to (lengths along the row, extents across it).
 struct TkSizeRowInfo {
@@ -28,6 +31,8 @@ struct TkSizeRowInfo {
 constexpr int TK_SIZEBAR_GAP = 8;
 // The length along the row left to the other bars while one is maximised.
 constexpr int TK_SIZEBAR_MINIMISED = 21;
+// How far a bar laying out its row overlaps its neighbour, or the dock bar's edge, by its border.
+constexpr int TK_SIZEBAR_OVERLAP = 2;
 // The height of a non-empty tab strip.
 constexpr int TK_TABSTRIP_HEIGHT = 28;
 
@@ -58,8 +63,9 @@ public:
     int GetTabStripHeight() const;
     void PlaceTabStrip();
     void DockControlBar(CControlBar* bar, LPCRECT rect = nullptr) override;
-    // The dock bar of the main frame that would take the bar at a screen point, or null.
-    static CTkSizeDockBar* FindDockBarAt(CPoint point, CControlBar* bar);
+    // The dock bar of the main frame that would take the bar at a screen point, or null. Any dock
+    // bar of the frame answers (a frame may dock its toolbars on the class library's own).
+    static CDockBar* FindDockBarAt(CPoint point, CControlBar* bar);
 
     // The tab strip (its window is made with the dock bar's).
     CTkSizeBarTabStrip* GetTabStrip() const { return m_pTabStrip.get(); }
@@ -68,6 +74,17 @@ public:
     int RowEnd(int index) const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    CSize CalcFixedLayout(BOOL stretch, BOOL horz) override;
+    // The splitters of the skin between the size bars of each row.
+    void DoPaint(CDC* dc) override;
+
+    // Lays the visible bars of each row holding size bars end to end from the dock bar's edge,
+    // a splitter between two size bars, so a bar that shrank or left opens no gap.
+    void PackRows();
+    // The gaps between neighbouring visible size bars of each row, in client coordinates.
+    std::vector<TkDockSplitter> GetSplitters() const;
+    // The look's dock-bar skin, else the first size bar's own one; null without size bars.
+    CTkDockbarSkin* GetSplitterSkin() const;
 
 private:
     std::unique_ptr<CTkSizeBarTabStrip> m_pTabStrip;

@@ -162,7 +162,14 @@ int CDockBar::Insert(CControlBar* bar, CRect rect, CPoint point)
     return static_cast<int>(end);
 }
 
-void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
+void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect) { DockControlBarAt(bar, rect, nullptr); }
+
+void CDockBar::DockControlBarAt(CControlBar* bar, LPCRECT rect, CPoint insertPoint)
+{
+    DockControlBarAt(bar, rect, &insertPoint);
+}
+
+void CDockBar::DockControlBarAt(CControlBar* bar, LPCRECT rect, const CPoint* insertPoint)
 {
     if (!bar || !bar->m_hWnd)
         return;
@@ -176,7 +183,10 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
         RemoveControlBar(bar, -1, 0);
     int position;
     if (rect) {
-        position = Insert(bar, drop, drop.CenterPoint());
+        if (insertPoint)
+            position = Insert(bar, CRect(*insertPoint, drop.Size()), *insertPoint);
+        else
+            position = Insert(bar, drop, drop.CenterPoint());
     } else if (int placeholder = FindPlaceholder(BarId(bar)); placeholder >= 0) {
         m_arrBars[placeholder] = bar;
         position = placeholder;

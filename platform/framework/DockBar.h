@@ -20,6 +20,9 @@ public:
     // placeholder is, else in a new last row. The frame's docking and the drag's drop come here,
     // so a dock bar of another kind docks its own way.
     virtual void DockControlBar(CControlBar* bar, LPCRECT rect = nullptr);
+    // The same with the point (client coordinates) that picks the row and the place along it,
+    // instead of the rectangle's centre and left (top) edge.
+    void DockControlBarAt(CControlBar* bar, LPCRECT rect, CPoint insertPoint);
     // Takes the bar out. addPlaceholder 1 leaves its id in its place; -1 also drops its other
     // placeholders (except at excludePosition); 0 removes only the bar. True when it was here.
     BOOL RemoveControlBar(CControlBar* bar, int excludePosition = -1, int addPlaceholder = 0);
@@ -51,6 +54,7 @@ public:
     AFX_SIZEPARENTPARAMS* m_pLayout = nullptr;
 
 private:
+    void DockControlBarAt(CControlBar* bar, LPCRECT rect, const CPoint* insertPoint);
     // Drops empty rows (two row ends in a row) left by a removal.
     void CompactRows();
     void AfterRemoval();

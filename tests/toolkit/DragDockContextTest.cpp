@@ -15,6 +15,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/DockbarSkin.h"
 #include "toolkit/DragDockContext.h"
 #include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/SizeControlBar.h"
@@ -181,6 +182,7 @@ TEST_F(DragDockContextTest, ADropOntoARowOfTwoDrawsAThirdOfTheRow)
     TestDriver::PumpUntilIdle();
     ASSERT_EQ(bottom->RowStart(bottom->FindBar(a)), bottom->RowStart(bottom->FindBar(b)));
     CRect rowRect = ScreenRectOf(a->m_hWnd);
+    int rowEnd = ScreenRectOf(b->m_hWnd).right;
 
     CTkDragDockContext* context = Context(moving);
     CRect start = ScreenRectOf(moving->m_hWnd);
@@ -205,6 +207,18 @@ TEST_F(DragDockContextTest, ADropOntoARowOfTwoDrawsAThirdOfTheRow)
     EXPECT_EQ(bottom->GetTabStripHeight(), 0) << "a drop on a bar's body joins the row, not a tab";
     EXPECT_TRUE(a->IsWindowVisible() && b->IsWindowVisible());
     EXPECT_EQ(bottom->RowStart(bottom->FindBar(moving)), bottom->RowStart(bottom->FindBar(a)));
+    // The row is laid out again end to end: the dropped bar keeps the third it was drawn with, the
+    // two others share what is left of the row, and only the splitters lie between them.
+    TestDriver::PumpUntilIdle();
+    CRect ra = ScreenRectOf(a->m_hWnd), rm = ScreenRectOf(moving->m_hWnd), rb = ScreenRectOf(b->m_hWnd);
+    EXPECT_EQ(rm.Width(), drawn.Width());
+    EXPECT_EQ(ra.Width(), rb.Width()) << "equal bars shrink alike";
+    EXPECT_EQ(rm.left - ra.right, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP) << "no gap but the splitter";
+    EXPECT_EQ(rb.left - rm.right, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP);
+    EXPECT_EQ(ra.top, rm.top);
+    EXPECT_EQ(rb.top, rm.top);
+    EXPECT_NEAR(rb.right - ra.left, rowEnd - rowRect.left, 4) << "the row keeps its length";
+    EXPECT_EQ(bottom->GetSplitters().size(), 2u);
 
     // With Ctrl the same place shows the wide halftone frame of a floating frame; Esc ends it.
     TestDriver::PumpUntilIdle();

@@ -11,8 +11,11 @@
 
 #include "platform/display/TestDriver.h"
 #include "platform/framework/MiniDockFrameWnd.h"
+#include "platform/gdi/Shapes.h"
 #include "platform/user/User.h"
+#include "platform/user/WindowDC.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
+#include "toolkit/DockbarSkin.h"
 #include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/SizeBarTabStrip.h"
 #include "toolkit/SizeControlBar.h"
@@ -131,6 +134,55 @@ TEST_P(SizeBarLooksTest, TabbedAndFlagVariants)
     Shoot("tabbed-flags");
     EXPECT_FALSE(one->IsWindowVisible()) << "only the selected tab's bar shows";
     EXPECT_TRUE(two->IsWindowVisible());
+}
+
+TEST_P(SizeBarLooksTest, SplittersBetweenRowNeighboursAndAMaximisedBarAmongThree)
+{
+    // A column of two on the left (a splitter across) and a row of three at the bottom (splitters
+    // along), laid end to end by the dock bars.
+    CTkSizeControlBar* upper = Make(u"Upper", AFX_IDW_DOCKBAR_LEFT, CSize(120, 160));
+    CTkSizeControlBar* lower = Make(u"Lower", AFX_IDW_DOCKBAR_LEFT, CSize(120, 160));
+    CTkSizeControlBar* first = Make(u"One", AFX_IDW_DOCKBAR_BOTTOM, CSize(140, 100));
+    CTkSizeControlBar* second = Make(u"Two", AFX_IDW_DOCKBAR_BOTTOM, CSize(140, 100));
+    CTkSizeControlBar* third = Make(u"Three", AFX_IDW_DOCKBAR_BOTTOM, CSize(140, 100));
+    ASSERT_TRUE(upper && lower && first && second && third);
+    CRect r;
+    upper->GetWindowRect(&r);
+    Dock(lower, AFX_IDW_DOCKBAR_LEFT, CPoint(r.left, r.bottom + 10));
+    first->GetWindowRect(&r);
+    Dock(second, AFX_IDW_DOCKBAR_BOTTOM, CPoint(r.right + 20, r.top));
+    second->GetWindowRect(&r);
+    Dock(third, AFX_IDW_DOCKBAR_BOTTOM, CPoint(r.right + 20, r.top));
+    auto* left = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_LEFT));
+    auto* bottom = dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(AFX_IDW_DOCKBAR_BOTTOM));
+    frame->RecalcLayout();
+    ASSERT_EQ(left->GetSplitters().size(), 1u);
+    EXPECT_EQ(left->GetSplitters()[0].orientation, TkDockSplitter::Horizontal);
+    ASSERT_EQ(bottom->GetSplitters().size(), 2u);
+    EXPECT_EQ(bottom->GetSplitters()[0].orientation, TkDockSplitter::Vertical);
+    Shoot("splitters");
+
+    // The splitter between two size bars is the skin's: the Classic bands, else the flat fill.
+    TkDockSplitter between = bottom->GetSplitters()[0];
+    HDC screen = ::GetDC(bottom->m_hWnd);
+    COLORREF highlight = ::GetPixel(screen, between.rect.left + 2, between.rect.top + 20);
+    ::ReleaseDC(bottom->m_hWnd, screen);
+    if (std::string(GetParam().name) == "classic")
+        EXPECT_EQ(highlight & 0xFFFFFF, ::GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
+    else
+        EXPECT_NE(highlight & 0xFFFFFF, ::GetSysColor(COLOR_BTNHIGHLIGHT) & 0xFFFFFF);
+
+    bottom->MaximizeBar(second, TRUE);
+    frame->RecalcLayout();
+    CRect one, two, three;
+    first->GetWindowRect(&one);
+    second->GetWindowRect(&two);
+    third->GetWindowRect(&three);
+    EXPECT_EQ(one.Width(), 21);
+    EXPECT_EQ(three.Width(), 21);
+    EXPECT_EQ(two.left - one.right, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP) << "the row stays packed";
+    EXPECT_EQ(three.left - two.right, TK_SIZEBAR_GAP - TK_SIZEBAR_OVERLAP);
+    Shoot("maximised-among-three");
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SizeBarLooksTest, ::testing::ValuesIn(Looks),

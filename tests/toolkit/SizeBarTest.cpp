@@ -16,6 +16,7 @@
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/CoolToolBar.h"
 #include "toolkit/DragDockContext.h"
+#include "toolkit/MenuBar.h"
 #include "toolkit/SizeBarTabStrip.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
@@ -268,11 +269,69 @@ TEST_F(SizeBarTest, FindDockBarAtKeepsSizeBarsAndCoolToolbarsApart)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CTkSizeDockBar* found = CTkSizeDockBar::FindDockBarAt(c.point, c.bar);
+        CDockBar* found = CTkSizeDockBar::FindDockBarAt(c.point, c.bar);
         EXPECT_EQ(found ? static_cast<UINT>(found->GetDlgCtrlID()) : 0u, c.expect);
     }
     app->m_pMainWnd = nullptr;
     EXPECT_EQ(CTkSizeDockBar::FindDockBarAt(onLeft, sized), nullptr) << "no main frame, no dock bar";
+}
+
+TEST_F(SizeBarTest, FindDockBarAtAlsoAnswersTheClassLibrarysOwnDockBars)
+{
+    // A main frame docking the usual way: the cool toolbar's float drag still finds its sides.
+    bartest::NotifiedFrame* plain = MakeFrame(60, 40, 520, 300);
+    ASSERT_NE(plain, nullptr);
+    app->m_pMainWnd = plain;
+    CTkCoolToolBar* cool = MakeBar(plain);
+    ASSERT_NE(cool, nullptr);
+    plain->RecalcLayout();
+    CControlBar* top = plain->GetControlBar(AFX_IDW_DOCKBAR_TOP);
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(dynamic_cast<CTkSizeDockBar*>(top), nullptr);
+    CDockBar* found = CTkSizeDockBar::FindDockBarAt(WindowRectOf(top).CenterPoint(), cool);
+    EXPECT_EQ(found, top);
+    CRect floated(CPoint(300, 300), CSize(120, 30));
+    plain->FloatControlBar(cool, floated.TopLeft(), CBRS_ALIGN_TOP);
+    EXPECT_EQ(CTkSizeDockBar::FindDockBarAt(CPoint(310, 310), cool), nullptr) << "a floating dock bar is no side";
+    plain->DestroyWindow();
+}
+
+TEST_F(SizeBarTest, ABarDroppedOverTheMenuBarsRowLandsInARowBelowIt)
+{
+    CTkSizeDockBar* top = Dock(AFX_IDW_DOCKBAR_TOP);
+    CTkMenuBar menuBar;
+    ASSERT_TRUE(menuBar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 150));
+    menuBar.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&menuBar, AFX_IDW_DOCKBAR_TOP);
+    CTkCoolToolBar* tools = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    CTkCoolToolBar* other = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    ASSERT_TRUE(tools && other);
+    frame->DockControlBar(tools, AFX_IDW_DOCKBAR_TOP);
+    frame->DockControlBar(other, AFX_IDW_DOCKBAR_TOP);
+    frame->RecalcLayout();
+    auto rowOf = [top](CControlBar* bar) { return top->RowStart(top->FindBar(bar)); };
+    ASSERT_NE(rowOf(&menuBar), rowOf(tools));
+    struct Case {
+        const char* name;
+        CControlBar* over;
+        bool joins;
+    };
+    const Case cases[] = {
+        {"over the menu bar it goes below", &menuBar, false},
+        {"over another toolbar it joins the row", tools, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect row = WindowRectOf(c.over);
+        // A thin drop: its centre lies in the row as well, so only the adjusted point tells.
+        CRect drop(CPoint(row.right + 30, row.top + 2), CSize(WindowRectOf(other).Width(), 4));
+        top->DockControlBar(other, &drop);
+        frame->RecalcLayout();
+        EXPECT_EQ(rowOf(other) == rowOf(c.over), c.joins);
+        if (!c.joins)
+            EXPECT_GE(WindowRectOf(other).top, WindowRectOf(&menuBar).bottom);
+    }
+    menuBar.DestroyWindow();
 }
 
 TEST_F(SizeBarTest, ADropJustLeftOfTheClientEdgeSnapsToTheEdgeLessTwo)
@@ -359,6 +418,42 @@ TEST_F(SizeBarTest, RegisteredBarsOfAFrameAreDestroyedAndDeletedInOnePass)
     CTkSizeControlBar::DestroyRegisteredBars(frame);
     EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 1) << "the created bar went; the one never created stays";
     delete never;
+    EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 0);
+}
+
+TEST_F(SizeBarTest, OnlyABarMadeWithNewMayBeDeletedOnCloseOrRegistered)
+{
+    constexpr DWORD Owned = TKSCB_DELETE_ON_CLOSE | TKSCB_REGISTERED;
+    // A member of another object: deleting it with its frame, or with the registered bars, would
+    // free memory the toolkit never allocated.
+    struct Holder {
+        int before = 0;
+        CTkSizeControlBar bar{Owned | TKSCB_NO_CAPTION};
+    };
+    auto holder = std::make_unique<Holder>();
+    CTkSizeControlBar onStack(Owned | TKSCB_CONTEXT_MENU);
+    auto made = std::make_unique<CTkSizeControlBar>(Owned);
+    auto derived = std::make_unique<CTkSizeToolBar>(Owned);
+    CTkSizeToolBar derivedOnStack(Owned);
+    struct Case {
+        const char* name;
+        const CTkSizeControlBar& bar;
+        DWORD expect;
+    };
+    const Case cases[] = {
+        {"a member of a heap object", holder->bar, TKSCB_NO_CAPTION},
+        {"a bar on the stack keeps its other bits", onStack, TKSCB_CONTEXT_MENU},
+        {"a bar made with new", *made, Owned},
+        {"a derived bar made with new", *derived, Owned},
+        {"a derived bar on the stack", derivedOnStack, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bar.BarFlags, c.expect);
+    }
+    EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 2) << "only the two heap bars are registered";
+    made.reset();
+    derived.reset();
     EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), 0);
 }
 
