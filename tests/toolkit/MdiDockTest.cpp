@@ -862,4 +862,30 @@ TEST_F(MdiDockTest, PicturesOfDockedFloatingAndMdiViewsInEachLook)
     }
 }
 
+TEST_F(MdiDockTest, AHiddenActiveDocumentGivesWayAndTheFramesRegisteredBarsGoWithIt)
+{
+    CTkMDIChildWndSizeDock* first = NewDocument();
+    CTkMDIChildWndSizeDock* second = NewDocument();
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(frame->GetActiveChild(), second);
+    second->ShowWindow(SW_HIDE);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(frame->GetActiveChild(), first) << "the next document comes up";
+    second->ShowWindow(SW_SHOW);
+
+    // A registered bar of the frame is destroyed and deleted with it; view bars never are.
+    const int before = CTkSizeControlBar::RegisteredBarCount();
+    auto* registered = new CTkSizeControlBar(TKSCB_REGISTERED);
+    ASSERT_TRUE(registered->Create(frame, u"Registered", 0xE870, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 120, 90)));
+    registered->EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(registered, AFX_IDW_DOCKBAR_RIGHT);
+    ASSERT_TRUE(first->SetDocked(TRUE, CBRS_ALIGN_LEFT));
+    EXPECT_EQ(first->ViewBar.BarFlags & (TKSCB_DELETE_ON_CLOSE | TKSCB_REGISTERED), 0u);
+    EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), before + 1);
+    frame->DestroyWindow();
+    frame = nullptr;
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), before);
+}
+
 } // namespace
