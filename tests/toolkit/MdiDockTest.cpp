@@ -468,8 +468,9 @@ TEST_F(MdiDockTest, TheViewBarsActivationMessageMovesActivityAndFocusAndAlwaysAn
         EXPECT_EQ(bar.SendMessage(WM_TK_VIEWBAR_ACTIVATE, c.active, c.source), 1);
         EXPECT_EQ(bar.Active, c.active ? TRUE : FALSE);
         EXPECT_EQ(::GetFocus() == ViewOf(docked), c.viewFocused);
-        if (c.viewFocused)
+        if (c.viewFocused) {
             EXPECT_EQ(frame->GetActiveChild(), docked) << "the docked document became the active one";
+        }
     }
     // Undocked, the message only sets the bar's state.
     docked->SetDocked(FALSE);
@@ -567,8 +568,9 @@ TEST_F(MdiDockTest, ClosingEitherSideClosesTheOtherAndARefusedSaveKeepsBoth)
             EXPECT_EQ(frame->ActiveDockedChild, nullptr);
             EXPECT_EQ(frame->m_pActiveSizeBar, nullptr);
             for (UINT id : {AFX_IDW_DOCKBAR_TOP, AFX_IDW_DOCKBAR_BOTTOM, AFX_IDW_DOCKBAR_LEFT, AFX_IDW_DOCKBAR_RIGHT})
-                if (auto* dock = dynamic_cast<CDockBar*>(frame->GetControlBar(id)))
+                if (auto* dock = dynamic_cast<CDockBar*>(frame->GetControlBar(id))) {
                     EXPECT_LT(dock->FindBar(bar), 0);
+                }
         } else {
             EXPECT_TRUE(child->Docked);
             document->SetModifiedFlag(FALSE);
