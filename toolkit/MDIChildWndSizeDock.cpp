@@ -174,11 +174,6 @@ BOOL CTkMDIChildWndSizeDock::DestroyWindow()
     return CMDIChildWnd::DestroyWindow();
 }
 
-void CTkMDIChildWndSizeDock::OnUpdateFrameTitle(BOOL addToTitle)
-{
-    CMDIChildWnd::OnUpdateFrameTitle(addToTitle);
-}
-
 BOOL CTkMDIChildWndSizeDock::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nID == TkGetDockMdiChildCommand() && GetDockFrame()) {

@@ -25,7 +25,6 @@ public:
     void AppendDockItem(HMENU menu, BOOL separator);
 
     BOOL DestroyWindow() override;
-    void OnUpdateFrameTitle(BOOL addToTitle) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

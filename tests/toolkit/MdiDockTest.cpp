@@ -890,4 +890,21 @@ TEST_F(MdiDockTest, AHiddenActiveDocumentGivesWayAndTheFramesRegisteredBarsGoWit
     EXPECT_EQ(CTkSizeControlBar::RegisteredBarCount(), before);
 }
 
+TEST_F(MdiDockTest, SavedPlacesOfViewBarsThatAreGoneAreSkipped)
+{
+    CTkMDIChildWndSizeDock* kept = NewDocument();
+    CTkMDIChildWndSizeDock* gone = NewDocument();
+    ASSERT_TRUE(kept && gone);
+    ASSERT_TRUE(kept->SetDocked(TRUE, CBRS_ALIGN_LEFT));
+    ASSERT_TRUE(gone->SetDocked(TRUE, CBRS_ALIGN_BOTTOM));
+    frame->SaveBarState(u"BarStates");
+    gone->SendMessage(WM_CLOSE);
+    TestDriver::PumpUntilIdle();
+    TkLoadSizeBarState(frame, u"BarStates");
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(DockBarId(&kept->ViewBar), AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_TRUE(kept->ViewBar.IsWindowVisible());
+    EXPECT_EQ(::GetParent(ViewOf(kept)), kept->ViewBar.Wrapper.m_hWnd);
+}
+
 } // namespace
