@@ -174,6 +174,16 @@ BOOL CTkMDIChildWndSizeDock::DestroyWindow()
     return CMDIChildWnd::DestroyWindow();
 }
 
+BOOL CTkMDIChildWndSizeDock::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_LBUTTONDOWN || msg->message == WM_RBUTTONDOWN || msg->message == WM_MBUTTONDOWN)
+        SendMessage(WM_CANCELMODE);
+    CMDIFrameWnd* frame = GetMDIFrame();
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && frame && frame->m_hAccelTable)
+        return ::TranslateAcceleratorW(frame->m_hWnd, frame->m_hAccelTable, msg) ? TRUE : FALSE;
+    return FALSE;
+}
+
 BOOL CTkMDIChildWndSizeDock::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nID == TkGetDockMdiChildCommand() && GetDockFrame()) {

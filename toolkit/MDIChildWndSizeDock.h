@@ -25,6 +25,8 @@ public:
     void AppendDockItem(HMENU menu, BOOL separator);
 
     BOOL DestroyWindow() override;
+    // Button presses end any mode; keys go through the frame's accelerators, wherever the view is.
+    BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -907,4 +907,24 @@ TEST_F(MdiDockTest, SavedPlacesOfViewBarsThatAreGoneAreSkipped)
     EXPECT_EQ(::GetParent(ViewOf(kept)), kept->ViewBar.Wrapper.m_hWnd);
 }
 
+TEST_F(MdiDockTest, TheFramesKeysReachTheDockedViewsDocument)
+{
+    CTkMDIChildWndSizeDock* child = NewDocument();
+    ASSERT_TRUE(child && child->SetDocked(TRUE, CBRS_ALIGN_LEFT));
+    ASSERT_NE(frame->m_hAccelTable, nullptr);
+    ::SetActiveWindow(frame->m_hWnd);
+    ::SetFocus(ViewOf(child));
+    ASSERT_EQ(::GetFocus(), ViewOf(child));
+    // Through the application's loop, as a key typed in the view would come.
+    TestDriver::KeyDown(VK_CONTROL);
+    MSG pending;
+    while (::PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE))
+        ASSERT_TRUE(app->PumpMessage());
+    ASSERT_TRUE(::PostMessageW(ViewOf(child), WM_KEYDOWN, 'E', 0));
+    ASSERT_TRUE(app->PumpMessage());
+    TestDriver::KeyUp(VK_CONTROL);
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(events, std::vector<std::string>{"view Doc1"});
+}
+
 } // namespace
