@@ -292,7 +292,10 @@ LRESULT CTkSizableMiniDockFrameWnd::OnMouseActivate(WPARAM wParam, LPARAM lParam
 
 LRESULT CTkSizableMiniDockFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
 {
-    SendMessage(WM_CANCELMODE);
+    // Another window's mode ends (a capture held for a drag); the menu opening now holds this
+    // frame's capture, and cancelling the frame's own mode would close that menu at once.
+    if (HWND capture = ::GetCapture(); capture && capture != m_hWnd)
+        ::SendMessageW(capture, WM_CANCELMODE, 0, 0);
     LRESULT result = CMiniDockFrameWnd::WindowProc(WM_INITMENUPOPUP, wParam, lParam);
     if (!HIWORD(lParam))
         return result;

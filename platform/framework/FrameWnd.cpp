@@ -328,7 +328,9 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu)
         ui.m_nIndex = static_cast<UINT>(index);
         ui.m_nIndexMax = static_cast<UINT>(count);
         ui.m_nID = ::GetMenuItemID(popup->m_hMenu, index); // 0 for a separator, -1 for a sub-menu
-        ui.DoUpdate(this, TRUE);
+        // A system command (a window's system menu tracked as a popup) has no handler here and is
+        // never disabled for want of one.
+        ui.DoUpdate(this, ui.m_nID < 0xF000);
     }
 }
 

@@ -489,6 +489,22 @@ TEST_F(FrameApplication, AMenuAboutToOpenIsUpdatedThroughTheFramesRoute)
     frame->DestroyWindow();
 }
 
+TEST_F(FrameApplication, SystemCommandsInAPopupAreNeverDisabledForWantOfAHandler)
+{
+    // A window's system menu tracked as an ordinary popup (a floating frame's system-menu box).
+    SampleApp app;
+    ASSERT_TRUE(app.Start());
+    SampleFrame* frame = app.Frame();
+    HMENU popup = CreatePopupMenu();
+    AppendMenuW(popup, MF_STRING, ID_TEST_NOBODY, u"Nobody");
+    AppendMenuW(popup, MF_STRING, SC_MOVE, u"&Move");
+    AppendMenuW(popup, MF_STRING, SC_CLOSE, u"&Close");
+    SendMessageW(frame->m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(0, FALSE));
+    EXPECT_EQ(MenuStates(popup), (std::vector<std::pair<UINT, bool>>{{ID_TEST_NOBODY, false}, {SC_MOVE, true}, {SC_CLOSE, true}}));
+    DestroyMenu(popup);
+    frame->DestroyWindow();
+}
+
 // An owner-drawn menu of its own; two of them hold the same command id.
 class OwnerDrawnMenu : public CMenu {
 public:

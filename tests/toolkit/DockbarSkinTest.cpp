@@ -10,7 +10,9 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/DockBar.h"
 #include "platform/framework/WinApp.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/TextDrawing.h"
 #include "platform/user/User.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
@@ -19,6 +21,7 @@
 #include "toolkit/DockbarSkinXP.h"
 #include "toolkit/SizableMiniDockFrameWnd.h"
 #include "toolkit/Skin2003.h"
+#include "toolkit/SkinXP.h"
 #include "toolkit/SkinnedApp.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
@@ -272,6 +275,130 @@ TEST_F(DockbarSkinTest, TheGripperIsDrawnOnlyWhereMoreThanFivePixelsRemainAfterT
                 EXPECT_GT(marks, 0) << "a gripper along the caption";
         }
     }
+}
+
+// The box around the pixels of exactly one colour (those the text covers fully).
+CRect InkBox(Canvas& canvas, const CRect& area, COLORREF colour)
+{
+    CRect box;
+    bool any = false;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (canvas.Pixel(x, y) == (colour & 0xFFFFFF)) {
+                box = any ? CRect(std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                                  std::max<LONG>(box.bottom, y + 1))
+                          : CRect(x, y, x + 1, y + 1);
+                any = true;
+            }
+    return box;
+}
+
+// The box around every pixel that is not the background.
+CRect MarkBox(Canvas& canvas, const CRect& area, COLORREF background)
+{
+    CRect box;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (canvas.Pixel(x, y) != (background & 0xFFFFFF))
+                box = box.IsRectEmpty() ? CRect(x, y, x + 1, y + 1)
+                                        : CRect(std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                                                std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1));
+    return box;
+}
+
+// The title as a font of the given face, size and turn writes it, away from any skin.
+struct TitleInk {
+    CSize extent; // along the text, across it
+    CSize ink;    // the box of its fully covered pixels
+};
+TitleInk ReferenceTitle(const char16_t* text, const char16_t* face, int tenths, bool turned, COLORREF colour)
+{
+    Canvas canvas(300, 300, GetSysColor(COLOR_BTNFACE));
+    CFont upright;
+    EXPECT_TRUE(upright.CreatePointFont(tenths, face, canvas.dc()));
+    LOGFONTW logFont{};
+    upright.GetLogFont(&logFont);
+    logFont.lfEscapement = logFont.lfOrientation = turned ? 900 : 0;
+    CFont font;
+    EXPECT_TRUE(font.CreateFontIndirect(&logFont));
+    TitleInk result;
+    CFont* old = canvas.dc()->SelectObject(&upright);
+    const int length = static_cast<int>(std::char_traits<char16_t>::length(text));
+    SIZE size{};
+    ::GetTextExtentPoint32W(canvas.dc()->GetSafeHdc(), text, length, &size);
+    result.extent = CSize(size.cx, size.cy);
+    canvas.dc()->SelectObject(&font);
+    canvas.dc()->SetTextColor(colour);
+    canvas.dc()->SetBkMode(TRANSPARENT);
+    ::TextOutW(canvas.dc()->GetSafeHdc(), 40, turned ? 260 : 40, text, length);
+    canvas.dc()->SelectObject(old);
+    result.ink = InkBox(canvas, CRect(0, 0, 300, 300), colour).Size();
+    return result;
+}
+
+TEST_F(DockbarSkinTest, ACaptionsTitleHasItsLooksFaceTurnAndColourAndTheGripperStartsThreePixelsPastIt)
+{
+    CTkSizeControlBar* left = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(220, 200), u"Trace");
+    CTkSizeControlBar* bottom = MakeSizeBar(AFX_IDW_DOCKBAR_BOTTOM, CSize(220, 200), u"Trace");
+    ASSERT_TRUE(left && bottom);
+    struct Case {
+        LPCWSTR look;
+        bool turned;
+        bool active;
+        const char16_t* face;
+        int tenths;
+        int colourIndex;
+        int deflateX, deflateY; // of the caption before the title's place
+    };
+    const Case cases[] = {
+        {u"Classic", false, true, u"Arial", 100, COLOR_ACTIVECAPTION, 2, 2},
+        {u"Classic", false, false, u"Arial", 100, COLOR_INACTIVECAPTION, 2, 2},
+        {u"Classic", true, true, u"Arial", 100, COLOR_ACTIVECAPTION, 2, 2},
+        {u"Office XP", false, true, u"Tahoma BOLD", 85, COLOR_WINDOWTEXT, 4, 2},
+        {u"Office XP", true, false, u"Tahoma BOLD", 85, COLOR_WINDOWTEXT, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.look[0] == u'C' ? "classic" : "xp") << (c.turned ? " turned" : " upright")
+                                        << (c.active ? " active" : " inactive"));
+        CTkDockbarSkin* skin = Skin(c.look);
+        CTkSizeControlBar* bar = c.turned ? bottom : left;
+        bar->Active = c.active ? TRUE : FALSE;
+        const CRect w = WindowInClient(bar);
+        Canvas canvas(w.Width(), w.Height(), GetSysColor(COLOR_BTNFACE));
+        skin->LayoutCaption(bar);
+        skin->DrawCaption(canvas.dc(), bar);
+        CRect caption = bar->CaptionRect;
+        caption.OffsetRect(-w.left, -w.top);
+        caption.DeflateRect(c.deflateX, c.deflateY);
+        const COLORREF colour = GetSysColor(c.colourIndex);
+        const TitleInk own = ReferenceTitle(u"Trace", c.face, c.tenths, c.turned, colour);
+        // The title's place: from 6 pixels into the caption (up from its bottom when turned) for
+        // the measured length of the look's font; the gripper lies past it.
+        const int titleEnd = c.turned ? caption.bottom - 6 - own.extent.cx : caption.left + 6 + own.extent.cx;
+        const CRect titleArea = c.turned ? CRect(caption.left, titleEnd, caption.right, caption.bottom)
+                                         : CRect(caption.left, caption.top, titleEnd, caption.bottom);
+        const CRect ink = InkBox(canvas, titleArea, colour);
+        ASSERT_FALSE(ink.IsRectEmpty()) << "the title is written in " << Rgb(colour);
+        // Face, size and turn: along the text the ink is as long as the look's font makes it, and
+        // no longer across than that font (a low caption cuts it).
+        const int along = c.turned ? ink.Height() : ink.Width();
+        const int across = c.turned ? ink.Width() : ink.Height();
+        EXPECT_NEAR(along, c.turned ? own.ink.cy : own.ink.cx, 1);
+        EXPECT_LE(across, c.turned ? own.ink.cx : own.ink.cy);
+        const TitleInk other = ReferenceTitle(u"Trace", c.look[0] == u'C' ? u"Tahoma BOLD" : u"Arial",
+                                              c.look[0] == u'C' ? 85 : 100, c.turned, colour);
+        EXPECT_GT(std::abs(along - (c.turned ? other.ink.cy : other.ink.cx)), 1) << "the other look's font is another length";
+        // The gripper's near edge: 3 pixels past the title's measured end.
+        const CRect gripperArea = c.turned ? CRect(caption.left, caption.top, caption.right, titleEnd)
+                                           : CRect(titleEnd, caption.top, caption.right, caption.bottom);
+        const CRect marks = MarkBox(canvas, gripperArea, GetSysColor(COLOR_BTNFACE));
+        ASSERT_FALSE(marks.IsRectEmpty());
+        if (c.turned)
+            EXPECT_EQ(marks.bottom, titleEnd - 3);
+        else
+            EXPECT_EQ(marks.left, titleEnd + 3);
+    }
+    left->Active = bottom->Active = FALSE;
 }
 
 TEST_F(DockbarSkinTest, TheClassicCloseButtonIsPushedOnlyForItsOwnCode)

@@ -14,6 +14,9 @@
 #include "platform/user/Menus.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowData.h"
+#include "platform/user/WindowDC.h"
+#include "platform/gdi/Shapes.h"
+#include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/MDIChildWndSizeDock.h"
 #include "toolkit/MDIFloatWnd.h"
@@ -25,6 +28,7 @@
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
 #include "toolkit/Skin.h"
+#include "toolkit/SkinXP.h"
 #include "toolkit/SkinnedApp.h"
 
 namespace {
@@ -383,6 +387,181 @@ TEST_F(MiniDockFrameTest, ACaptionPressStartsTheBarsOwnDragWhenTheMainWindowSays
     ::ReleaseCapture();
     bar->Tracking = FALSE;
     frame->ownDragAnswer = FALSE;
+}
+
+} // namespace
+
+namespace {
+
+using skintest::Rgb;
+
+COLORREF WindowPixel(HWND hwnd, int x, int y)
+{
+    HDC dc = ::GetWindowDC(hwnd);
+    COLORREF colour = ::GetPixel(dc, x, y) & 0xFFFFFF;
+    ::ReleaseDC(hwnd, dc);
+    return colour;
+}
+
+TEST_F(MiniDockFrameTest, TheFlatCloseBoxIsHotThenPressedWhileHeldAndPlainAfterAReleaseOutside)
+{
+    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    mini->TrimSystemMenu();
+    for (auto [look, name] : {std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Skinned().SelectSkin(look));
+        auto* colours = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
+        ASSERT_NE(colours, nullptr);
+        CRect window;
+        mini->GetWindowRect(&window);
+        CRect box = CTkMiniFrameSkinXP::GetCloseBoxRect(mini);
+        const POINT centre{window.left + box.CenterPoint().x, window.top + box.CenterPoint().y};
+        const POINT outside{window.left + 20, window.bottom + 40};
+        // Inside the outline: the box's own background.
+        auto background = [&] {
+            mini->GetMiniFrameSkin()->DrawCloseBox(mini);
+            return WindowPixel(mini->m_hWnd, box.left + 2, box.top + 2);
+        };
+        TestDriver::MoveMouse(centre);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(Rgb(background()), Rgb(colours->GetHotColor() & 0xFFFFFF)) << "hot";
+        TestDriver::Press(WM_LBUTTONDOWN, centre);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(Rgb(background()), Rgb(colours->GetPressedColor() & 0xFFFFFF)) << "pressed while held";
+        EXPECT_TRUE(mini->IsWindowVisible()) << "the press alone closes nothing";
+        bartest::SaveSnapshot(mini->m_hWnd, std::string("miniframe-pressed-") + name);
+        TestDriver::MoveMouse(outside);
+        TestDriver::Release(WM_LBUTTONDOWN, outside);
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(Rgb(background()), Rgb(colours->GetMiniFrameBorderColor() & 0xFFFFFF)) << "released outside";
+        EXPECT_TRUE(mini->IsWindowVisible()) << "a release outside the box closes nothing";
+        EXPECT_TRUE(bar->IsWindowVisible());
+    }
+}
+
+TEST_F(MiniDockFrameTest, TheSystemMenuBoxOpensTheTrimmedMenuAtTheClientOriginInEachLook)
+{
+    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    for (auto [look, name] : {std::pair{u"Classic", "classic"}, std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(Skinned().SelectSkin(look));
+        frame->ShowControlBar(bar, TRUE, FALSE);
+        TestDriver::PumpUntilIdle();
+        ASSERT_TRUE(mini->IsWindowVisible());
+        CRect window;
+        mini->GetWindowRect(&window);
+        CPoint origin(0, 0);
+        mini->ClientToScreen(&origin);
+        std::vector<std::u16string> texts;
+        CPoint opened;
+        const std::string shot = std::string("miniframe-sysmenu-") + name;
+        TestDriver::QueueModalStep([&](HWND popup) {
+            for (const auto& item : TestDriver::MenuItems(popup)) {
+                texts.push_back(item.text);
+                EXPECT_EQ(item.state & MF_GRAYED, 0u) << "every item can be chosen";
+            }
+            opened = CRect(TestDriver::ScreenRect(popup)).TopLeft();
+            bartest::SaveSnapshot(nullptr, shot);
+            // The last item, by the keyboard.
+            TestDriver::PressKey(VK_UP);
+            TestDriver::PressKey(VK_RETURN);
+        });
+        mini->SendMessage(WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(window.left + 4, window.top + 4));
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(texts, (std::vector<std::u16string>{u"&Move", u"&Size", u"&Hide"}));
+        EXPECT_EQ(opened, origin) << "at the client's origin";
+        EXPECT_FALSE(bar->IsWindowVisible()) << "the chosen Hide went to the frame";
+    }
+}
+
+TEST_F(MiniDockFrameTest, ATrimmedFramesBordersSizeItAndTheBarKeepsTheNewSize)
+{
+    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    mini->TrimSystemMenu();
+    // Without border styles the frame ends where the edge was dropped (the growth by a bar's
+    // borders is the resize test's).
+    bar->SetBarStyle(bar->GetBarStyle() & ~CBRS_BORDER_ANY);
+    struct Case {
+        const char* name;
+        int hit;
+        int dx;
+        int dy;
+    };
+    const Case cases[] = {
+        {"right edge", HTRIGHT, 40, 0},
+        {"bottom edge", HTBOTTOM, 0, 30},
+        {"bottom-right corner", HTBOTTOMRIGHT, -20, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect before;
+        mini->GetWindowRect(&before);
+        const CPoint start(c.hit == HTBOTTOM ? before.CenterPoint().x : before.right - 2,
+                           c.hit == HTRIGHT ? before.CenterPoint().y : before.bottom - 2);
+        const CPoint end(start.x + c.dx, start.y + c.dy);
+        // The sizing loop reads the mouse from the queue: the move and the release wait there,
+        // sent to the frame as its own loop would have them.
+        mini->SetCapture();
+        TestDriver::MoveMouse(end);
+        TestDriver::Release(WM_LBUTTONDOWN, end);
+        mini->SendMessage(WM_NCLBUTTONDOWN, c.hit, MAKELPARAM(start.x, start.y));
+        TestDriver::PumpUntilIdle();
+        CRect after;
+        mini->GetWindowRect(&after);
+        EXPECT_EQ(after.TopLeft(), before.TopLeft());
+        EXPECT_EQ(after.Width(), before.Width() + c.dx);
+        EXPECT_EQ(after.Height(), before.Height() + c.dy);
+        CRect client;
+        mini->GetClientRect(&client);
+        EXPECT_EQ(bar->FloatSize, client.Size()) << "the bar floats at the new size from now on";
+        EXPECT_EQ(::GetActiveWindow(), mini->m_hWnd) << "a border press activates the frame";
+    }
+}
+
+TEST_F(MiniDockFrameTest, TheCursorOverAFramesEdgesShowsTheSizingDirection)
+{
+    CTkSizeControlBar* bar = FloatSizeBar();
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    struct Case {
+        int hit;
+        LPCWSTR cursor;
+    };
+    const Case cases[] = {
+        {HTLEFT, IDC_SIZEWE},         {HTRIGHT, IDC_SIZEWE},         {HTTOP, IDC_SIZENS},
+        {HTBOTTOM, IDC_SIZENS},       {HTTOPLEFT, IDC_SIZENWSE},     {HTBOTTOMRIGHT, IDC_SIZENWSE},
+        {HTTOPRIGHT, IDC_SIZENESW},   {HTBOTTOMLEFT, IDC_SIZENESW},  {HTCAPTION, IDC_ARROW},
+        {HTCLIENT, IDC_ARROW},        {HTCLOSE, IDC_ARROW},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit);
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        EXPECT_EQ(mini->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(mini->m_hWnd), MAKELPARAM(c.hit, WM_MOUSEMOVE)), 1);
+        EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, c.cursor));
+    }
+    // A docked bar shows the arrow over its own caption and edges and leaves its children's
+    // cursors to them.
+    frame->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+    frame->RecalcLayout();
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(bar->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(bar->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+    CWnd child;
+    ASSERT_TRUE(child.CreateEx(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), bar, 5));
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(bar->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(child.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 0);
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
+    child.DestroyWindow();
 }
 
 } // namespace
