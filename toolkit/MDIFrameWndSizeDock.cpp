@@ -78,9 +78,19 @@ void CTkMDIFrameWndSizeDock::OnActiveChildChanged()
     CMDIChildWnd* active = GetActiveChild();
     if (ActiveDockedChild && active != ActiveDockedChild)
         ActiveDockedChild = nullptr;
-    for (CWnd* wnd : ClientChildren(m_hWndMDIClient))
-        if (wnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
-            wnd->SendMessage(WM_NCACTIVATE, wnd == active ? TRUE : FALSE, 0);
+    for (CWnd* wnd : ClientChildren(m_hWndMDIClient)) {
+        if (!wnd->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
+            continue;
+        wnd->SendMessage(WM_NCACTIVATE, wnd == active ? TRUE : FALSE, 0);
+        // A docked document shows its activity on its bar, its wrapper and its floating frame;
+        // taking the focus there waits until the frame is the active window.
+        auto* docked = dynamic_cast<CTkMDIChildWndSizeDock*>(wnd);
+        if (!docked || !docked->Docked || !docked->ViewBar.m_hWnd)
+            continue;
+        const BOOL on = wnd == active ? TRUE : FALSE;
+        if (!on || ::GetActiveWindow() == m_hWnd)
+            docked->ViewBar.SendMessage(WM_TK_VIEWBAR_ACTIVATE, on, 1);
+    }
     RecalcLayout();
     OnUpdateFrameTitle(TRUE);
 }

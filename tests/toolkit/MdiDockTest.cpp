@@ -848,6 +848,9 @@ TEST_F(MdiDockTest, PicturesOfDockedFloatingAndMdiViewsInEachLook)
         EXPECT_EQ(frame->GetActiveChild(), left);
         EXPECT_EQ(frame->MDIGetActive(), left);
         EXPECT_EQ(Text(frame->m_hWnd), u"Docking MDI - Doc1");
+        EXPECT_EQ(::GetActiveWindow(), frame->m_hWnd);
+        EXPECT_EQ(::GetFocus(), ViewOf(left));
+        EXPECT_TRUE(left->ViewBar.Active);
         // The bar's context menu open over the frame shows the dock item checked.
         CRect barRect;
         left->ViewBar.GetWindowRect(&barRect);
