@@ -605,7 +605,7 @@ TEST_F(MdiDockTest, ARefusedSaveDoesNotBlockTheNextCloseOfTheFrame)
     EXPECT_TRUE(App().docTemplate->GetDocuments().empty());
 }
 
-// A frame that notes which documents are docked when its close reaches its own step.
+// The close step between hiding the application and closing its documents brings every view home.
 TEST_F(MdiDockTest, TheFramesCloseUndocksEveryDocumentBeforeTheyClose)
 {
     CTkMDIChildWndSizeDock* left = NewDocument();
