@@ -5,12 +5,30 @@
 #include "platform/framework/MDIChildWnd.h"
 #include "toolkit/SizeViewBar.h"
 
+class CTkMDIFrameWndSizeDock;
+
 class CTkMDIChildWndSizeDock : public CMDIChildWnd {
     DECLARE_DYNCREATE(CTkMDIChildWndSizeDock)
 
 public:
     CTkMDIChildWndSizeDock();
     ~CTkMDIChildWndSizeDock() override;
+
+    // Docks the active view on a side (CBRS_ALIGN_*) or brings it back; placeBelow puts a new
+    // bar just below and right of the frame's last bar. Only inside a CTkMDIFrameWndSizeDock.
+    BOOL SetDocked(BOOL docked, DWORD side = CBRS_ALIGN_TOP, BOOL placeBelow = FALSE);
+    // The view back in this window; the bar hidden when asked, the window shown when asked.
+    BOOL Undock(BOOL showChild, BOOL hideBar);
+    // The docking MDI frame this window lives in, or null.
+    CTkMDIFrameWndSizeDock* GetDockFrame() const;
+    // Appends the dock item (checked while docked) to a menu, after a separator when asked.
+    void AppendDockItem(HMENU menu, BOOL separator);
+
+    BOOL DestroyWindow() override;
+    // Button presses end any mode; keys go through the frame's accelerators, wherever the view is.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CTkSizeViewBar ViewBar;
     // The label of the dock item of the system and context menus.
@@ -19,4 +37,9 @@ public:
     // The sides the view may dock on (CBRS_ALIGN_*).
     DWORD AllowedDockSides = 0xF000;
     BOOL Destroying = FALSE;
+
+protected:
+    // The system menu gets the dock item (a window without a view of its own has none).
+    BOOL OffersDockItem = TRUE;
+    BOOL Dock(DWORD side, BOOL placeBelow);
 };

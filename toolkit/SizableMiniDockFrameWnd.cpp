@@ -11,12 +11,13 @@
 #include "toolkit/ResourceText.h"
 #include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeViewBar.h"
+#include "toolkit/MDIChildWndSizeDock.h"
+#include "platform/framework/Document.h"
 
 IMPLEMENT_DYNCREATE(CTkSizableMiniDockFrameWnd, CMiniDockFrameWnd)
 
 namespace {
 // Sent to a contained view bar when its frame is activated or pressed: wParam active, lParam 3.
-constexpr UINT WM_TK_VIEWBAR_ACTIVATE = 0x80B6;
 
 // One hover hook for all floating frames, kept while any frame lives (a frame going must not
 // leave the others' hot close boxes lit), and the window the pointer was last over.
@@ -187,8 +188,21 @@ LRESULT CTkSizableMiniDockFrameWnd::OnClose()
         delete sizeBar;
         return 0;
     }
-    // The document side of a docked view closes with the MDI docking frames; until then a view
-    // bar is hidden like any other.
+    // A view bar's document decides: agreed, the bar goes back and its document window closes.
+    if (auto* viewBar = dynamic_cast<CTkSizeViewBar*>(sizeBar);
+        viewBar && viewBar->m_hWnd && !viewBar->Destroying && viewBar->Child && viewBar->Child->m_hWnd) {
+        CTkMDIChildWndSizeDock* child = viewBar->Child;
+        CDocument* document = child->GetActiveDocument();
+        CFrameWnd* mdiFrame = child->GetDockFrame();
+        if (!document || !mdiFrame || document->CanCloseFrame(mdiFrame)) {
+            if (mdiFrame)
+                mdiFrame->ShowControlBar(viewBar, FALSE, FALSE);
+            if (viewBar->m_pDockContext)
+                viewBar->m_pDockContext->ToggleDocking();
+            child->SendMessage(WM_CLOSE);
+            return 0;
+        }
+    }
     CMiniDockFrameWnd::OnClose();
     Closing = FALSE;
     return 0;

@@ -6,11 +6,18 @@
 
 class CTkSizeViewBar;
 
+// The wrapper's window class.
+constexpr const char16_t* TK_WRAPPER_CLASS = u"MDIChildWndDockWrapper";
+
 class CTkSizeBarWrapper : public CWnd {
     DECLARE_DYNAMIC(CTkSizeBarWrapper)
 
 public:
     CTkSizeBarWrapper() = default;
+
+    // Made over the bar's client area with the bar's title, its non-client state active.
+    BOOL CreateIn(CTkSizeViewBar* bar);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CTkSizeViewBar* Bar = nullptr;
     CWnd* View = nullptr;

@@ -635,6 +635,8 @@ CFrameWnd* CWnd::GetParentFrame() const
         CWnd* window = FromHandlePermanent(up);
         if (window && window->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
             return static_cast<CFrameWnd*>(window);
+        if (CFrameWnd* stand = window ? window->GetFrameForContents() : nullptr)
+            return stand;
     }
     return nullptr;
 }

@@ -108,6 +108,9 @@ public:
     // The nearest frame above the window (through the owner of a top-level window, so a floating
     // bar's frame leads to the frame it floats for), or null.
     CFrameWnd* GetParentFrame() const;
+    // The frame the windows inside this one belong to when it is not a frame itself (a bar
+    // holding a document's view answers that document's frame); null lets the search go on up.
+    virtual CFrameWnd* GetFrameForContents() const { return nullptr; }
     // The outermost frame: the window itself when it is a frame without a frame above it.
     CFrameWnd* GetTopLevelFrame() const;
     CWnd* GetDlgItem(int id) const;

@@ -54,4 +54,31 @@ TEST_F(WindowTest, ParentAndTopLevelFramesWalkParentsAndOwners)
     frame->DestroyWindow();
 }
 
+// A plain window that says which frame the windows inside it belong to.
+class StandIn : public CWnd {
+public:
+    CFrameWnd* stand = nullptr;
+    CFrameWnd* GetFrameForContents() const override { return stand; }
+};
+
+TEST_F(WindowTest, AWindowCanNameTheFrameOfTheWindowsInsideIt)
+{
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, u"Frame", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr, nullptr));
+    auto* other = new CFrameWnd;
+    ASSERT_TRUE(other->CreateEx(0, nullptr, u"Other", WS_OVERLAPPEDWINDOW, 20, 20, 300, 200, nullptr, nullptr));
+    StandIn holder;
+    ASSERT_TRUE(holder.CreateEx(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), frame, 1));
+    CWnd inside;
+    ASSERT_TRUE(inside.CreateEx(0, u"BrimvaleFrameOrView", u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &holder, 2));
+    EXPECT_EQ(inside.GetParentFrame(), frame) << "without a stand-in the search goes on up";
+    holder.stand = other;
+    EXPECT_EQ(inside.GetParentFrame(), other);
+    EXPECT_EQ(holder.GetParentFrame(), frame) << "the holder itself still lies in its frame";
+    inside.DestroyWindow();
+    holder.DestroyWindow();
+    other->DestroyWindow();
+    frame->DestroyWindow();
+}
+
 } // namespace
