@@ -55,10 +55,14 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id)
     InitCommonControlsEx(&init);
     // The layout places the bar; the control only paints and keeps the panes.
     DWORD control = CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
-    if (parent && (parent->GetStyle() & WS_THICKFRAME))
-        control |= SBARS_SIZEGRIP;
     SetBorders(0, 0, 0, 0);
-    return CreateBarWindow(STATUSCLASSNAMEW, nullptr, style | control, parent, id);
+    if (!CreateBarWindow(STATUSCLASSNAMEW, nullptr, style | control, parent, id))
+        return FALSE;
+    // The grip's bit is also a bar border's, which the bar keeps for itself: it goes onto the window
+    // after creation, so a bar in a sizeable frame shows its grip and draws no left border.
+    if (parent && (parent->GetStyle() & WS_THICKFRAME))
+        ModifyStyle(0, SBARS_SIZEGRIP);
+    return TRUE;
 }
 
 int CStatusBar::TextWidth(LPCWSTR text) const
@@ -194,7 +198,10 @@ void CStatusBar::UpdateAllPanes(BOOL updateRects, BOOL updateText)
     if (updateRects) {
         CRect client;
         GetClientRect(&client);
-        int grip = (GetStyle() & SBARS_SIZEGRIP) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+        // The control hides its grip while the frame is maximised; the panes then take its room.
+        CWnd* frame = GetParent();
+        bool gripShown = (GetStyle() & SBARS_SIZEGRIP) && !(frame && frame->IsZoomed());
+        int grip = gripShown ? GetSystemMetrics(SM_CXVSCROLL) : 0;
         int fixed = 0, stretching = 0;
         for (const Pane& pane : m_panes) {
             if (pane.style & SBPS_STRETCH)

@@ -72,6 +72,45 @@ TEST_F(DockingTest, StatusBarPanesComeFromTheIndicatorsAndPaneZeroStretches)
     EXPECT_GT(zero.right - zero.left, 320);
 }
 
+// A bar in a sizeable frame shows the size grip, and its last pane stops before it; the grip's bit
+// never turns into a left border of the bar. A fixed or maximised frame gives the panes the room.
+TEST_F(DockingTest, TheSizeGripShowsOnlyWhereDraggingItCouldSizeTheFrame)
+{
+    struct Case {
+        const char* name;
+        bool thickFrame;
+        bool maximised;
+        bool gripRoom;
+    };
+    for (const Case& c : {Case{"sizeable", true, false, true}, Case{"fixed", false, false, false},
+                          Case{"maximised", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        CFrameWnd* frame = MakeFrame(100, 80, 480, 320);
+        if (!c.thickFrame)
+            frame->ModifyStyle(WS_THICKFRAME | WS_MAXIMIZEBOX, 0);
+        CStatusBar status;
+        ASSERT_TRUE(status.Create(frame));
+        ASSERT_TRUE(status.SetIndicators(indicators, 3));
+        if (c.maximised)
+            frame->ShowWindow(SW_MAXIMIZE);
+        frame->RecalcLayout();
+        status.UpdateWindow();
+
+        EXPECT_EQ((status.GetStyle() & SBARS_SIZEGRIP) != 0, c.thickFrame);
+        EXPECT_EQ(status.GetBarStyle() & CBRS_BORDER_LEFT, 0u);
+        RECT last, client;
+        status.GetItemRect(2, &last);
+        status.GetClientRect(&client);
+        int grip = GetSystemMetrics(SM_CXVSCROLL);
+        if (c.gripRoom)
+            EXPECT_LE(last.right, client.right - grip);
+        else
+            EXPECT_GT(last.right, client.right - grip);
+        status.DestroyWindow();
+        frame->DestroyWindow();
+    }
+}
+
 TEST_F(DockingTest, MenuPromptsShowInPaneZero)
 {
     CFrameWnd* frame = MakeFrame();
