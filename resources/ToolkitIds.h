@@ -1,4 +1,4 @@
-// Resource ids of the toolkit's cool toolbar: the texts of its customise menu.
+// Resource ids of the toolkit: the short texts of its menus and hints.
 #pragma once
 
 #define IDS_TK_DELETE_BUTTON 26585
@@ -18,4 +18,5 @@
 #define IDS_TK_SIZEBAR_DOCKING 26431
 #define IDS_TK_SIZEBAR_HIDE 26432
 #define IDS_TK_SIZEBAR_MDI_CHILD 26433
+#define IDS_TK_DOCK_ITEM 26965
 #define IDS_TK_HIDE_BAR 61457

@@ -11,7 +11,7 @@ IMPLEMENT_DYNCREATE(CTkMDIChildWndSizeDock, CMDIChildWnd)
 
 namespace {
 
-// The label of the dock item; the program's strings have none, so it is empty.
+// The label of the dock item, among the toolkit's short texts.
 constexpr UINT IDS_TK_DOCK_ITEM = 26965;
 
 struct DockSide {
