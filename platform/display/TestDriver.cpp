@@ -276,6 +276,7 @@ void TestDriver::Reset()
     script.records.clear();
     script.modalSteps.clear();
     SetFakeSleep(false);
+    ReleaseHeldKeys();
 }
 
 bool TestDriver::DropFiles(POINT screen, const std::vector<std::u16string>& paths) { return DropFilesAt(screen, paths); }

@@ -87,7 +87,8 @@ public:
     // there accepts files.
     static bool DropFiles(POINT screen, const std::vector<std::u16string>& paths);
 
-    // Forgets scripts and records; the calling thread sleeps on the real clock again.
+    // Forgets scripts and records and lets go of held keys; the calling thread sleeps on the real
+    // clock again.
     static void Reset();
 };
 

@@ -71,6 +71,14 @@ void SetAsyncKeyState(int vk, bool down)
     key = static_cast<BYTE>(down ? (key | 0x80) : (key & ~0x80));
 }
 
+void ReleaseHeldKeys()
+{
+    StateGuard guard(StateLock());
+    for (auto* keys : {&State().syncKeys, &State().asyncKeys})
+        for (BYTE& key : *keys)
+            key = static_cast<BYTE>(key & ~0x80);
+}
+
 WPARAM MouseKeyFlags(bool async)
 {
     StateGuard guard(StateLock());

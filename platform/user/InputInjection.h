@@ -14,5 +14,8 @@ void InjectMouseWheel(POINT screen, int delta);
 void InjectKey(int virtualKey, bool down);
 // A character typed without a key (as an input method would send it): WM_CHAR to the focus.
 void InjectCharacter(WCHAR character);
+// Lets go of every key and button held, in both the queue's and the thread's view, keeping the
+// toggles: a test that ends a loop on a key press, leaving its release unread, hands no held key on.
+void ReleaseHeldKeys();
 
 } // namespace platform::ui
