@@ -73,6 +73,14 @@ std::string Rgb(COLORREF colour)
     return text;
 }
 
+COLORREF ScreenPixel(HWND hwnd, int x, int y)
+{
+    HDC dc = ::GetDC(hwnd);
+    COLORREF c = ::GetPixel(dc, x, y) & 0xFFFFFF;
+    ::ReleaseDC(hwnd, dc);
+    return c;
+}
+
 HWND CreatePlainWindow(DWORD style, const RECT& rect, HWND parent)
 {
     WNDCLASSEXW cls{};

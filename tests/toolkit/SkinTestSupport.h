@@ -52,6 +52,8 @@ private:
 };
 
 std::string Rgb(COLORREF colour);
+// The colour a window shows at a point of its client area.
+COLORREF ScreenPixel(HWND hwnd, int x, int y);
 // A window of a plain class of the tests (default window procedure), in screen coordinates.
 HWND CreatePlainWindow(DWORD style, const RECT& rect, HWND parent = nullptr);
 

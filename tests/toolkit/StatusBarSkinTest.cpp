@@ -30,6 +30,7 @@ namespace {
 using platform::ui::TestDriver;
 using skintest::Canvas;
 using skintest::Rgb;
+using skintest::ScreenPixel;
 
 // The bar's per-pane records are filled as the skinned application fills them.
 using TestStatusBar = skinapp::AppStatusBar;
@@ -303,14 +304,6 @@ TEST_F(StatusBarSkinTest, DrawingAPaneBitmapFreesWhatItMakesForEveryCodeAndSize)
 }
 
 // Paints the bar through WM_PRINTCLIENT-free means: the bar's own paint into the screen, read back.
-COLORREF ScreenPixel(HWND hwnd, int x, int y)
-{
-    HDC dc = ::GetDC(hwnd);
-    COLORREF c = ::GetPixel(dc, x, y) & 0xFFFFFF;
-    ::ReleaseDC(hwnd, dc);
-    return c;
-}
-
 // The bar as it shows, into a snapshot.
 void Shot(HWND hwnd, const std::string& name)
 {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/TabControlCodes.h"
@@ -35,13 +36,19 @@ namespace {
 using platform::ui::TestDriver;
 using skintest::Canvas;
 using skintest::Rgb;
+using skintest::ScreenPixel;
 
-COLORREF ScreenPixel(HWND hwnd, int x, int y)
+// The halves of the scroll arrows' window the flat arrows are drawn in, the left one first; the
+// second starts where the first still runs.
+std::pair<RECT, RECT> ArrowHalves(HWND arrows)
 {
-    HDC dc = ::GetDC(hwnd);
-    COLORREF c = ::GetPixel(dc, x, y) & 0xFFFFFF;
-    ::ReleaseDC(hwnd, dc);
-    return c;
+    RECT area;
+    ::GetClientRect(arrows, &area);
+    area.top += 2;
+    area.right -= 2;
+    int half = (area.right - area.left - 4) / 2;
+    return {RECT{area.left + 2, area.top, area.left + 2 + half, area.bottom},
+        RECT{half, area.top, 2 * half - 1, area.bottom}};
 }
 
 void Repaint(HWND hwnd)
@@ -210,15 +217,10 @@ TEST_F(TabSkinTest, ScrolledTabsAreCutAtTheArrowsAndTheArrowsShowWhereTheyCanGo)
 
     auto* skin = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
     COLORREF filled = skin->GetInactiveTabTextColor();
-    RECT client;
-    ::GetClientRect(arrows, &client);
-    RECT area = client;
-    area.top += 2;
-    area.right -= 2;
-    int half = (area.right - area.left - 4) / 2;
-    int cy = (area.top + area.bottom) / 2;
-    int leftCentre = (area.left + 2 + area.left + 2 + half) / 2;
-    int rightCentre = (half + 2 * half - 1) / 2;
+    auto [left, right] = ArrowHalves(arrows);
+    int cy = (left.top + left.bottom) / 2;
+    int leftCentre = (left.left + left.right) / 2;
+    int rightCentre = (right.left + right.right) / 2;
     // At position 0 the left arrow is hollow, the right one filled.
     EXPECT_NE(Rgb(ScreenPixel(arrows, leftCentre + 1, cy)), Rgb(filled));
     EXPECT_EQ(Rgb(ScreenPixel(arrows, rightCentre - 1, cy)), Rgb(filled));
@@ -414,14 +416,8 @@ TEST_F(TabSkinTest, TheArrowUnderTheMouseGetsARaisedFrameOrASunkenOneWhileTheBut
         int position = c.position < 0 ? high : c.position;
         ::SendMessageW(tab->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(arrows));
         ASSERT_EQ(static_cast<short>(LOWORD(::SendMessageW(arrows, UDM_GETPOS, 0, 0))), position);
-        RECT client;
-        ::GetClientRect(arrows, &client);
-        RECT area = client;
-        area.top += 2;
-        area.right -= 2;
-        int half = (area.right - area.left - 4) / 2;
-        RECT halves[] = {{}, {area.left + 2, area.top, area.left + 2 + half, area.bottom},
-            {half, area.top, 2 * half - 1, area.bottom}};
+        auto [first, second] = ArrowHalves(arrows);
+        RECT halves[] = {{}, first, second};
         // The button goes down away from the arrows, so they do not scroll.
         POINT away = TestDriver::ScreenPoint(parent, POINT{5, 200});
         if (c.buttonDown)
