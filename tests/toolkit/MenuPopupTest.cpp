@@ -236,12 +236,7 @@ TEST_F(MenuPopupTest, ASubMenuGetsItsOwnRecordNewestFirst)
             RECT parent = TestDriver::ScreenRect(open.front()), child = TestDriver::ScreenRect(open.back());
             RECT area{};
             ::UnionRect(&area, &parent, &child);
-            auto shown = platform::ui::ComposeScreen();
-            platform::ui::DibSurface picture(area.right - area.left, area.bottom - area.top);
-            for (int y = 0; y < picture.Height(); ++y)
-                for (int x = 0; x < picture.Width(); ++x)
-                    picture.Row(y)[x] = shown->At(area.left + x, area.top + y) & 0xFFFFFF;
-            testsupport::ExpectSameAsReference(picture, "toolkit", "menu-popup-officexp-submenu");
+            testsupport::ExpectSameAsReference(*skintest::ScreenArea(area), "toolkit", "menu-popup-officexp-submenu");
         });
     }, nullptr, false);
     EXPECT_FALSE(seen.empty()) << "the sub-menu opened";
@@ -465,13 +460,8 @@ TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
                 EndMenu();
                 auto shown = platform::ui::ComposeScreen();
                 RECT area{opener.left - 8, opener.top - 8, window.right + 8, window.bottom + 8};
-                platform::ui::DibSurface picture(area.right - area.left, area.bottom - area.top);
-                for (int y = 0; y < picture.Height(); ++y)
-                    for (int x = 0; x < picture.Width(); ++x)
-                        picture.Row(y)[x] = shown->Contains(area.left + x, area.top + y)
-                                                ? shown->At(area.left + x, area.top + y) & 0xFFFFFF
-                                                : 0;
-                testsupport::ExpectSameAsReference(picture, "toolkit", std::string("menu-popup-") + look.name + "-open");
+                auto picture = skintest::ScreenArea(area);
+                testsupport::ExpectSameAsReference(*picture, "toolkit", std::string("menu-popup-") + look.name + "-open");
                 if (std::string(look.name) != "classic") {
                     // The shared edge is not the border colour: button and popup are one shape.
                     int middle = (opener.left + opener.right) / 2;

@@ -224,16 +224,12 @@ TEST_F(SkinSwitchTest, AnOpenPopupTakesEachSetsMenuSkinAndAnUnknownNameDrawsItAs
             RECT popupRect = TestDriver::ScreenRect(popup);
             RECT area{frameRect.left, frameRect.top, std::max(frameRect.right, popupRect.right + 4),
                 std::max(frameRect.bottom, popupRect.bottom + 4)};
-            auto shown = platform::ui::ComposeScreen();
-            platform::ui::DibSurface shot(area.right - area.left, area.bottom - area.top);
-            for (int y = 0; y < shot.Height(); ++y)
-                for (int x = 0; x < shot.Width(); ++x) {
-                    bool inside = shown->Contains(area.left + x, area.top + y);
-                    shot.Row(y)[x] = inside ? shown->At(area.left + x, area.top + y) & 0xFFFFFF : 0;
-                    picture.push_back(shot.Row(y)[x]);
-                }
+            auto shot = skintest::ScreenArea(area);
+            for (int y = 0; y < shot->Height(); ++y)
+                for (int x = 0; x < shot->Width(); ++x)
+                    picture.push_back(shot->Row(y)[x]);
             if (c.name)
-                testsupport::ExpectSameAsReference(shot, "toolkit", std::string("app-") + c.name + "-popup");
+                testsupport::ExpectSameAsReference(*shot, "toolkit", std::string("app-") + c.name + "-popup");
             EndMenu();
         });
         // Over the tab control's page, clear of the mouse.

@@ -6,11 +6,13 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/Wnd.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DibSurface.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/PngFiles.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
+#include "platform/user/WindowSurfaces.h"
 #include "tests/support/SnapshotReference.h"
 #include "toolkit/SkinnedApp.h"
 
@@ -79,6 +81,17 @@ COLORREF ScreenPixel(HWND hwnd, int x, int y)
     COLORREF c = ::GetPixel(dc, x, y) & 0xFFFFFF;
     ::ReleaseDC(hwnd, dc);
     return c;
+}
+
+std::unique_ptr<platform::ui::DibSurface> ScreenArea(const RECT& area)
+{
+    auto shown = platform::ui::ComposeScreen();
+    auto picture = std::make_unique<platform::ui::DibSurface>(area.right - area.left, area.bottom - area.top);
+    for (int y = 0; y < picture->Height(); ++y)
+        for (int x = 0; x < picture->Width(); ++x)
+            picture->Row(y)[x] =
+                shown->Contains(area.left + x, area.top + y) ? shown->At(area.left + x, area.top + y) & 0xFFFFFF : 0;
+    return picture;
 }
 
 HWND CreatePlainWindow(DWORD style, const RECT& rect, HWND parent)

@@ -13,6 +13,10 @@
 #include "platform/gdi/ImageList.h"
 #include "toolkit/Forward.h"
 
+namespace platform::ui {
+class DibSurface;
+}
+
 namespace skintest {
 
 class SkinTest : public ::testing::Test {
@@ -54,6 +58,8 @@ private:
 std::string Rgb(COLORREF colour);
 // The colour a window shows at a point of its client area.
 COLORREF ScreenPixel(HWND hwnd, int x, int y);
+// The screen as the windows compose it, cut to the area; what lies off the screen is black.
+std::unique_ptr<platform::ui::DibSurface> ScreenArea(const RECT& area);
 // A window of a plain class of the tests (default window procedure), in screen coordinates.
 HWND CreatePlainWindow(DWORD style, const RECT& rect, HWND parent = nullptr);
 
