@@ -303,8 +303,7 @@ TEST_F(StatusBarSkinTest, DrawingAPaneBitmapFreesWhatItMakesForEveryCodeAndSize)
     ::DeleteObject(large);
 }
 
-// Paints the bar through WM_PRINTCLIENT-free means: the bar's own paint into the screen, read back.
-// The bar as it shows, into a snapshot.
+// The bar as it shows, into a snapshot: its own paint on the screen, read back.
 void Shot(HWND hwnd, const std::string& name)
 {
     RECT client;
