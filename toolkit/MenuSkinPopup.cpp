@@ -316,25 +316,29 @@ void CTkMenuSkinXP::DrawButtonFrame(CTkMenuBarButtonWnd* window)
     RECT rect{};
     if (ButtonInWindow(window, button, rect)) {
         BorrowedDC cdc(dc);
-        FillColour(dc, rect, m_pSkin->GetBarBackgroundColor());
+        FillButtonBackground(cdc.get(), rect);
         DrawButtonFace(window, cdc.get(), button, rect);
     }
-    DrawButtonOutline(window, dc, ::GetSysColor(COLOR_BTNSHADOW));
+    DrawButtonOutline(window, dc, GetButtonBorderColor());
     ::ReleaseDC(window->GetSafeHwnd(), dc);
 }
 
-void CTkMenuSkin2003::DrawButtonFrame(CTkMenuBarButtonWnd* window)
+void CTkMenuSkinXP::FillButtonBackground(CDC* dc, const RECT& rect)
 {
-    HDC dc = window ? ::GetDC(window->GetSafeHwnd()) : nullptr;
-    if (!dc)
-        return;
-    TBBUTTON button{};
-    RECT rect{};
-    if (ButtonInWindow(window, button, rect)) {
-        BorrowedDC cdc(dc);
-        m_pSkin2003->FillGradient(cdc.get(), rect, m_pSkin2003->GetPaleColor(), m_pSkin2003->GetMenuHotDarkColor(), TRUE);
-        DrawButtonFace(window, cdc.get(), button, rect);
-    }
-    DrawButtonOutline(window, dc, m_pSkin2003->GetMenuBorderColor());
-    ::ReleaseDC(window->GetSafeHwnd(), dc);
+    FillColour(dc->GetSafeHdc(), rect, m_pSkin->GetBarBackgroundColor());
+}
+
+COLORREF CTkMenuSkinXP::GetButtonBorderColor()
+{
+    return ::GetSysColor(COLOR_BTNSHADOW);
+}
+
+void CTkMenuSkin2003::FillButtonBackground(CDC* dc, const RECT& rect)
+{
+    m_pSkin2003->FillGradient(dc, rect, m_pSkin2003->GetPaleColor(), m_pSkin2003->GetMenuHotDarkColor(), TRUE);
+}
+
+COLORREF CTkMenuSkin2003::GetButtonBorderColor()
+{
+    return m_pSkin2003->GetMenuBorderColor();
 }

@@ -63,6 +63,10 @@ protected:
     void PrintPopup(HWND popup, HDC dc, LPARAM flags);
     // The outline of the menu-bar button's window, open towards its popup, and its shadow.
     void DrawButtonOutline(CTkMenuBarButtonWnd* button, HDC dc, COLORREF border);
+    // What the menu-bar button's frame draws under the toolbar's face of the button, and the
+    // colour of its outline.
+    virtual void FillButtonBackground(CDC* dc, const RECT& rect);
+    virtual COLORREF GetButtonBorderColor();
 
     CTkSkinXP* m_pSkin;
     int m_metrics[MetricCount] = {3, 5, 15, 12, 6, 10, 4, 3, 16, 16};
@@ -81,10 +85,11 @@ public:
     void FillIconColumn(CDC* dc, const RECT& rect, UINT state) override;
     // Along the shared edge from the hot button's dark colour to the pale one.
     void FrameGap(CDC* dc, const RECT& rect) override;
-    // The button drawn by the toolbar's own skin over a gradient, then the open outline.
-    void DrawButtonFrame(CTkMenuBarButtonWnd* button) override;
     void FillMenuArea(HDC, const RECT&) override { }
 
 protected:
+    // The menu-bar button lies on a gradient and is outlined in the menu's border colour.
+    void FillButtonBackground(CDC* dc, const RECT& rect) override;
+    COLORREF GetButtonBorderColor() override;
     CTkSkin2003* m_pSkin2003;
 };

@@ -23,6 +23,7 @@
 #include "platform/user/WindowSurfaces.h"
 #include "tests/support/SnapshotReference.h"
 #include "tests/toolkit/SkinTestSupport.h"
+#include "tests/toolkit/SkinnedTestApplication.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "tests/toolkit/data/ToolbarIds.h"
 #include "toolkit/BitmapMenu.h"
@@ -38,65 +39,21 @@
 namespace {
 
 using platform::ui::TestDriver;
+using skintest::Look;
+using skintest::Looks;
 using skintest::Rgb;
 
 constexpr COLORREF Grey = RGB(128, 128, 128);
 
-struct Look {
-    LPCWSTR name;
-    bool themed;
-    const char* file;
-};
-const Look Looks[] = {{u"Classic", false, "classic"}, {u"Office XP", false, "officexp"},
-    {u"Office 2003", false, "office2003"}, {u"Office 2003", true, "office2003-themed"}};
-
-// Two 16 x 16 images: a red square and a green one on a transparent magenta border.
-HIMAGELIST TwoImages()
-{
-    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
-    skintest::Canvas strip(32, 16, RGB(255, 0, 255));
-    RECT one{2, 2, 14, 14}, two{18, 2, 30, 14};
-    strip.dc()->FillSolidRect(&one, RGB(200, 0, 0));
-    strip.dc()->FillSolidRect(&two, RGB(0, 150, 0));
-    HBITMAP copy = ::CreateCompatibleBitmap(strip.dc()->GetSafeHdc(), 32, 16);
-    HDC dc = ::CreateCompatibleDC(strip.dc()->GetSafeHdc());
-    HGDIOBJ old = ::SelectObject(dc, copy);
-    ::BitBlt(dc, 0, 0, 32, 16, strip.dc()->GetSafeHdc(), 0, 0, SRCCOPY);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ImageList_AddMasked(list, copy, RGB(255, 0, 255));
-    ::DeleteObject(copy);
-    return list;
-}
-
 // The fixture menu: every kind of item a skin draws, with a sub-menu.
-class TaskMenu : public CTkBitmapMenu {
-public:
-    explicit TaskMenu(HIMAGELIST images)
-    {
-        SetImageList(images);
-        recent.SetImageList(images);
-        recent.AppendItem(501, u"Documents");
-        recent.AppendItem(502, u"Pictures");
-        AppendItem(ID_TASK_NEW, u"&Open\tCtrl+O", 0);
-        AppendItem(ID_TASK_RUN, u"&Save\tCtrl+S");
-        AppendSeparator();
-        AppendCheckItem(ID_TASK_RESTORE, u"Show &toolbar", 1, TRUE);
-        AppendItem(ID_TASK_STOP, u"&Restore", 0, 0, MF_GRAYED);
-        AppendItem(ID_TASK_MORE, u"Verify archive", -1, TKMS_RARE | TKMS_RULEABOVE | TKMS_RULEBELOW);
-        AppendPopup(recent, u"Recent &folders");
-        AppendItem(ID_TASK_WHOLE, u"E&xit\tAlt+F4");
-        AppendExpandItem(ID_TASK_UNNAMED);
-    }
-    CTkBitmapMenu recent;
-};
+using TaskMenu = skinapp::AppMenu;
 
 class MenuPopupTest : public bartest::ToolbarTest {
 protected:
     void SetUp() override
     {
         ToolbarTest::SetUp();
-        images = TwoImages();
+        images = skintest::TwoImages();
         frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->LoadFrame(IDR_TEST_MENU));
         frame->ShowWindow(SW_SHOW);
@@ -117,9 +74,7 @@ protected:
     CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
     void Select(const Look& look)
     {
-        environment.themesActive = look.themed;
-        platform::ui::SetEnvironment(environment);
-        ASSERT_TRUE(Skinned().SelectSkin(look.name));
+        ASSERT_TRUE(skintest::SelectLook(Skinned(), environment, look));
     }
     // The whole screen in one colour, with nothing in front of where the popups open.
     void GreyScreen()
@@ -207,9 +162,9 @@ protected:
 TEST_F(MenuPopupTest, OfficePopupsAreRecordedWidenedAndKeepTheirBackgroundClassicPassesAllOn)
 {
     for (const Look& look : Looks) {
-        SCOPED_TRACE(look.file);
+        SCOPED_TRACE(look.name);
         Select(look);
-        bool office = std::string(look.file) != "classic";
+        bool office = std::string(look.name) != "classic";
         auto* xp = dynamic_cast<CTkMenuSkinXP*>(Skinned().GetCurrentSkin()->GetMenuSkin());
         TaskMenu menu(images);
         EXPECT_TRUE(menu.IsKindOf(RUNTIME_CLASS(CTkBitmapMenu)));
@@ -281,12 +236,7 @@ TEST_F(MenuPopupTest, ASubMenuGetsItsOwnRecordNewestFirst)
             RECT parent = TestDriver::ScreenRect(open.front()), child = TestDriver::ScreenRect(open.back());
             RECT area{};
             ::UnionRect(&area, &parent, &child);
-            auto shown = platform::ui::ComposeScreen();
-            platform::ui::DibSurface picture(area.right - area.left, area.bottom - area.top);
-            for (int y = 0; y < picture.Height(); ++y)
-                for (int x = 0; x < picture.Width(); ++x)
-                    picture.Row(y)[x] = shown->At(area.left + x, area.top + y) & 0xFFFFFF;
-            testsupport::ExpectSameAsReference(picture, "toolkit", "menu-popup-officexp-submenu");
+            testsupport::ExpectSameAsReference(*skintest::ScreenArea(area), "toolkit", "menu-popup-officexp-submenu");
         });
     }, nullptr, false);
     EXPECT_FALSE(seen.empty()) << "the sub-menu opened";
@@ -295,7 +245,7 @@ TEST_F(MenuPopupTest, ASubMenuGetsItsOwnRecordNewestFirst)
 TEST_F(MenuPopupTest, TheShadowDarkensAUniformGreyByColumnAndStaysTheSameOnRepaints)
 {
     for (const Look& look : {Looks[1], Looks[3]}) {
-        SCOPED_TRACE(look.file);
+        SCOPED_TRACE(look.name);
         Select(look);
         GreyScreen();
         TaskMenu menu(images);
@@ -398,7 +348,7 @@ TEST_F(MenuPopupTest, LongTextsAndPopupsTallerThanTheScreenStayInBounds)
 {
     SIZE screen = platform::ui::ScreenSize();
     for (const Look& look : Looks) {
-        SCOPED_TRACE(look.file);
+        SCOPED_TRACE(look.name);
         Select(look);
         CTkBitmapMenu menu;
         menu.SetImageList(images);
@@ -449,7 +399,7 @@ TEST_F(MenuPopupTest, PaintsAndPrintsLeaveNoGdiObjectBehind)
 {
     auto bar = MakeMenuBar();
     for (const Look& look : Looks) {
-        SCOPED_TRACE(look.file);
+        SCOPED_TRACE(look.name);
         Select(look);
         CTkMenuBarButtonWnd button;
         ASSERT_TRUE(button.Open(bar.get(), 0, CTkMenuBarButtonWnd::PopupBelow));
@@ -486,7 +436,7 @@ TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
     ::SetMenu(frame->GetSafeHwnd(), nullptr);
     auto bar = MakeMenuBar();
     for (const Look& look : Looks) {
-        SCOPED_TRACE(look.file);
+        SCOPED_TRACE(look.name);
         Select(look);
         GreyScreen();
         bar->Invalidate();
@@ -510,14 +460,9 @@ TEST_F(MenuPopupTest, APopupOpenedFromAMenuBarButtonInEachLook)
                 EndMenu();
                 auto shown = platform::ui::ComposeScreen();
                 RECT area{opener.left - 8, opener.top - 8, window.right + 8, window.bottom + 8};
-                platform::ui::DibSurface picture(area.right - area.left, area.bottom - area.top);
-                for (int y = 0; y < picture.Height(); ++y)
-                    for (int x = 0; x < picture.Width(); ++x)
-                        picture.Row(y)[x] = shown->Contains(area.left + x, area.top + y)
-                                                ? shown->At(area.left + x, area.top + y) & 0xFFFFFF
-                                                : 0;
-                testsupport::ExpectSameAsReference(picture, "toolkit", std::string("menu-popup-") + look.file + "-open");
-                if (std::string(look.file) != "classic") {
+                auto picture = skintest::ScreenArea(area);
+                testsupport::ExpectSameAsReference(*picture, "toolkit", std::string("menu-popup-") + look.name + "-open");
+                if (std::string(look.name) != "classic") {
                     // The shared edge is not the border colour: button and popup are one shape.
                     int middle = (opener.left + opener.right) / 2;
                     EXPECT_NE(Rgb(ScreenPixel(*shown, middle, window.top)), Rgb(GetSysColor(COLOR_BTNSHADOW)));
@@ -547,10 +492,10 @@ TEST_F(MenuPopupTest, TheButtonFrameIsOpenTowardsThePopupWithItsShadowBeside)
         Select(look);
         auto* xp = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
         ASSERT_NE(xp, nullptr);
-        bool is2003 = std::string(look.file) != "officexp";
+        bool is2003 = std::string(look.name) != "officexp";
         COLORREF border = is2003 ? xp->GetMenuBorderColor() : GetSysColor(COLOR_BTNSHADOW);
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << look.file << " side " << c.side);
+            SCOPED_TRACE(testing::Message() << look.name << " side " << c.side);
             bar->Invalidate();
             TestDriver::PumpUntilIdle();
             CTkMenuBarButtonWnd button;

@@ -24,6 +24,16 @@ using skintest::Canvas;
 using skintest::Rgb;
 using skintest::SkinTest;
 
+// How many pixels of the rectangle are not the white the canvas was filled with.
+int Inked(Canvas& canvas, const RECT& r)
+{
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            count += canvas.Pixel(x, y) != RGB(255, 255, 255);
+    return count;
+}
+
 TEST_F(SkinTest, MenuMetricsAndItemLayoutPerLook)
 {
     CTkSkinClassic classic;
@@ -157,22 +167,15 @@ TEST_F(SkinTest, TheAcceleratorIsTheTextAfterTheFirstTabRightAligned)
 {
     CTkSkinXP xp;
     RECT text{30, 2, 110, 18}, accelerator{120, 2, 190, 18};
-    auto inked = [](Canvas& canvas, const RECT& r) {
-        int count = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                count += canvas.Pixel(x, y) != RGB(255, 255, 255);
-        return count;
-    };
     Canvas with(200, 20, RGB(255, 255, 255)), without(200, 20, RGB(255, 255, 255));
     xp.GetMenuSkin()->DrawItemText(with.dc(), 0, u"&Open\tCtrl+O", text, accelerator);
     xp.GetMenuSkin()->DrawItemText(without.dc(), 0, u"&Open", text, accelerator);
-    EXPECT_GT(inked(with, accelerator), 0);
-    EXPECT_EQ(inked(without, accelerator), 0);
-    EXPECT_EQ(inked(with, text), inked(without, text));
+    EXPECT_GT(Inked(with, accelerator), 0);
+    EXPECT_EQ(Inked(without, accelerator), 0);
+    EXPECT_EQ(Inked(with, text), Inked(without, text));
     // Right-aligned: the accelerator's last column is near the rectangle's right, its first
     // columns empty.
-    EXPECT_EQ(inked(with, RECT{120, 2, 140, 18}), 0);
+    EXPECT_EQ(Inked(with, RECT{120, 2, 140, 18}), 0);
 }
 
 TEST_F(SkinTest, AGlyphItemIsAMarlettArrowInClassicAndItsTextInTheOfficeLooks)
@@ -180,46 +183,20 @@ TEST_F(SkinTest, AGlyphItemIsAMarlettArrowInClassicAndItsTextInTheOfficeLooks)
     CTkSkinClassic classic;
     CTkSkinXP xp;
     RECT text{30, 2, 110, 18}, accelerator{120, 2, 190, 18};
-    auto inked = [](Canvas& canvas, const RECT& r) {
-        int count = 0;
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x)
-                count += canvas.Pixel(x, y) != RGB(255, 255, 255);
-        return count;
-    };
     // Classic: one glyph in the middle of the text rectangle, the text itself not drawn.
     Canvas glyph(200, 20, RGB(255, 255, 255));
     classic.GetMenuSkin()->DrawItemGlyph(glyph.dc(), 0, u"Customize\tAlt+C", text, accelerator);
-    EXPECT_GT(inked(glyph, RECT{60, 2, 80, 18}), 0);
-    EXPECT_EQ(inked(glyph, RECT{30, 2, 55, 18}), 0);
-    EXPECT_EQ(inked(glyph, accelerator), 0);
+    EXPECT_GT(Inked(glyph, RECT{60, 2, 80, 18}), 0);
+    EXPECT_EQ(Inked(glyph, RECT{30, 2, 55, 18}), 0);
+    EXPECT_EQ(Inked(glyph, accelerator), 0);
     // Office: the item's text, exactly as a text item draws it.
     Canvas asGlyph(200, 20, RGB(255, 255, 255)), asText(200, 20, RGB(255, 255, 255));
     xp.GetMenuSkin()->DrawItemGlyph(asGlyph.dc(), 0, u"Customize\tAlt+C", text, accelerator);
     xp.GetMenuSkin()->DrawItemText(asText.dc(), 0, u"Customize\tAlt+C", text, accelerator);
-    EXPECT_GT(inked(asGlyph, text), 0);
+    EXPECT_GT(Inked(asGlyph, text), 0);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 200; ++x)
             ASSERT_EQ(asGlyph.Pixel(x, y), asText.Pixel(x, y)) << x << "," << y;
-}
-
-// Two 16 x 16 images: a red square and a green one, each on a transparent magenta border.
-HIMAGELIST TwoImages()
-{
-    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
-    Canvas strip(32, 16, RGB(255, 0, 255));
-    RECT one{2, 2, 14, 14}, two{18, 2, 30, 14};
-    strip.dc()->FillSolidRect(&one, RGB(200, 0, 0));
-    strip.dc()->FillSolidRect(&two, RGB(0, 150, 0));
-    HBITMAP copy = ::CreateCompatibleBitmap(strip.dc()->GetSafeHdc(), 32, 16);
-    HDC dc = ::CreateCompatibleDC(strip.dc()->GetSafeHdc());
-    HGDIOBJ old = ::SelectObject(dc, copy);
-    ::BitBlt(dc, 0, 0, 32, 16, strip.dc()->GetSafeHdc(), 0, 0, SRCCOPY);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ImageList_AddMasked(list, copy, RGB(255, 0, 255));
-    ::DeleteObject(copy);
-    return list;
 }
 
 TEST_F(SkinTest, MenuImagesByStateAndLook)
@@ -227,7 +204,7 @@ TEST_F(SkinTest, MenuImagesByStateAndLook)
     CTkSkinClassic classic;
     CTkSkinXP xp;
     CTkSkin2003 office2003;
-    HIMAGELIST images = TwoImages();
+    HIMAGELIST images = skintest::TwoImages();
     constexpr COLORREF White = RGB(255, 255, 255), Red = RGB(200, 0, 0), Green = RGB(0, 150, 0);
     COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW);
     struct Case {
@@ -299,7 +276,7 @@ TEST_F(SkinTest, AMenuDrawnInEachLook)
         // A popup draws its items in the menu font, Tahoma 8 here, not in the DC's default one.
         HFONT menuFont = ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma");
         HGDIOBJ oldFont = ::SelectObject(canvas.dc()->GetSafeHdc(), menuFont);
-        HIMAGELIST images = TwoImages();
+        HIMAGELIST images = skintest::TwoImages();
         int top = 0;
         for (const Row& row : rows) {
             int height = row.separator ? 8 : 22;

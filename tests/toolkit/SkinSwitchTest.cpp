@@ -3,6 +3,7 @@
 // is no set leaves every window its own Classic skin, drawn exactly as under the Classic set; and
 // painting in any look leaves no drawing object behind.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,6 +56,15 @@ std::vector<COLORREF> Picture(HWND hwnd)
     return pixels;
 }
 
+// How many pixels of two pictures of the same window differ.
+std::size_t Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
+{
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        differing += a[i] != b[i];
+    return differing;
+}
+
 void RepaintAll(HWND hwnd)
 {
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -103,6 +113,22 @@ protected:
             windows.push_back(application->progress.progress);
         return windows;
     }
+    void ExpectNothingWaitsToBePainted()
+    {
+        for (HWND hwnd : Windows())
+            EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE)) << hwnd;
+    }
+    // The toolbar, the tab control and the status bar each hold a skin of the given class.
+    void ExpectElementSkins(const std::type_info& toolbar, const std::type_info& tab, const std::type_info& statusBar)
+    {
+        CTkToolbarSkin* toolbarSkin = application->toolbar->GetToolbarSkin();
+        CTkTabSkin* tabSkin = application->tabs.GetTabSkin();
+        CTkStatusbarSkin* statusSkin = application->statusBar.GetStatusbarSkin();
+        ASSERT_TRUE(toolbarSkin && tabSkin && statusSkin);
+        EXPECT_EQ(typeid(*toolbarSkin), toolbar);
+        EXPECT_EQ(typeid(*tabSkin), tab);
+        EXPECT_EQ(typeid(*statusSkin), statusBar);
+    }
     std::unique_ptr<skinapp::SkinnedTestApplication> application;
 };
 
@@ -133,16 +159,9 @@ TEST_F(SkinSwitchTest, EachSetRedrawsTheWholeApplicationAndAnUnknownNameShowsItA
         Theme(look.themed);
         ASSERT_TRUE(Skinned().SelectSkin(look.set));
         // The switch itself lays out and redraws: nothing waits to be painted.
-        for (HWND hwnd : Windows())
-            EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE)) << hwnd;
+        ExpectNothingWaitsToBePainted();
         TestDriver::PumpUntilIdle();
-        CTkToolbarSkin* toolbarSkin = application->toolbar->GetToolbarSkin();
-        CTkTabSkin* tabSkin = application->tabs.GetTabSkin();
-        CTkStatusbarSkin* statusSkin = application->statusBar.GetStatusbarSkin();
-        ASSERT_TRUE(toolbarSkin && tabSkin && statusSkin);
-        EXPECT_EQ(typeid(*toolbarSkin), look.toolbar);
-        EXPECT_EQ(typeid(*tabSkin), look.tab);
-        EXPECT_EQ(typeid(*statusSkin), look.statusBar);
+        ASSERT_NO_FATAL_FAILURE(ExpectElementSkins(look.toolbar, look.tab, look.statusBar));
         HWND arrows = application->tabs.FindScrollArrows();
         ASSERT_NE(arrows, nullptr) << "eight tabs do not fit";
         EXPECT_TRUE(::IsWindowVisible(arrows));
@@ -155,22 +174,13 @@ TEST_F(SkinSwitchTest, EachSetRedrawsTheWholeApplicationAndAnUnknownNameShowsItA
     // No set by that name: nothing current, every window on its own Classic skin.
     EXPECT_FALSE(Skinned().SelectSkin(u"Office 2007"));
     EXPECT_EQ(Skinned().GetCurrentSkin(), nullptr);
-    CTkToolbarSkin* toolbarSkin = application->toolbar->GetToolbarSkin();
-    CTkTabSkin* tabSkin = application->tabs.GetTabSkin();
-    CTkStatusbarSkin* statusSkin = application->statusBar.GetStatusbarSkin();
-    ASSERT_TRUE(toolbarSkin && tabSkin && statusSkin);
-    EXPECT_EQ(typeid(*toolbarSkin), typeid(CTkToolbarSkinClassic));
-    EXPECT_EQ(typeid(*tabSkin), typeid(CTkTabSkinClassic));
-    EXPECT_EQ(typeid(*statusSkin), typeid(CTkStatusbarSkinClassic));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectElementSkins(typeid(CTkToolbarSkinClassic), typeid(CTkTabSkinClassic), typeid(CTkStatusbarSkinClassic)));
     RepaintAll(application->frame->m_hWnd);
-    for (HWND hwnd : Windows())
-        EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE)) << hwnd;
+    ExpectNothingWaitsToBePainted();
     std::vector<COLORREF> fallback = Picture(application->frame->m_hWnd);
     ASSERT_EQ(fallback.size(), classic.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < classic.size(); ++i)
-        differing += classic[i] != fallback[i];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(Differing(classic, fallback), 0u);
 }
 
 TEST_F(SkinSwitchTest, AnOpenPopupTakesEachSetsMenuSkinAndAnUnknownNameDrawsItAsClassic)
@@ -209,22 +219,17 @@ TEST_F(SkinSwitchTest, AnOpenPopupTakesEachSetsMenuSkinAndAnUnknownNameDrawsItAs
             EXPECT_EQ(typeid(*skin), c.skin);
             EXPECT_EQ(menu.FindPopupRecord(popup) != nullptr, c.recorded);
             EXPECT_FALSE(::GetUpdateRect(popup, nullptr, FALSE));
-            for (HWND hwnd : Windows())
-                EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE)) << hwnd;
+            ExpectNothingWaitsToBePainted();
             // The application as the screen shows it, the popup and its shadow over it.
             RECT popupRect = TestDriver::ScreenRect(popup);
             RECT area{frameRect.left, frameRect.top, std::max(frameRect.right, popupRect.right + 4),
                 std::max(frameRect.bottom, popupRect.bottom + 4)};
-            auto shown = platform::ui::ComposeScreen();
-            platform::ui::DibSurface shot(area.right - area.left, area.bottom - area.top);
-            for (int y = 0; y < shot.Height(); ++y)
-                for (int x = 0; x < shot.Width(); ++x) {
-                    bool inside = shown->Contains(area.left + x, area.top + y);
-                    shot.Row(y)[x] = inside ? shown->At(area.left + x, area.top + y) & 0xFFFFFF : 0;
-                    picture.push_back(shot.Row(y)[x]);
-                }
+            auto shot = skintest::ScreenArea(area);
+            for (int y = 0; y < shot->Height(); ++y)
+                for (int x = 0; x < shot->Width(); ++x)
+                    picture.push_back(shot->Row(y)[x]);
             if (c.name)
-                testsupport::ExpectSameAsReference(shot, "toolkit", std::string("app-") + c.name + "-popup");
+                testsupport::ExpectSameAsReference(*shot, "toolkit", std::string("app-") + c.name + "-popup");
             EndMenu();
         });
         // Over the tab control's page, clear of the mouse.
@@ -234,10 +239,7 @@ TEST_F(SkinSwitchTest, AnOpenPopupTakesEachSetsMenuSkinAndAnUnknownNameDrawsItAs
             classic = picture;
         if (!c.name) {
             ASSERT_EQ(picture.size(), classic.size());
-            std::size_t differing = 0;
-            for (std::size_t i = 0; i < classic.size(); ++i)
-                differing += classic[i] != picture[i];
-            EXPECT_EQ(differing, 0u);
+            EXPECT_EQ(Differing(classic, picture), 0u);
         }
     }
 }
@@ -283,18 +285,15 @@ protected:
 TEST_F(PlainApplicationSkinTest, WithoutASkinnedApplicationEveryWindowDrawsAsUnderTheClassicSet)
 {
     ASSERT_EQ(dynamic_cast<CTkSkinnedApp*>(app.get()), nullptr);
-    CTkToolbarSkin* toolbarSkin = application->toolbar->GetToolbarSkin();
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectElementSkins(typeid(CTkToolbarSkinClassic), typeid(CTkTabSkinClassic), typeid(CTkStatusbarSkinClassic)));
+    // The skins each window made for itself stay the ones it hands out.
     CTkTabSkin* tabSkin = application->tabs.GetTabSkin();
     CTkStatusbarSkin* statusSkin = application->statusBar.GetStatusbarSkin();
-    ASSERT_TRUE(toolbarSkin && tabSkin && statusSkin);
-    EXPECT_EQ(typeid(*toolbarSkin), typeid(CTkToolbarSkinClassic));
-    EXPECT_EQ(typeid(*tabSkin), typeid(CTkTabSkinClassic));
-    EXPECT_EQ(typeid(*statusSkin), typeid(CTkStatusbarSkinClassic));
     EXPECT_EQ(application->tabs.GetTabSkin(), tabSkin);
     EXPECT_EQ(application->statusBar.GetStatusbarSkin(), statusSkin);
     RepaintAll(application->frame->m_hWnd);
-    for (HWND hwnd : Windows())
-        EXPECT_FALSE(::GetUpdateRect(hwnd, nullptr, FALSE)) << hwnd;
+    ExpectNothingWaitsToBePainted();
     auto reference = std::filesystem::path(BRIMVALE_SOURCE_DIR) / "tests/toolkit/snapshots/app-classic-switched.png";
     ASSERT_TRUE(std::filesystem::exists(reference));
     auto taken = std::filesystem::path(BRIMVALE_SNAPSHOTS) / "app-plain-application.png";

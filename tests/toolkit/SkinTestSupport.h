@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/framework/DC.h"
+#include "platform/gdi/ImageList.h"
+#include "toolkit/Forward.h"
+
+namespace platform::ui {
+class DibSurface;
+}
 
 namespace skintest {
 
@@ -49,7 +56,29 @@ private:
 };
 
 std::string Rgb(COLORREF colour);
+// The colour a window shows at a point of its client area.
+COLORREF ScreenPixel(HWND hwnd, int x, int y);
+// The screen as the windows compose it, cut to the area; what lies off the screen is black.
+std::unique_ptr<platform::ui::DibSurface> ScreenArea(const RECT& area);
 // A window of a plain class of the tests (default window procedure), in screen coordinates.
 HWND CreatePlainWindow(DWORD style, const RECT& rect, HWND parent = nullptr);
+
+// Two 16 x 16 images: a red square and a green one, each on a transparent magenta border; the
+// caller destroys the list.
+HIMAGELIST TwoImages();
+// Appends the named tabs to a tab control; with images they take the two images in turn.
+void InsertTabs(HWND tabs, std::initializer_list<const char16_t*> names, bool withImages);
+
+// A look the skinned windows are shown in: a set's name, visual styles on or off, and the word
+// its pictures are saved under.
+struct Look {
+    LPCWSTR set;
+    bool themed;
+    const char* name;
+};
+inline constexpr Look Looks[] = {{u"Classic", false, "classic"}, {u"Office XP", false, "officexp"},
+    {u"Office 2003", false, "office2003"}, {u"Office 2003", true, "office2003-themed"}};
+// Puts the look in force: visual styles as it says, then its set; false where the set is unknown.
+bool SelectLook(CTkSkinnedApp& app, platform::ui::EnvironmentProfile& environment, const Look& look);
 
 } // namespace skintest

@@ -9,6 +9,7 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
+#include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/data/ToolbarIds.h"
 #include "toolkit/CoolToolBar.h"
 
@@ -35,29 +36,6 @@ HBITMAP MakePaneBitmap(int width, int height, COLORREF transparent)
     ::DeleteDC(dc);
     ::ReleaseDC(nullptr, screen);
     return bitmap;
-}
-
-HIMAGELIST MakeTabImages()
-{
-    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 16);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    RECT all{0, 0, 32, 16}, one{2, 2, 14, 14}, two{18, 2, 30, 14};
-    HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255)), red = ::CreateSolidBrush(RGB(200, 0, 0)),
-           green = ::CreateSolidBrush(RGB(0, 150, 0));
-    ::FillRect(dc, &all, magenta);
-    ::FillRect(dc, &one, red);
-    ::FillRect(dc, &two, green);
-    ::SelectObject(dc, old);
-    ImageList_AddMasked(images, bitmap, RGB(255, 0, 255));
-    for (HBRUSH b : {magenta, red, green})
-        ::DeleteObject(b);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
-    return images;
 }
 
 AppMenu::AppMenu(HIMAGELIST images)
@@ -92,18 +70,10 @@ SkinnedTestApplication::SkinnedTestApplication(CWinApp& app, CFrameWnd* frame, C
     InitCommonControlsEx(&init);
     HWND tabWindow = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 100, 100,
         frame->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
-    m_images = MakeTabImages();
+    m_images = skintest::TwoImages();
     ::SendMessageW(tabWindow, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_images));
-    const char16_t* names[] = {u"General", u"Sources", u"Destination", u"Schedule", u"Filters", u"Compression",
-        u"Mail", u"Reports"};
-    int index = 0;
-    for (const char16_t* name : names) {
-        TCITEMW item{};
-        item.mask = TCIF_TEXT | TCIF_IMAGE;
-        item.pszText = const_cast<LPWSTR>(name);
-        item.iImage = index % 2;
-        ::SendMessageW(tabWindow, TCM_INSERTITEMW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
-    }
+    skintest::InsertTabs(tabWindow,
+        {u"General", u"Sources", u"Destination", u"Schedule", u"Filters", u"Compression", u"Mail", u"Reports"}, true);
     ::SendMessageW(tabWindow, TCM_SETCURSEL, 1, 0);
     tabs.SubclassWindow(tabWindow);
 

@@ -39,8 +39,6 @@ private:
 // A bitmap of the given size: the left column in the transparent colour, the left half blue,
 // the right half red; the caller deletes it.
 HBITMAP MakePaneBitmap(int width, int height, COLORREF transparent);
-// Two 16-pixel images (a red and a green square on a magenta mask); the caller destroys it.
-HIMAGELIST MakeTabImages();
 
 // The application's popup menu: an image, accelerators, a check, a disabled item, a rarely used
 // item between rules, a separator, a sub-menu and the expand arrow.

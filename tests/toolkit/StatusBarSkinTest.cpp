@@ -18,6 +18,7 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
 #include "tests/toolkit/SkinTestSupport.h"
+#include "tests/toolkit/SkinnedTestApplication.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/Skin2003.h"
 #include "toolkit/SkinnedApp.h"
@@ -29,30 +30,11 @@ namespace {
 using platform::ui::TestDriver;
 using skintest::Canvas;
 using skintest::Rgb;
+using skintest::ScreenPixel;
 
-// The arrays are filled here, as the bar's own creation of panes would.
-class TestStatusBar : public SkinnedStatusBar {
-public:
-    void SetBitmap(int pane, TkPaneBitmap* record) { Slot(m_paneBitmaps, pane) = record; }
-    void SetProgress(int pane, TkPaneProgress* record) { Slot(m_paneProgress, pane) = record; }
-    void SetFont(int pane, HFONT font) { Slot(m_paneFonts, pane) = font; }
-    // Panes of the given text widths and styles, ids as given (0 for plain panes).
-    void SetPanes(const std::vector<UINT>& ids, const std::vector<int>& widths, const std::vector<UINT>& styles)
-    {
-        SetIndicators(ids.data(), static_cast<int>(ids.size()));
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            SetPaneInfo(static_cast<int>(i), ids[i], styles[i], widths[i]);
-        UpdatePanes(TRUE, TRUE);
-    }
-
-private:
-    template <class T> T& Slot(std::vector<T>& items, int pane)
-    {
-        if (items.size() <= static_cast<std::size_t>(pane))
-            items.resize(static_cast<std::size_t>(pane) + 1);
-        return items[static_cast<std::size_t>(pane)];
-    }
-};
+// The bar's per-pane records are filled as the skinned application fills them.
+using TestStatusBar = skinapp::AppStatusBar;
+using skinapp::MakePaneBitmap;
 
 struct Borders {
     int horizontal, vertical, gap;
@@ -71,23 +53,6 @@ std::vector<int> Parts(HWND bar)
     std::vector<int> edges(static_cast<std::size_t>(count));
     ::SendMessageW(bar, SB_GETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
     return edges;
-}
-
-// A bitmap of the given size: the left column in the transparent colour, the left half blue,
-// the right half red.
-HBITMAP MakeBitmap(int width, int height, COLORREF transparent)
-{
-    HDC screen = ::GetDC(nullptr);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HDC dc = ::CreateCompatibleDC(screen);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            ::SetPixel(dc, x, y, x == 0 ? transparent : (x < width / 2 ? RGB(0, 0, 255) : RGB(255, 0, 0)));
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, screen);
-    return bitmap;
 }
 
 class StatusBarSkinTest : public bartest::ToolbarTest {
@@ -261,7 +226,7 @@ TEST_F(StatusBarSkinTest, PaneBitmapsArePlacedByTheirCodeAndKeepTheBackgroundWhe
         int width, height;
     } sizes[] = {{"small", 10, 6}, {"oversized", 2 * paneWidth, paneHeight + 8}};
     for (const Size& size : sizes) {
-        HBITMAP bitmap = MakeBitmap(size.width, size.height, Green);
+        HBITMAP bitmap = MakePaneBitmap(size.width, size.height, Green);
         for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 9}) {
             SCOPED_TRACE(testing::Message() << size.name << " code " << code);
             TkPaneBitmap record{bitmap, size.width, size.height, code, Green};
@@ -315,8 +280,8 @@ TEST_F(StatusBarSkinTest, DrawingAPaneBitmapFreesWhatItMakesForEveryCodeAndSize)
 {
     MakeBar(400);
     bar->SetPanes({0, 0}, {60, 100}, {TKSBPS_STRETCH, 0});
-    HBITMAP small = MakeBitmap(10, 6, RGB(0, 255, 0));
-    HBITMAP large = MakeBitmap(300, 40, RGB(0, 255, 0));
+    HBITMAP small = MakePaneBitmap(10, 6, RGB(0, 255, 0));
+    HBITMAP large = MakePaneBitmap(300, 40, RGB(0, 255, 0));
     struct Size {
         const char* name;
         HBITMAP bitmap;
@@ -338,16 +303,7 @@ TEST_F(StatusBarSkinTest, DrawingAPaneBitmapFreesWhatItMakesForEveryCodeAndSize)
     ::DeleteObject(large);
 }
 
-// Paints the bar through WM_PRINTCLIENT-free means: the bar's own paint into the screen, read back.
-COLORREF ScreenPixel(HWND hwnd, int x, int y)
-{
-    HDC dc = ::GetDC(hwnd);
-    COLORREF c = ::GetPixel(dc, x, y) & 0xFFFFFF;
-    ::ReleaseDC(hwnd, dc);
-    return c;
-}
-
-// The bar as it shows, into a snapshot.
+// The bar as it shows, into a snapshot: its own paint on the screen, read back.
 void Shot(HWND hwnd, const std::string& name)
 {
     RECT client;
@@ -443,7 +399,7 @@ TEST_F(StatusBarSkinTest, TheOfficeGripsShowOnlyInASizeableUnmaximisedFrame)
 TEST_F(StatusBarSkinTest, EachLookShowsStretchingProgressBitmapAndIndicatorPanes)
 {
     MakeBar(460);
-    HBITMAP bitmap = MakeBitmap(14, 10, RGB(0, 255, 0));
+    HBITMAP bitmap = MakePaneBitmap(14, 10, RGB(0, 255, 0));
     TkPaneBitmap record{bitmap, 14, 10, 3, RGB(0, 255, 0)};
     TkPaneProgress progress;
     progress.showPercent = TRUE;
@@ -458,21 +414,9 @@ TEST_F(StatusBarSkinTest, EachLookShowsStretchingProgressBitmapAndIndicatorPanes
     bar->SetPaneText(4, u"NUM");
     ASSERT_TRUE(progress.created);
     ::SendMessageW(progress.progress, PBM_SETPOS, 42, 0);
-    struct Look {
-        LPCWSTR set;
-        bool themed;
-        const char* name;
-    } looks[] = {
-        {u"Classic", false, "classic"},
-        {u"Office XP", false, "officexp"},
-        {u"Office 2003", false, "office2003"},
-        {u"Office 2003", true, "office2003-themed"},
-    };
-    for (const Look& look : looks) {
+    for (const skintest::Look& look : skintest::Looks) {
         SCOPED_TRACE(look.name);
-        environment.themesActive = look.themed;
-        platform::ui::SetEnvironment(environment);
-        ASSERT_TRUE(Skinned().SelectSkin(look.set));
+        ASSERT_TRUE(skintest::SelectLook(Skinned(), environment, look));
         Repaint(bar->m_hWnd);
         Shot(bar->m_hWnd, std::string("statusbar-") + look.name + "-panes");
     }
@@ -484,7 +428,7 @@ TEST_F(StatusBarSkinTest, EachLookShowsBitmapPanesOfEveryAlignment)
 {
     MakeBar(460);
     // Narrower than its panes and taller than them: placed, squeezed or cut by its code.
-    HBITMAP bitmap = MakeBitmap(20, 24, RGB(0, 255, 0));
+    HBITMAP bitmap = MakePaneBitmap(20, 24, RGB(0, 255, 0));
     std::vector<TkPaneBitmap> records;
     for (int code = 1; code <= 7; ++code)
         records.push_back(TkPaneBitmap{bitmap, 20, 24, code, RGB(0, 255, 0)});
@@ -493,21 +437,9 @@ TEST_F(StatusBarSkinTest, EachLookShowsBitmapPanesOfEveryAlignment)
     bar->SetPanes({0, 0, 0, 0, 0, 0, 0, 0, 0}, {60, 30, 30, 30, 30, 30, 30, 30, 12},
         {TKSBPS_STRETCH, 0, 0, 0, 0, 0, 0, 0, 0});
     bar->SetPaneText(0, u"Codes 1 to 7");
-    struct Look {
-        LPCWSTR set;
-        bool themed;
-        const char* name;
-    } looks[] = {
-        {u"Classic", false, "classic"},
-        {u"Office XP", false, "officexp"},
-        {u"Office 2003", false, "office2003"},
-        {u"Office 2003", true, "office2003-themed"},
-    };
-    for (const Look& look : looks) {
+    for (const skintest::Look& look : skintest::Looks) {
         SCOPED_TRACE(look.name);
-        environment.themesActive = look.themed;
-        platform::ui::SetEnvironment(environment);
-        ASSERT_TRUE(Skinned().SelectSkin(look.set));
+        ASSERT_TRUE(skintest::SelectLook(Skinned(), environment, look));
         Repaint(bar->m_hWnd);
         // Every pane shows the bitmap's blue half somewhere inside it.
         for (int pane = 1; pane <= 7; ++pane) {
@@ -571,7 +503,7 @@ TEST_F(StatusBarSkinTest, HundredsOfPanesWithOversizedBitmapsAndOddAlignmentCode
     std::vector<int> widths(300, 5);
     styles[0] = TKSBPS_STRETCH;
     ids[299] = ID_INDICATOR_SCRL;
-    HBITMAP bitmap = MakeBitmap(40, 40, RGB(0, 255, 0));
+    HBITMAP bitmap = MakePaneBitmap(40, 40, RGB(0, 255, 0));
     TkPaneBitmap records[3] = {{bitmap, 40, 40, 1, 0}, {bitmap, 40, 40, 99, 0}, {bitmap, 40, 40, -4, 0}};
     for (int i = 0; i < 3; ++i)
         bar->SetBitmap(i * 100 + 1, &records[i]);
@@ -587,7 +519,7 @@ TEST_F(StatusBarSkinTest, HundredsOfPanesWithOversizedBitmapsAndOddAlignmentCode
 
 TEST_F(StatusBarSkinTest, OddPaneWidthsRecordsAndBarHeightsPaintInEveryLookAndLeakNothing)
 {
-    HBITMAP bitmap = MakeBitmap(30, 30, RGB(0, 255, 0));
+    HBITMAP bitmap = MakePaneBitmap(30, 30, RGB(0, 255, 0));
     TkPaneBitmap record{bitmap, 30, 30, 4, RGB(0, 255, 0)};
     TkPaneBitmap flat{bitmap, 30, 0, 6, RGB(0, 255, 0)};
     TkPaneProgress progress;
@@ -644,7 +576,7 @@ TEST_F(StatusBarSkinTest, OddPaneWidthsRecordsAndBarHeightsPaintInEveryLookAndLe
 TEST_F(StatusBarSkinTest, RepeatedPaintsUnderEverySkinLeaveNoGdiObjectBehind)
 {
     MakeBar(400);
-    HBITMAP bitmap = MakeBitmap(12, 8, RGB(0, 255, 0));
+    HBITMAP bitmap = MakePaneBitmap(12, 8, RGB(0, 255, 0));
     TkPaneBitmap record{bitmap, 12, 8, 3, RGB(0, 255, 0)};
     TkPaneProgress progress;
     progress.showPercent = TRUE;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 
 #include "platform/controls/Controls.h"
 #include "platform/controls/TabControlCodes.h"
@@ -35,13 +36,19 @@ namespace {
 using platform::ui::TestDriver;
 using skintest::Canvas;
 using skintest::Rgb;
+using skintest::ScreenPixel;
 
-COLORREF ScreenPixel(HWND hwnd, int x, int y)
+// The halves of the scroll arrows' window the flat arrows are drawn in, the left one first; the
+// second starts where the first still runs.
+std::pair<RECT, RECT> ArrowHalves(HWND arrows)
 {
-    HDC dc = ::GetDC(hwnd);
-    COLORREF c = ::GetPixel(dc, x, y) & 0xFFFFFF;
-    ::ReleaseDC(hwnd, dc);
-    return c;
+    RECT area;
+    ::GetClientRect(arrows, &area);
+    area.top += 2;
+    area.right -= 2;
+    int half = (area.right - area.left - 4) / 2;
+    return {RECT{area.left + 2, area.top, area.left + 2 + half, area.bottom},
+        RECT{half, area.top, 2 * half - 1, area.bottom}};
 }
 
 void Repaint(HWND hwnd)
@@ -69,11 +76,7 @@ protected:
     CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
     void TearDown() override
     {
-        tab.reset();
-        if (images)
-            ImageList_Destroy(images);
-        if (parent)
-            ::DestroyWindow(parent);
+        DropTabs();
         ToolbarTest::TearDown();
     }
     // A tab control of the given style and width on a plain parent, skinned, with the tabs named.
@@ -86,36 +89,31 @@ protected:
             width, 100, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(77)), nullptr, nullptr);
         ASSERT_NE(hwnd, nullptr);
         if (withImages) {
-            images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2);
-            HDC screen = ::GetDC(nullptr);
-            HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 32, 16);
-            HDC dc = ::CreateCompatibleDC(screen);
-            HGDIOBJ old = ::SelectObject(dc, bitmap);
-            RECT all{0, 0, 32, 16}, one{2, 2, 14, 14}, two{18, 2, 30, 14};
-            HBRUSH magenta = ::CreateSolidBrush(RGB(255, 0, 255)), red = ::CreateSolidBrush(RGB(200, 0, 0)),
-                   green = ::CreateSolidBrush(RGB(0, 150, 0));
-            ::FillRect(dc, &all, magenta);
-            ::FillRect(dc, &one, red);
-            ::FillRect(dc, &two, green);
-            ::SelectObject(dc, old);
-            ImageList_AddMasked(images, bitmap, RGB(255, 0, 255));
-            for (HBRUSH b : {magenta, red, green})
-                ::DeleteObject(b);
-            ::DeleteObject(bitmap);
-            ::DeleteDC(dc);
-            ::ReleaseDC(nullptr, screen);
+            images = skintest::TwoImages();
             ::SendMessageW(hwnd, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
         }
-        int index = 0;
-        for (const char16_t* name : names) {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT | TCIF_IMAGE;
-            item.pszText = const_cast<LPWSTR>(name);
-            item.iImage = withImages ? index % 2 : -1;
-            ::SendMessageW(hwnd, TCM_INSERTITEMW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
-        }
+        skintest::InsertTabs(hwnd, names, withImages);
         tab = std::make_unique<CTkSkinnedTabCtrl>();
         ASSERT_TRUE(tab->SubclassWindow(hwnd));
+    }
+    // The tab control made last, its parent and its images gone, so a case can make its own.
+    void DropTabs()
+    {
+        tab.reset();
+        if (parent)
+            ::DestroyWindow(parent);
+        parent = nullptr;
+        if (images)
+            ImageList_Destroy(images);
+        images = nullptr;
+    }
+    // A tab control never skinned, beside the skinned one, with the tabs named.
+    HWND MakePlainTabs(DWORD style, int top, int width, std::initializer_list<const char16_t*> names)
+    {
+        HWND plain = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | style, 10, top, width, 100,
+            parent, nullptr, nullptr, nullptr);
+        skintest::InsertTabs(plain, names, false);
+        return plain;
     }
     RECT ItemRect(int index)
     {
@@ -219,15 +217,10 @@ TEST_F(TabSkinTest, ScrolledTabsAreCutAtTheArrowsAndTheArrowsShowWhereTheyCanGo)
 
     auto* skin = dynamic_cast<CTkSkinXP*>(Skinned().GetCurrentSkin());
     COLORREF filled = skin->GetInactiveTabTextColor();
-    RECT client;
-    ::GetClientRect(arrows, &client);
-    RECT area = client;
-    area.top += 2;
-    area.right -= 2;
-    int half = (area.right - area.left - 4) / 2;
-    int cy = (area.top + area.bottom) / 2;
-    int leftCentre = (area.left + 2 + area.left + 2 + half) / 2;
-    int rightCentre = (half + 2 * half - 1) / 2;
+    auto [left, right] = ArrowHalves(arrows);
+    int cy = (left.top + left.bottom) / 2;
+    int leftCentre = (left.left + left.right) / 2;
+    int rightCentre = (right.left + right.right) / 2;
     // At position 0 the left arrow is hollow, the right one filled.
     EXPECT_NE(Rgb(ScreenPixel(arrows, leftCentre + 1, cy)), Rgb(filled));
     EXPECT_EQ(Rgb(ScreenPixel(arrows, rightCentre - 1, cy)), Rgb(filled));
@@ -271,11 +264,7 @@ TEST_F(TabSkinTest, BottomTabsAndThe2003GradientsInEachLook)
         ASSERT_TRUE(Skinned().SelectSkin(look.set));
         Repaint(parent);
         Shot(tab->m_hWnd, look.name);
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
-        ImageList_Destroy(images);
-        images = nullptr;
+        DropTabs();
     }
 }
 
@@ -352,11 +341,7 @@ TEST_F(TabSkinTest, ScrolledTabsShowTheirArrowsInEachLook)
         EXPECT_FALSE(::GetUpdateRect(arrows, nullptr, FALSE));
         EXPECT_FALSE(::GetUpdateRect(tab->m_hWnd, nullptr, FALSE));
         Shot(tab->m_hWnd, look.name);
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
-        ImageList_Destroy(images);
-        images = nullptr;
+        DropTabs();
     }
 }
 
@@ -376,14 +361,7 @@ TEST_F(TabSkinTest, ArrowsLeftByAnOfficeSkinPaintThemselvesAgainUnderClassic)
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
         MakeTabs(0, 220, {names[0], names[1], names[2], names[3], names[4], names[5]});
         // A control never skinned, beside it, shows how the arrows paint themselves.
-        HWND plain = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE, 10, 130, 220, 100, parent, nullptr,
-            nullptr, nullptr);
-        for (int i = 0; i < 6; ++i) {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = const_cast<LPWSTR>(names[i]);
-            ::SendMessageW(plain, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        }
+        HWND plain = MakePlainTabs(0, 130, 220, {names[0], names[1], names[2], names[3], names[4], names[5]});
         ASSERT_TRUE(Skinned().SelectSkin(c.from));
         Repaint(parent);
         HWND arrows = tab->FindScrollArrows();
@@ -402,9 +380,7 @@ TEST_F(TabSkinTest, ArrowsLeftByAnOfficeSkinPaintThemselvesAgainUnderClassic)
             for (int x = 0; x < client.right; ++x)
                 differing += ScreenPixel(arrows, x, y) != ScreenPixel(plainArrows, x, y);
         EXPECT_EQ(differing, 0);
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
+        DropTabs();
     }
 }
 
@@ -440,14 +416,8 @@ TEST_F(TabSkinTest, TheArrowUnderTheMouseGetsARaisedFrameOrASunkenOneWhileTheBut
         int position = c.position < 0 ? high : c.position;
         ::SendMessageW(tab->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(arrows));
         ASSERT_EQ(static_cast<short>(LOWORD(::SendMessageW(arrows, UDM_GETPOS, 0, 0))), position);
-        RECT client;
-        ::GetClientRect(arrows, &client);
-        RECT area = client;
-        area.top += 2;
-        area.right -= 2;
-        int half = (area.right - area.left - 4) / 2;
-        RECT halves[] = {{}, {area.left + 2, area.top, area.left + 2 + half, area.bottom},
-            {half, area.top, 2 * half - 1, area.bottom}};
+        auto [first, second] = ArrowHalves(arrows);
+        RECT halves[] = {{}, first, second};
         // The button goes down away from the arrows, so they do not scroll.
         POINT away = TestDriver::ScreenPoint(parent, POINT{5, 200});
         if (c.buttonDown)
@@ -478,9 +448,7 @@ TEST_F(TabSkinTest, TheArrowUnderTheMouseGetsARaisedFrameOrASunkenOneWhileTheBut
         if (c.buttonDown)
             TestDriver::Release(WM_LBUTTONDOWN, over);
         TestDriver::PumpUntilIdle();
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
+        DropTabs();
     }
 }
 
@@ -530,9 +498,7 @@ TEST_F(TabSkinTest, ATabRectangleGrowsOnEverySideButTheOneTheTabsTake)
         tab->GetTabSkin()->AdjustTabRect(unchanged, 2, tab.get());
         RECT original{50, 50, 60, 60};
         EXPECT_TRUE(::EqualRect(&unchanged, &original));
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
+        DropTabs();
     }
 }
 
@@ -561,14 +527,7 @@ TEST_F(TabSkinTest, TheClassicSkinWritesVerticalTextsAgainOnlyUnderVisualStyles)
         MakeTabs(c.style, 200, {u"General", u"Schedule"});
         ASSERT_EQ(IsXpThemeActive() != 0, c.themed && c.minor == 1 && c.commonControls >= 6);
         // What the control draws alone, against what the skinned control shows.
-        HWND plain = ::CreateWindowExW(0, WC_TABCONTROLW, u"", WS_CHILD | WS_VISIBLE | c.style, 10, 120, 200, 100,
-            parent, nullptr, nullptr, nullptr);
-        for (int i = 0; i < 2; ++i) {
-            TCITEMW item{};
-            item.mask = TCIF_TEXT;
-            item.pszText = const_cast<LPWSTR>(i ? u"Schedule" : u"General");
-            ::SendMessageW(plain, TCM_INSERTITEMW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-        }
+        HWND plain = MakePlainTabs(c.style, 120, 200, {u"General", u"Schedule"});
         Repaint(parent);
         RECT client;
         tab->GetClientRect(&client);
@@ -585,9 +544,7 @@ TEST_F(TabSkinTest, TheClassicSkinWritesVerticalTextsAgainOnlyUnderVisualStyles)
         EXPECT_EQ(differing > 0, c.repaired) << differing << " pixels differ";
         if (c.repaired)
             Shot(tab->m_hWnd, "tabs-classic-themed-vertical");
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
+        DropTabs();
     }
 }
 
@@ -628,9 +585,7 @@ TEST_F(TabSkinTest, TheCurrentFlatTabOpensIntoThePageAndTheOthersCloseAlongIt)
         // strip's own line goes on past the last tab.
         EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, other.left + 5, line)), Rgb(shadow));
         EXPECT_EQ(Rgb(ScreenPixel(tab->m_hWnd, client.right - 4, line)), Rgb(stripLine));
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
+        DropTabs();
     }
 }
 
@@ -747,11 +702,7 @@ TEST_F(TabSkinTest, OddTabsAndControlSizesPaintInEveryLookAndLeakNothing)
                 EXPECT_FALSE(::GetUpdateRect(arrows, nullptr, FALSE));
             }
         }
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
-        ImageList_Destroy(images);
-        images = nullptr;
+        DropTabs();
     }
 }
 
@@ -815,11 +766,7 @@ TEST_F(TabSkinTest, AViewContainerIsFramedRoundItsPageAndEveryPaintPathFreesWhat
         if (c.hotArrow)
             TestDriver::Release(WM_LBUTTONDOWN, away);
         TestDriver::PumpUntilIdle();
-        tab.reset();
-        ::DestroyWindow(parent);
-        parent = nullptr;
-        ImageList_Destroy(images);
-        images = nullptr;
+        DropTabs();
     }
 }
 
