@@ -80,6 +80,9 @@ struct TkShortcutNotify {
     LPARAM param;
 };
 
+// Sends `code` from the bar or a list window `from` to its parent; 0 where it has none.
+LRESULT TkSendShortcutNotify(HWND from, UINT code, TkShortcutGroup group, int item, LPARAM param);
+
 // The bar's context menu being built (33006): the list adds its items to `menu`.
 struct TkShortcutMenuRequest {
     HMENU menu;
