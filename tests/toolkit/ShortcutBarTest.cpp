@@ -25,6 +25,7 @@
 #include "platform/user/Threads.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
+#include "tests/toolkit/ShortcutTestSupport.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/DragRecords.h"
@@ -35,6 +36,7 @@
 namespace {
 
 using platform::ui::TestDriver;
+using shortcuttest::AddIcon;
 
 // Notes the bar's notifications (code and group) and vetoes the codes it is told to.
 class BarParent : public CWnd {
@@ -108,16 +110,6 @@ protected:
         headerImages.DeleteImageList();
         platform::ui::SetFakeSleep(false);
         ToolbarTest::TearDown();
-    }
-    static void AddIcon(HIMAGELIST list, int size, COLORREF colour)
-    {
-        skintest::Canvas canvas(size, size, RGB(255, 0, 255));
-        HBRUSH brush = ::CreateSolidBrush(colour);
-        HGDIOBJ old = ::SelectObject(canvas.dc()->m_hDC, brush);
-        ::Ellipse(canvas.dc()->m_hDC, 1, 1, size - 1, size - 1);
-        ::SelectObject(canvas.dc()->m_hDC, old);
-        ::DeleteObject(brush);
-        ImageList_AddMasked(list, canvas.Bitmap(), RGB(255, 0, 255));
     }
     void Select(const char16_t* skin)
     {
