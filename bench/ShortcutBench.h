@@ -3,11 +3,8 @@
 // shortcut, and the hot-tracking and drag-over steps they time over a list.
 
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "platform/base/GlobalMemory.h"
 #include "platform/controls/Controls.h"
 #include "platform/framework/OleDataObject.h"
 #include "platform/framework/OleDataSource.h"
@@ -20,11 +17,16 @@
 
 namespace shortcutbench {
 
-inline void Report(const char* bench, const char* what, double seconds, long runs, double goalMs)
-{
-    double ms = seconds / static_cast<double>(runs) * 1e3;
-    std::printf("%s : %s, %.4f ms (goal %.1f ms, ratio %.3f)\n", bench, what, ms, goalMs, ms / goalMs);
-}
+// Prints a timed step's figure on the benchmark's own line.
+struct Reporter {
+    const char* bench;
+
+    void operator()(const char* what, double seconds, long runs, double goalMs) const
+    {
+        double ms = seconds / static_cast<double>(runs) * 1e3;
+        std::printf("%s : %s, %.4f ms (goal %.1f ms, ratio %.3f)\n", bench, what, ms, goalMs, ms / goalMs);
+    }
+};
 
 // Four blank 32-pixel icons; the caller destroys the list.
 inline HIMAGELIST MakeImages()
@@ -62,11 +64,7 @@ public:
     {
         TkShortcutDragItem item;
         item.text = u"Dragged";
-        std::vector<BYTE> block = TkWriteShortcutDragData(item);
-        HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
-        std::memcpy(::GlobalLock(global), block.data(), block.size());
-        ::GlobalUnlock(global);
-        source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+        TkOfferShortcutDragData(*source, item);
         data.Attach(source->GetDataObject(), FALSE);
     }
     ~DraggedShortcut()

@@ -16,18 +16,10 @@
 #include "platform/user/WindowDC.h"
 #include "toolkit/ShortcutBar.h"
 
-namespace {
-
-void Report(const char* what, double seconds, long runs, double goalMs)
-{
-    shortcutbench::Report("shortcutbar", what, seconds, runs, goalMs);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     long rounds = argc > 1 ? std::atol(argv[1]) : 20;
+    const shortcutbench::Reporter Report{"shortcutbar"};
     long steps = rounds * 50;
     benchsupport::WorkFolder scratch("brimvale-bench-shortcutbar");
     benchsupport::UseWindowFolders(scratch.Path());

@@ -13,18 +13,10 @@
 #include "platform/user/WindowDC.h"
 #include "toolkit/SHBListCtrl.h"
 
-namespace {
-
-void Report(const char* what, double seconds, long runs, double goalMs)
-{
-    shortcutbench::Report("shortcutlist", what, seconds, runs, goalMs);
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     long rounds = argc > 1 ? std::atol(argv[1]) : 50;
+    const shortcutbench::Reporter Report{"shortcutlist"};
     long steps = rounds * 20;
     benchsupport::WorkFolder scratch("brimvale-bench-shortcutlist");
     benchsupport::UseWindowFolders(scratch.Path());

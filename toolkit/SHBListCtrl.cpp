@@ -693,6 +693,13 @@ HGLOBAL GlobalCopy(const void* bytes, std::size_t size)
 
 } // namespace
 
+void TkOfferShortcutDragData(COleDataSource& source, const TkShortcutDragItem& item)
+{
+    std::vector<BYTE> block = TkWriteShortcutDragData(item);
+    if (HGLOBAL global = GlobalCopy(block.data(), block.size()))
+        source.CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+}
+
 void CTkSHBListCtrl::BeginDragItem(int item)
 {
     if (item < 0 || item >= GetItemCount())
@@ -717,10 +724,8 @@ void CTkSHBListCtrl::BeginDragItem(int item)
     Notify(TKSBN_GETDRAGDATA, item, reinterpret_cast<LPARAM>(&extra));
     if (extra.length && extra.data)
         drag.extra.assign(extra.data, extra.data + extra.length);
-    std::vector<BYTE> block = TkWriteShortcutDragData(drag);
     auto* source = new COleDataSource;
-    if (HGLOBAL global = GlobalCopy(block.data(), block.size()))
-        source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+    TkOfferShortcutDragData(*source, drag);
     LPCWSTR text = drag.text;
     if (HGLOBAL global = GlobalCopy(text, (static_cast<std::size_t>(drag.text.GetLength()) + 1) * sizeof(WCHAR)))
         source->CacheGlobalData(CF_UNICODETEXT, global);

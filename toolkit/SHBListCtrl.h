@@ -19,11 +19,15 @@ class CTkShortcutBar;
 class CDC;
 class COleDataSource;
 struct TkDropTargetRecord;
+struct TkShortcutDragItem;
 
 using TkShortcutGroup = UINT_PTR;
 
 // The registered clipboard format of a dragged shortcut-bar item.
 UINT TkShortcutItemFormat();
+
+// Puts the item's block on `source` in that format, as a drag of the item offers it.
+void TkOfferShortcutDragData(COleDataSource& source, const TkShortcutDragItem& item);
 
 // The list's (and the bar's) style flags.
 constexpr DWORD TKSB_NODRAG = 0x0001;

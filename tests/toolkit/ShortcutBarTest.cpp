@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/MessageMap.h"
-#include "platform/base/GlobalMemory.h"
 #include "platform/framework/OleDataObject.h"
 #include "platform/framework/OleDataSource.h"
 #include "platform/gdi/DeviceContext.h"
@@ -1010,12 +1008,8 @@ struct OfferedItem {
     {
         TkShortcutDragItem item;
         item.text = u"Dropped";
-        std::vector<BYTE> block = TkWriteShortcutDragData(item);
         source = new COleDataSource;
-        HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
-        std::memcpy(::GlobalLock(global), block.data(), block.size());
-        ::GlobalUnlock(global);
-        source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+        TkOfferShortcutDragData(*source, item);
         data.Attach(source->GetDataObject(), FALSE);
     }
     ~OfferedItem()

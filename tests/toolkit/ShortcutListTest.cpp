@@ -501,11 +501,7 @@ protected:
         if (withItem) {
             TkShortcutDragItem item;
             item.text = u"Dragged";
-            std::vector<BYTE> block = TkWriteShortcutDragData(item);
-            HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
-            std::memcpy(::GlobalLock(global), block.data(), block.size());
-            ::GlobalUnlock(global);
-            source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+            TkOfferShortcutDragData(*source, item);
         }
         HGLOBAL text = ::GlobalAlloc(GMEM_MOVEABLE, 4);
         std::memcpy(::GlobalLock(text), u"x", 4);
