@@ -3,48 +3,23 @@
 // drag-over step of an item (goal 1 ms).
 // Usage: bench_shortcutlist [rounds] (default 50; the steps run 20 times as often).
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <unistd.h>
 
 #include "bench/BenchSupport.h"
-#include "platform/base/GlobalMemory.h"
-#include "platform/controls/Controls.h"
-#include "platform/framework/OleDataObject.h"
-#include "platform/framework/OleDataSource.h"
+#include "bench/ShortcutBench.h"
 #include "platform/framework/Wnd.h"
-#include "platform/gdi/ImageList.h"
-#include "platform/user/Input.h"
 #include "platform/user/Paint.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
-#include "toolkit/DragRecords.h"
-#include "toolkit/SHBDragData.h"
 #include "toolkit/SHBListCtrl.h"
-
-namespace {
-
-void Report(const char* what, double seconds, long runs, double goalMs)
-{
-    double ms = seconds / static_cast<double>(runs) * 1e3;
-    std::printf("shortcutlist : %s, %.4f ms (goal %.1f ms, ratio %.3f)\n", what, ms, goalMs, ms / goalMs);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     long rounds = argc > 1 ? std::atol(argv[1]) : 50;
+    const shortcutbench::Reporter Report{"shortcutlist"};
     long steps = rounds * 20;
-    auto scratch = std::filesystem::temp_directory_path() / ("brimvale-bench-shortcutlist-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch / "runtime");
-    setenv("BRIMVALE_PREFIX", (scratch / "prefix").c_str(), 1);
-    setenv("BRIMVALE_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
+    benchsupport::WorkFolder scratch("brimvale-bench-shortcutlist");
+    benchsupport::UseWindowFolders(scratch.Path());
     platform::ui::InstallDrawing();
 
     CWnd parent;
@@ -55,13 +30,8 @@ int main(int argc, char** argv)
     }
     CTkSHBListCtrl list;
     list.Create(WS_CHILD | WS_VISIBLE | LVS_ICON | LVS_SHOWSELALWAYS, CRect(0, 0, 200, 600), &parent, 5);
-    HIMAGELIST images = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 4, 4);
-    ImageList_SetImageCount(images, 4);
-    list.SetImageList(images, LVSIL_NORMAL);
-    for (int i = 0; i < 1000; ++i) {
-        std::u16string text = u"Shortcut number " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
-        list.InsertItem(i, text.c_str(), i % 4);
-    }
+    HIMAGELIST images = shortcutbench::MakeImages();
+    shortcutbench::FillList(list, images, 1000);
 
     Report("layout of 1,000 items", benchsupport::TimeOf([&] {
         for (long i = 0; i < rounds; ++i)
@@ -73,41 +43,20 @@ int main(int argc, char** argv)
             ::RedrawWindow(list.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }), rounds, 5.0);
     Report("hot-tracking step", benchsupport::TimeOf([&] {
-        for (long i = 0; i < steps; ++i) {
-            // The list reads the cursor itself, as it does on its timer.
-            POINT at{100, 20 + static_cast<LONG>((i * 7) % 560)};
-            ::ClientToScreen(list.m_hWnd, &at);
-            ::SetCursorPos(at.x, at.y);
-            list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 20 + (i * 7) % 560));
-        }
+        for (long i = 0; i < steps; ++i)
+            shortcutbench::HotTrackStep(list, i);
     }), steps, 0.5);
 
-    TkShortcutDragItem item;
-    item.text = u"Dragged";
-    std::vector<BYTE> block = TkWriteShortcutDragData(item);
-    auto* source = new COleDataSource;
-    HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
-    std::memcpy(::GlobalLock(global), block.data(), block.size());
-    ::GlobalUnlock(global);
-    source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
-    COleDataObject data;
-    data.Attach(source->GetDataObject(), FALSE);
-    Report("drag-over step", benchsupport::TimeOf([&] {
-        for (long i = 0; i < steps; ++i) {
-            TkDropTargetRecord record{};
-            record.window = &list;
-            record.dataObject = &data;
-            record.x = 100;
-            record.y = 20 + static_cast<LONG>((i * 7) % 560);
-            list.SendMessage(WM_TK_DRAGOVER, 0, reinterpret_cast<LPARAM>(&record));
-        }
-    }), steps, 1.0);
-    data.Release();
-    source->InternalRelease();
+    {
+        shortcutbench::DraggedShortcut dragged;
+        Report("drag-over step", benchsupport::TimeOf([&] {
+            for (long i = 0; i < steps; ++i)
+                dragged.DragOverStep(list, i);
+        }), steps, 1.0);
+    }
 
     list.DestroyWindow();
     parent.DestroyWindow();
     ImageList_Destroy(images);
-    std::filesystem::remove_all(scratch);
     return 0;
 }

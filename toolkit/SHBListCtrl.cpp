@@ -11,6 +11,7 @@
 #include "platform/framework/WindowDCs.h"
 #include "platform/gdi/Blits.h"
 #include "platform/gdi/DeviceContext.h"
+#include "toolkit/SHBItemBitmap.h"
 #include "platform/gdi/DrawText.h"
 #include "platform/gdi/Icons.h"
 #include "platform/gdi/Lines.h"
@@ -149,19 +150,24 @@ bool CTkSHBListCtrl::ValidImage(int image) const
     return images && image >= 0 && image < ImageList_GetImageCount(images);
 }
 
-LRESULT CTkSHBListCtrl::Notify(UINT code, int item, LPARAM param) const
+LRESULT TkSendShortcutNotify(HWND from, UINT code, TkShortcutGroup group, int item, LPARAM param)
 {
-    HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    HWND parent = from ? ::GetParent(from) : nullptr;
     if (!parent)
         return 0;
     TkShortcutNotify notify{};
-    notify.hdr.hwndFrom = m_hWnd;
-    notify.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
+    notify.hdr.hwndFrom = from;
+    notify.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(from));
     notify.hdr.code = code;
-    notify.group = m_group;
+    notify.group = group;
     notify.item = item;
     notify.param = param;
     return ::SendMessageW(parent, WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
+}
+
+LRESULT CTkSHBListCtrl::Notify(UINT code, int item, LPARAM param) const
+{
+    return TkSendShortcutNotify(m_hWnd, code, m_group, item, param);
 }
 
 CRect CTkSHBListCtrl::ItemArea() const
@@ -687,6 +693,13 @@ HGLOBAL GlobalCopy(const void* bytes, std::size_t size)
 
 } // namespace
 
+void TkOfferShortcutDragData(COleDataSource& source, const TkShortcutDragItem& item)
+{
+    std::vector<BYTE> block = TkWriteShortcutDragData(item);
+    if (HGLOBAL global = GlobalCopy(block.data(), block.size()))
+        source.CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+}
+
 void CTkSHBListCtrl::BeginDragItem(int item)
 {
     if (item < 0 || item >= GetItemCount())
@@ -711,10 +724,8 @@ void CTkSHBListCtrl::BeginDragItem(int item)
     Notify(TKSBN_GETDRAGDATA, item, reinterpret_cast<LPARAM>(&extra));
     if (extra.length && extra.data)
         drag.extra.assign(extra.data, extra.data + extra.length);
-    std::vector<BYTE> block = TkWriteShortcutDragData(drag);
     auto* source = new COleDataSource;
-    if (HGLOBAL global = GlobalCopy(block.data(), block.size()))
-        source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+    TkOfferShortcutDragData(*source, drag);
     LPCWSTR text = drag.text;
     if (HGLOBAL global = GlobalCopy(text, (static_cast<std::size_t>(drag.text.GetLength()) + 1) * sizeof(WCHAR)))
         source->CacheGlobalData(CF_UNICODETEXT, global);
@@ -776,35 +787,22 @@ HIMAGELIST CTkSHBListCtrl::MakeItemImage(int item)
     if (!list)
         return nullptr;
     HDC screen = ::GetDC(m_hWnd);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, row.Width(), row.Height());
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CTkSHBItemBitmap picture(screen, row.Width(), row.Height());
+    DRAWITEMSTRUCT draw = picture.DrawStruct(ODT_LISTVIEW, m_hWnd, static_cast<UINT>(item));
     // The background colour shows through, so only the icon and the caption follow the mouse.
     const COLORREF background = GetListBackgroundColor();
     HBRUSH brush = ::CreateSolidBrush(background);
-    RECT all{0, 0, row.Width(), row.Height()};
-    ::FillRect(memory, &all, brush);
+    ::FillRect(picture.Dc(), &draw.rcItem, brush);
     ::DeleteObject(brush);
-    DRAWITEMSTRUCT draw{};
-    draw.CtlType = ODT_LISTVIEW;
-    draw.CtlID = static_cast<UINT>(GetDlgCtrlID());
-    draw.itemID = static_cast<UINT>(item);
-    draw.itemAction = ODA_DRAWENTIRE;
-    draw.itemState = ODS_DEFAULT;
-    draw.hwndItem = m_hWnd;
-    draw.hDC = memory;
-    draw.rcItem = all;
     const int hot = m_hotItem;
     m_hotItem = -1; // no hot frame in the picture
     m_makingDragImage = true;
     DrawItem(&draw);
     m_makingDragImage = false;
     m_hotItem = hot;
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
+    HBITMAP bitmap = picture.Release();
     ::ReleaseDC(m_hWnd, screen);
     ImageList_AddMasked(list, bitmap, background);
-    ::DeleteObject(bitmap);
     return list;
 }
 
@@ -1075,24 +1073,11 @@ void CTkSHBListCtrl::Paint(CDC* dc)
         CRect visible;
         if (!visible.IntersectRect(&row, &client) || row.IsRectEmpty())
             continue;
-        HDC memory = ::CreateCompatibleDC(dc->m_hDC);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(dc->m_hDC, row.Width(), row.Height());
-        HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, row.Width(), row.Height(), dc->m_hDC, row.left, row.top, SRCCOPY);
-        DRAWITEMSTRUCT draw{};
-        draw.CtlType = ODT_LISTVIEW;
-        draw.CtlID = static_cast<UINT>(GetDlgCtrlID());
-        draw.itemID = static_cast<UINT>(i);
-        draw.itemAction = ODA_DRAWENTIRE;
-        draw.itemState = ODS_DEFAULT;
-        draw.hwndItem = m_hWnd;
-        draw.hDC = memory;
-        draw.rcItem = {0, 0, row.Width(), row.Height()};
+        CTkSHBItemBitmap picture(dc->m_hDC, row.Width(), row.Height());
+        ::BitBlt(picture.Dc(), 0, 0, row.Width(), row.Height(), dc->m_hDC, row.left, row.top, SRCCOPY);
+        DRAWITEMSTRUCT draw = picture.DrawStruct(ODT_LISTVIEW, m_hWnd, static_cast<UINT>(i));
         DrawItem(&draw);
-        ::BitBlt(dc->m_hDC, row.left, row.top, row.Width(), row.Height(), memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, oldBitmap);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
+        ::BitBlt(dc->m_hDC, row.left, row.top, row.Width(), row.Height(), picture.Dc(), 0, 0, SRCCOPY);
     }
     DrawScrollButtons(dc);
     DrawInsertMark(dc);

@@ -19,11 +19,15 @@ class CTkShortcutBar;
 class CDC;
 class COleDataSource;
 struct TkDropTargetRecord;
+struct TkShortcutDragItem;
 
 using TkShortcutGroup = UINT_PTR;
 
 // The registered clipboard format of a dragged shortcut-bar item.
 UINT TkShortcutItemFormat();
+
+// Puts the item's block on `source` in that format, as a drag of the item offers it.
+void TkOfferShortcutDragData(COleDataSource& source, const TkShortcutDragItem& item);
 
 // The list's (and the bar's) style flags.
 constexpr DWORD TKSB_NODRAG = 0x0001;
@@ -79,6 +83,9 @@ struct TkShortcutNotify {
     int item; // -1 none
     LPARAM param;
 };
+
+// Sends `code` from the bar or a list window `from` to its parent; 0 where it has none.
+LRESULT TkSendShortcutNotify(HWND from, UINT code, TkShortcutGroup group, int item, LPARAM param);
 
 // The bar's context menu being built (33006): the list adds its items to `menu`.
 struct TkShortcutMenuRequest {

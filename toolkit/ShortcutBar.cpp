@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/base/EnvironmentProfile.h"
 #include "platform/gdi/GdiObjects.h"
@@ -46,6 +47,16 @@ int CompareText(LPCWSTR a, int aLength, LPCWSTR b, int bLength)
 int CompareByText(const _tagSHB_GROUPINFO& a, const _tagSHB_GROUPINFO& b, LPARAM)
 {
     return CompareText(a.text, a.text ? a.textLength : 0, b.text, b.text ? b.textLength : 0);
+}
+
+// A group or descriptor record that sets the one field its mask names.
+template <typename Record, typename Value>
+Record OneField(UINT mask, Value Record::*field, std::type_identity_t<Value> value)
+{
+    Record record{};
+    record.mask = mask;
+    record.*field = value;
+    return record;
 }
 
 } // namespace
@@ -124,17 +135,7 @@ CTkSHBDropTarget* CTkShortcutBar::GetDropTarget()
 
 LRESULT CTkShortcutBar::Notify(UINT code, TkShortcutGroup group, int item, LPARAM param) const
 {
-    HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
-    if (!parent)
-        return 0;
-    TkShortcutNotify notify{};
-    notify.hdr.hwndFrom = m_hWnd;
-    notify.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
-    notify.hdr.code = code;
-    notify.group = group;
-    notify.item = item;
-    notify.param = param;
-    return ::SendMessageW(parent, WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
+    return TkSendShortcutNotify(m_hWnd, code, group, item, param);
 }
 
 CTkShortcutBar::Group* CTkShortcutBar::Find(TkShortcutGroup group)
@@ -446,59 +447,46 @@ BOOL CTkShortcutBar::SetGroupText(TkShortcutGroup group, LPCWSTR text)
 
 BOOL CTkShortcutBar::SetGroupOrder(TkShortcutGroup group, int order)
 {
-    _tagSHB_GROUPINFO info{};
-    info.mask = TKSBG_ORDER;
-    info.order = order;
+    const auto info = OneField(TKSBG_ORDER, &_tagSHB_GROUPINFO::order, order);
     return SetGroupInfo(group, &info);
 }
 
 BOOL CTkShortcutBar::SetGroupImage(TkShortcutGroup group, int image)
 {
-    _tagSHB_GROUPINFO info{};
-    info.mask = TKSBG_IMAGE;
-    info.image = image;
+    const auto info = OneField(TKSBG_IMAGE, &_tagSHB_GROUPINFO::image, image);
     return SetGroupInfo(group, &info);
+}
+
+BOOL CTkShortcutBar::SetGroupInfoOrAll(TkShortcutGroup group, const _tagSHB_GROUPINFO& info)
+{
+    if (group)
+        return SetGroupInfo(group, &info);
+    BOOL all = TRUE;
+    for (TkShortcutGroup each : InOrder())
+        all = SetGroupInfo(each, &info) && all;
+    return all;
 }
 
 BOOL CTkShortcutBar::SetGroupView(TkShortcutGroup group, int view)
 {
-    _tagSHB_GROUPINFO info{};
-    info.mask = TKSBG_VIEW;
-    info.view = view;
-    if (group)
-        return SetGroupInfo(group, &info);
-    BOOL all = TRUE;
-    for (TkShortcutGroup each : InOrder())
-        all = SetGroupInfo(each, &info) && all;
-    return all;
+    return SetGroupInfoOrAll(group, OneField(TKSBG_VIEW, &_tagSHB_GROUPINFO::view, view));
 }
 
 BOOL CTkShortcutBar::SetGroupDescriptor(TkShortcutGroup group, const _tagSHB_DESCRIPTOR* descriptor)
 {
-    _tagSHB_GROUPINFO info{};
-    info.mask = TKSBG_DESCRIPTOR;
-    info.descriptor = const_cast<_tagSHB_DESCRIPTOR*>(descriptor);
-    if (group)
-        return SetGroupInfo(group, &info);
-    BOOL all = TRUE;
-    for (TkShortcutGroup each : InOrder())
-        all = SetGroupInfo(each, &info) && all;
-    return all;
+    return SetGroupInfoOrAll(group, OneField(TKSBG_DESCRIPTOR, &_tagSHB_GROUPINFO::descriptor,
+                                        const_cast<_tagSHB_DESCRIPTOR*>(descriptor)));
 }
 
 BOOL CTkShortcutBar::SetGroupBkColor(TkShortcutGroup group, COLORREF colour)
 {
-    _tagSHB_DESCRIPTOR descriptor{};
-    descriptor.mask = TKSBD_BKCOLOR;
-    descriptor.backgroundColor = colour;
+    const auto descriptor = OneField(TKSBD_BKCOLOR, &_tagSHB_DESCRIPTOR::backgroundColor, colour);
     return SetGroupDescriptor(group, &descriptor);
 }
 
 BOOL CTkShortcutBar::SetGroupTextColor(TkShortcutGroup group, COLORREF colour)
 {
-    _tagSHB_DESCRIPTOR descriptor{};
-    descriptor.mask = TKSBD_TEXTCOLOR;
-    descriptor.textColor = colour;
+    const auto descriptor = OneField(TKSBD_TEXTCOLOR, &_tagSHB_DESCRIPTOR::textColor, colour);
     return SetGroupDescriptor(group, &descriptor);
 }
 
@@ -566,16 +554,31 @@ const _tagSHB_DESCRIPTOR* DescriptorWith(const _tagSHB_GROUPINFO& info, UINT bit
                                                                                                 : nullptr;
 }
 
+// The field of the group's descriptor where it is set, else what `byDefault` answers;
+// `missing` for a group that does not exist.
+template <typename Value, typename Default>
+Value DescribedOr(const _tagSHB_GROUPINFO* info, UINT bit, Value _tagSHB_DESCRIPTOR::*field,
+    std::type_identity_t<Value> missing, Default byDefault)
+{
+    if (!info)
+        return missing;
+    if (const _tagSHB_DESCRIPTOR* descriptor = DescriptorWith(*info, bit))
+        return descriptor->*field;
+    return byDefault();
+}
+
 } // namespace
+
+const _tagSHB_GROUPINFO* CTkShortcutBar::InfoOf(TkShortcutGroup handle) const
+{
+    const Group* group = Find(handle);
+    return group ? &group->info : nullptr;
+}
 
 COLORREF CTkShortcutBar::GetGroupBkColor(TkShortcutGroup handle) const
 {
-    const Group* group = Find(handle);
-    if (!group)
-        return CLR_INVALID;
-    if (auto* descriptor = DescriptorWith(group->info, TKSBD_BKCOLOR))
-        return descriptor->backgroundColor;
-    return const_cast<CTkShortcutBar*>(this)->GetShortcutBarSkin()->GetBackgroundColor();
+    return DescribedOr(InfoOf(handle), TKSBD_BKCOLOR, &_tagSHB_DESCRIPTOR::backgroundColor, CLR_INVALID,
+        [this] { return const_cast<CTkShortcutBar*>(this)->GetShortcutBarSkin()->GetBackgroundColor(); });
 }
 
 BOOL CTkShortcutBar::HasGroupBkColor(TkShortcutGroup handle) const
@@ -586,55 +589,36 @@ BOOL CTkShortcutBar::HasGroupBkColor(TkShortcutGroup handle) const
 
 COLORREF CTkShortcutBar::GetGroupTextColor(TkShortcutGroup handle) const
 {
-    const Group* group = Find(handle);
-    if (!group)
-        return CLR_INVALID;
-    if (auto* descriptor = DescriptorWith(group->info, TKSBD_TEXTCOLOR))
-        return descriptor->textColor;
-    return const_cast<CTkShortcutBar*>(this)->GetShortcutBarSkin()->GetTextColor();
+    return DescribedOr(InfoOf(handle), TKSBD_TEXTCOLOR, &_tagSHB_DESCRIPTOR::textColor, CLR_INVALID,
+        [this] { return const_cast<CTkShortcutBar*>(this)->GetShortcutBarSkin()->GetTextColor(); });
 }
 
 COLORREF CTkShortcutBar::GetGroupHeaderBkColor(TkShortcutGroup handle) const
 {
-    const Group* group = Find(handle);
-    if (!group)
-        return CLR_INVALID;
-    if (auto* descriptor = DescriptorWith(group->info, TKSBD_HEADERBKCOLOR))
-        return descriptor->headerBackgroundColor;
-    return ::GetSysColor(COLOR_BTNFACE);
+    return DescribedOr(InfoOf(handle), TKSBD_HEADERBKCOLOR, &_tagSHB_DESCRIPTOR::headerBackgroundColor,
+        CLR_INVALID, [] { return ::GetSysColor(COLOR_BTNFACE); });
 }
 
 COLORREF CTkShortcutBar::GetGroupHeaderTextColor(TkShortcutGroup handle) const
 {
-    const Group* group = Find(handle);
-    if (!group)
-        return CLR_INVALID;
-    if (auto* descriptor = DescriptorWith(group->info, TKSBD_HEADERTEXTCOLOR))
-        return descriptor->headerTextColor;
-    return ::GetSysColor(COLOR_BTNTEXT);
+    return DescribedOr(InfoOf(handle), TKSBD_HEADERTEXTCOLOR, &_tagSHB_DESCRIPTOR::headerTextColor, CLR_INVALID,
+        [] { return ::GetSysColor(COLOR_BTNTEXT); });
 }
 
 UINT CTkShortcutBar::GetGroupHeaderFormat(TkShortcutGroup handle) const
 {
-    const Group* group = Find(handle);
-    if (!group)
-        return static_cast<UINT>(-1);
-    if (auto* descriptor = DescriptorWith(group->info, TKSBD_HEADERFORMAT))
-        return descriptor->headerTextFormat;
-    return 0x8025;
+    return DescribedOr(InfoOf(handle), TKSBD_HEADERFORMAT, &_tagSHB_DESCRIPTOR::headerTextFormat,
+        static_cast<UINT>(-1), [] { return 0x8025u; });
 }
 
 int CTkShortcutBar::GetGroupHeaderHeight(TkShortcutGroup handle) const
 {
-    const Group* group = Find(handle);
-    if (!group)
-        return -1;
-    if (auto* descriptor = DescriptorWith(group->info, TKSBD_HEADERHEIGHT))
-        return descriptor->headerHeight;
-    return const_cast<CTkShortcutBar*>(this)->GetShortcutBarSkin()->GetSkinType() ==
-                   CTkShortcutBarSkin::SkinType2003
-               ? 32
-               : 18;
+    return DescribedOr(InfoOf(handle), TKSBD_HEADERHEIGHT, &_tagSHB_DESCRIPTOR::headerHeight, -1, [this] {
+        return const_cast<CTkShortcutBar*>(this)->GetShortcutBarSkin()->GetSkinType() ==
+                       CTkShortcutBarSkin::SkinType2003
+                   ? 32
+                   : 18;
+    });
 }
 
 HFONT CTkShortcutBar::GetGroupItemFont(TkShortcutGroup handle) const

@@ -239,6 +239,10 @@ private:
     };
     Group* Find(TkShortcutGroup group);
     const Group* Find(TkShortcutGroup group) const;
+    const _tagSHB_GROUPINFO* InfoOf(TkShortcutGroup group) const;
+    // A null group sets every group.
+    BOOL SetGroupInfoOrAll(TkShortcutGroup group, const _tagSHB_GROUPINFO& info);
+    void SetHotGroup(TkShortcutGroup group);
     std::vector<TkShortcutGroup> InOrder() const;
     void Initialise();
     void CopyInto(Group& group, const _tagSHB_GROUPINFO& info, UINT mask);

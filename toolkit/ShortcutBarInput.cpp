@@ -18,6 +18,7 @@
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowDC.h"
+#include "toolkit/SHBItemBitmap.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowTree.h"
 #include "toolkit/DragRecords.h"
@@ -112,17 +113,23 @@ void CTkShortcutBar::OnLButtonDown(CPoint point)
     }
 }
 
+// Flat headers show which one is hot, so both the old and the new one are drawn again.
+void CTkShortcutBar::SetHotGroup(TkShortcutGroup under)
+{
+    if (under == HotGroup)
+        return;
+    const TkShortcutGroup old = HotGroup;
+    HotGroup = under;
+    if (BarStyle & TKSB_FLATHEADERS) {
+        InvalidateHeader(old);
+        InvalidateHeader(under);
+    }
+}
+
 void CTkShortcutBar::OnMouseMove(CPoint point)
 {
     const TkShortcutGroup under = HeaderAt(point);
-    if (under != HotGroup) {
-        const TkShortcutGroup old = HotGroup;
-        HotGroup = under;
-        if (BarStyle & TKSB_FLATHEADERS) {
-            InvalidateHeader(old);
-            InvalidateHeader(under);
-        }
-    }
+    SetHotGroup(under);
     if (PressedGroup && !LeftButtonDown() && !DraggedGroup) {
         InvalidateHeader(PressedGroup);
         PressedGroup = 0;
@@ -259,15 +266,7 @@ void CTkShortcutBar::OnTimer(UINT_PTR id)
     } else if (id == TrackTimerId) {
         POINT cursor{};
         ::GetCursorPos(&cursor);
-        const TkShortcutGroup under = ::WindowFromPoint(cursor) == m_hWnd ? HeaderAt(CursorIn(m_hWnd)) : 0;
-        if (under != HotGroup) {
-            const TkShortcutGroup old = HotGroup;
-            HotGroup = under;
-            if (BarStyle & TKSB_FLATHEADERS) {
-                InvalidateHeader(old);
-                InvalidateHeader(under);
-            }
-        }
+        SetHotGroup(::WindowFromPoint(cursor) == m_hWnd ? HeaderAt(CursorIn(m_hWnd)) : 0);
     }
 }
 
@@ -281,27 +280,16 @@ BOOL CTkShortcutBar::CreateGroupDragImage(TkShortcutGroup handle)
     if (!HeaderDragImage.Create(header.Width(), header.Height(), ILC_COLOR32 | ILC_MASK, 1, 0))
         return FALSE;
     HDC screen = ::GetDC(m_hWnd);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, header.Width(), header.Height());
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    CTkSHBItemBitmap picture(screen, header.Width(), header.Height());
     MakingDragImage = true;
-    DRAWITEMSTRUCT draw{};
-    draw.CtlID = static_cast<UINT>(GetDlgCtrlID());
-    draw.itemID = static_cast<UINT>(group->info.order);
-    draw.itemData = static_cast<ULONG_PTR>(handle);
-    draw.itemAction = ODA_DRAWENTIRE;
-    draw.itemState = ODS_DEFAULT;
-    draw.hwndItem = m_hWnd;
-    draw.hDC = memory;
-    draw.rcItem = {0, 0, header.Width(), header.Height()};
+    DRAWITEMSTRUCT draw =
+        picture.DrawStruct(0, m_hWnd, static_cast<UINT>(group->info.order), static_cast<ULONG_PTR>(handle));
     if (CTkShortcutBarSkin* skin = GetShortcutBarSkin())
         skin->DrawGroupHeader(&draw, this);
     MakingDragImage = false;
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
+    HBITMAP bitmap = picture.Release();
     ::ReleaseDC(m_hWnd, screen);
     ImageList_Add(HeaderDragImage.m_hImageList, bitmap, nullptr);
-    ::DeleteObject(bitmap);
     return TRUE;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/user/Threads.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowGeometry.h"
+#include "toolkit/SHBItemBitmap.h"
 #include "toolkit/ShortcutBar.h"
 
 namespace {
@@ -209,25 +210,12 @@ void CTkShortcutBar::PaintHeaders(CDC* dc)
         CRect visible;
         if (header.IsRectEmpty() || !visible.IntersectRect(&header, &client))
             continue;
-        HDC memory = ::CreateCompatibleDC(dc->m_hDC);
-        HBITMAP bitmap = ::CreateCompatibleBitmap(dc->m_hDC, header.Width(), header.Height());
-        HGDIOBJ oldBitmap = ::SelectObject(memory, bitmap);
-        DRAWITEMSTRUCT draw{};
-        draw.CtlType = 0;
-        draw.CtlID = static_cast<UINT>(GetDlgCtrlID());
+        CTkSHBItemBitmap picture(dc->m_hDC, header.Width(), header.Height());
         // The skins know groups by their place; the handle travels as the item data.
-        draw.itemID = static_cast<UINT>(group.info.order);
-        draw.itemData = static_cast<ULONG_PTR>(handle);
-        draw.itemAction = ODA_DRAWENTIRE;
-        draw.itemState = ODS_DEFAULT;
-        draw.hwndItem = m_hWnd;
-        draw.hDC = memory;
-        draw.rcItem = {0, 0, header.Width(), header.Height()};
+        DRAWITEMSTRUCT draw =
+            picture.DrawStruct(0, m_hWnd, static_cast<UINT>(group.info.order), static_cast<ULONG_PTR>(handle));
         DrawGroupHeader(&draw);
-        ::BitBlt(dc->m_hDC, header.left, header.top, header.Width(), header.Height(), memory, 0, 0, SRCCOPY);
-        ::SelectObject(memory, oldBitmap);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
+        ::BitBlt(dc->m_hDC, header.left, header.top, header.Width(), header.Height(), picture.Dc(), 0, 0, SRCCOPY);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "platform/display/TestDriver.h"
 #include "platform/framework/CmdUI.h"
 #include "platform/framework/MessageMap.h"
-#include "platform/base/GlobalMemory.h"
 #include "platform/framework/OleDataObject.h"
 #include "platform/framework/OleDataSource.h"
 #include "platform/gdi/DeviceContext.h"
@@ -25,6 +23,7 @@
 #include "platform/user/Threads.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
+#include "tests/toolkit/ShortcutTestSupport.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/DragRecords.h"
@@ -35,6 +34,7 @@
 namespace {
 
 using platform::ui::TestDriver;
+using shortcuttest::AddIcon;
 
 // Notes the bar's notifications (code and group) and vetoes the codes it is told to.
 class BarParent : public CWnd {
@@ -108,16 +108,6 @@ protected:
         headerImages.DeleteImageList();
         platform::ui::SetFakeSleep(false);
         ToolbarTest::TearDown();
-    }
-    static void AddIcon(HIMAGELIST list, int size, COLORREF colour)
-    {
-        skintest::Canvas canvas(size, size, RGB(255, 0, 255));
-        HBRUSH brush = ::CreateSolidBrush(colour);
-        HGDIOBJ old = ::SelectObject(canvas.dc()->m_hDC, brush);
-        ::Ellipse(canvas.dc()->m_hDC, 1, 1, size - 1, size - 1);
-        ::SelectObject(canvas.dc()->m_hDC, old);
-        ::DeleteObject(brush);
-        ImageList_AddMasked(list, canvas.Bitmap(), RGB(255, 0, 255));
     }
     void Select(const char16_t* skin)
     {
@@ -1018,12 +1008,8 @@ struct OfferedItem {
     {
         TkShortcutDragItem item;
         item.text = u"Dropped";
-        std::vector<BYTE> block = TkWriteShortcutDragData(item);
         source = new COleDataSource;
-        HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
-        std::memcpy(::GlobalLock(global), block.data(), block.size());
-        ::GlobalUnlock(global);
-        source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+        TkOfferShortcutDragData(*source, item);
         data.Attach(source->GetDataObject(), FALSE);
     }
     ~OfferedItem()

@@ -23,6 +23,7 @@
 #include "platform/user/Menus.h"
 #include "platform/user/Timers.h"
 #include "platform/user/User.h"
+#include "tests/toolkit/ShortcutTestSupport.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/SHBDragData.h"
@@ -31,6 +32,7 @@
 namespace {
 
 using platform::ui::TestDriver;
+using shortcuttest::AddIcon;
 using skintest::SkinTest;
 
 // Notes every notification of the list and vetoes the codes it is told to.
@@ -83,17 +85,6 @@ protected:
             AddIcon(big, 32, i ? RGB(200, 60, 40) : RGB(250, 200, 40));
             AddIcon(small, 16, i ? RGB(200, 60, 40) : RGB(250, 200, 40));
         }
-    }
-    // A disc of a colour on a magenta square that shows through.
-    static void AddIcon(HIMAGELIST list, int size, COLORREF colour)
-    {
-        skintest::Canvas canvas(size, size, RGB(255, 0, 255));
-        HBRUSH brush = ::CreateSolidBrush(colour);
-        HGDIOBJ old = ::SelectObject(canvas.dc()->m_hDC, brush);
-        ::Ellipse(canvas.dc()->m_hDC, 1, 1, size - 1, size - 1);
-        ::SelectObject(canvas.dc()->m_hDC, old);
-        ::DeleteObject(brush);
-        ImageList_AddMasked(list, canvas.Bitmap(), RGB(255, 0, 255));
     }
     void TearDown() override
     {
@@ -510,11 +501,7 @@ protected:
         if (withItem) {
             TkShortcutDragItem item;
             item.text = u"Dragged";
-            std::vector<BYTE> block = TkWriteShortcutDragData(item);
-            HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, block.size());
-            std::memcpy(::GlobalLock(global), block.data(), block.size());
-            ::GlobalUnlock(global);
-            source->CacheGlobalData(static_cast<CLIPFORMAT>(TkShortcutItemFormat()), global);
+            TkOfferShortcutDragData(*source, item);
         }
         HGLOBAL text = ::GlobalAlloc(GMEM_MOVEABLE, 4);
         std::memcpy(::GlobalLock(text), u"x", 4);
