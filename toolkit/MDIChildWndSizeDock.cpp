@@ -27,6 +27,17 @@ constexpr DockSide DockSides[] = {
 
 } // namespace
 
+void TkTrackContextMenu(HMENU menu, CWnd* owner, LPARAM at)
+{
+    const int x = static_cast<short>(LOWORD(at));
+    const int y = static_cast<short>(HIWORD(at));
+    UINT command =
+        static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner->m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (command)
+        owner->SendMessage(WM_COMMAND, command, 0);
+}
+
 CTkMDIChildWndSizeDock::CTkMDIChildWndSizeDock()
 {
     ViewBar.Child = this;
@@ -242,12 +253,7 @@ LRESULT CTkMDIChildWndSizeDock::WindowProc(UINT message, WPARAM wParam, LPARAM l
     case WM_CONTEXTMENU: {
         HMENU menu = ::CreatePopupMenu();
         AppendDockItem(menu, FALSE);
-        UINT command = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                          static_cast<short>(LOWORD(lParam)),
-                                                          static_cast<short>(HIWORD(lParam)), 0, m_hWnd, nullptr));
-        ::DestroyMenu(menu);
-        if (command)
-            SendMessage(WM_COMMAND, command, 0);
+        TkTrackContextMenu(menu, this, lParam);
         return 0;
     }
     case WM_INITMENUPOPUP:

@@ -7,6 +7,10 @@
 
 class CTkMDIFrameWndSizeDock;
 
+// Opens a context menu (the dock item's and the bar's) for owner at the screen point of a
+// WM_CONTEXTMENU's lParam, destroys it and sends owner the command chosen.
+void TkTrackContextMenu(HMENU menu, CWnd* owner, LPARAM at);
+
 class CTkMDIChildWndSizeDock : public CMDIChildWnd {
     DECLARE_DYNCREATE(CTkMDIChildWndSizeDock)
 
