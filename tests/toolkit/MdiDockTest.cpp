@@ -153,19 +153,13 @@ protected:
     // A size bar of the test's own, docked on the left or floated.
     CTkSizeControlBar* MakeSizeBar(DWORD flags = 0, const char16_t* title = u"Pane")
     {
-        auto bar = std::make_unique<CTkSizeControlBar>(flags);
         UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
-        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 160, 120)))
+        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, CSize(160, 120));
+        if (!bar)
             return nullptr;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get(), AFX_IDW_DOCKBAR_LEFT);
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
         TestDriver::PumpUntilIdle();
-        CTkSizeControlBar* raw = bar.get();
-        if (flags & TKSCB_DELETE_ON_CLOSE)
-            bar.release();
-        else
-            sizeBars.push_back(std::move(bar));
-        return raw;
+        return bar;
     }
 
     CTkMDIFrameWndSizeDock* frame = nullptr;
