@@ -214,6 +214,15 @@ BOOL CTkMDIChildWndSizeDock::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMD
     return CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL CTkMDIChildWndSizeDock::DocumentAllowsClose(CDocument* document)
+{
+    if (CloseAnswered) {
+        CloseAnswered = FALSE;
+        return TRUE;
+    }
+    return CMDIChildWnd::DocumentAllowsClose(document);
+}
+
 LRESULT CTkMDIChildWndSizeDock::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

@@ -41,8 +41,12 @@ public:
     // The sides the view may dock on (CBRS_ALIGN_*).
     DWORD AllowedDockSides = 0xF000;
     BOOL Destroying = FALSE;
+    // The document has already answered for the next close (its floating frame asked): that
+    // close does not ask again.
+    BOOL CloseAnswered = FALSE;
 
 protected:
+    BOOL DocumentAllowsClose(CDocument* document) override;
     // The system menu gets the dock item (a window without a view of its own has none).
     BOOL OffersDockItem = TRUE;
     BOOL Dock(DWORD side, BOOL placeBelow);

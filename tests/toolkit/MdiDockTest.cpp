@@ -575,6 +575,42 @@ TEST_F(MdiDockTest, ClosingEitherSideClosesTheOtherAndARefusedSaveKeepsBoth)
     EXPECT_TRUE(App().docTemplate->GetDocuments().empty());
 }
 
+// The floating frame asks the document before the bar goes back; the document window's own close,
+// which follows, must not put the same question a second time, whatever the first answer was.
+TEST_F(MdiDockTest, ClosingAFloatingViewBarsFrameAsksToSaveOnce)
+{
+    struct Case {
+        int answer; // to "Save changes to ...?"
+        bool documentCloses;
+    } cases[] = {{IDYES, true}, {IDNO, true}, {IDCANCEL, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CTkMDIChildWndSizeDock* child = NewDocument();
+        ASSERT_TRUE(child && child->SetDocked(TRUE, CBRS_ALIGN_RIGHT));
+        CDocument* document = child->GetActiveDocument();
+        document->SetModifiedFlag(TRUE);
+        const CString prompt = u"Save changes to " + document->GetTitle() + u"?";
+        HWND childHwnd = child->m_hWnd;
+        frame->FloatControlBar(&child->ViewBar, CPoint(300, 240));
+        TestDriver::PumpUntilIdle();
+        const size_t asked = TestDriver::MessageBoxes().size();
+        TestDriver::QueueMessageBoxAnswer(c.answer);
+        child->ViewBar.GetParentFrame()->SendMessage(WM_CLOSE);
+        TestDriver::PumpUntilIdle();
+        const auto boxes = TestDriver::MessageBoxes();
+        ASSERT_EQ(boxes.size(), asked + 1) << "the user is asked once";
+        EXPECT_EQ(boxes.back().text, std::u16string(prompt.GetString()));
+        EXPECT_EQ(!::IsWindow(childHwnd), c.documentCloses);
+        if (!c.documentCloses) {
+            EXPECT_FALSE(child->CloseAnswered) << "a kept window asks at its next close";
+            document->SetModifiedFlag(FALSE);
+            child->SendMessage(WM_CLOSE);
+            TestDriver::PumpUntilIdle();
+        }
+    }
+    EXPECT_TRUE(App().docTemplate->GetDocuments().empty());
+}
+
 TEST_F(MdiDockTest, ARefusedSaveDoesNotBlockTheNextCloseOfTheFrame)
 {
     CTkMDIChildWndSizeDock* left = NewDocument();
