@@ -232,4 +232,13 @@ inline void UsePrefix(const std::filesystem::path& folder)
     setenv("BRIMVALE_PREFIX", folder.c_str(), 1);
 }
 
+// A window benchmark's prefix and its runtime folder (where the windows' processes find each
+// other), both inside the work folder, so nothing of the user's is touched.
+inline void UseWindowFolders(const std::filesystem::path& folder)
+{
+    UsePrefix(folder / "prefix");
+    std::filesystem::create_directories(folder / "runtime");
+    setenv("BRIMVALE_RUNTIME_DIR", (folder / "runtime").c_str(), 1);
+}
+
 } // namespace benchsupport
