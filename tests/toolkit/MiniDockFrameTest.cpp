@@ -74,12 +74,19 @@ protected:
         return dynamic_cast<CTkSizableMiniDockFrameWnd*>(bar ? bar->GetParentFrame() : nullptr);
     }
 
-    // A size bar floated at (200, 200) in the toolkit's frame, whose system menu is trimmed
-    // already; null when either is missing.
+    // A size bar of the test's floated in the toolkit's frame, and that frame; null when either
+    // is missing.
+    CTkSizableMiniDockFrameWnd* FloatInFrame(CTkSizeControlBar*& bar, CPoint at = CPoint(420, 200),
+                                             CSize size = CSize(220, 140))
+    {
+        bar = FloatSizeBar(0, at, size);
+        return FrameOf(bar);
+    }
+
+    // The same at (200, 200), the frame's system menu trimmed already.
     CTkSizableMiniDockFrameWnd* FloatInTrimmedFrame(CTkSizeControlBar*& bar)
     {
-        bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
-        CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+        CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar, CPoint(200, 200), CSize(220, 120));
         if (mini)
             mini->TrimSystemMenu();
         return mini;
@@ -166,9 +173,8 @@ TEST_F(MiniDockFrameTest, AFrameWithoutABarYetDecidesNothingAndOtherBarsMoveOrSi
 
 TEST_F(MiniDockFrameTest, ResizingTheFrameKeepsTheBarsFloatingSize)
 {
-    CTkSizeControlBar* bar = FloatSizeBar();
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar);
     ASSERT_NE(mini, nullptr);
     bar->SetBarStyle(bar->GetBarStyle() & ~CBRS_BORDER_ANY);
     mini->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
@@ -220,9 +226,8 @@ TEST_F(MiniDockFrameTest, ClosingHidesOnceOrDeletesAHeapBarWithItsFrame)
 
 TEST_F(MiniDockFrameTest, TheCloseBoxAnswersPerLookAndAnEmptySystemMenuHasNone)
 {
-    CTkSizeControlBar* bar = FloatSizeBar();
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar);
     ASSERT_NE(mini, nullptr);
     struct Case {
         LPCWSTR look;
@@ -366,9 +371,8 @@ namespace {
 
 TEST_F(MiniDockFrameTest, ACaptionPressStartsTheBarsOwnDragWhenTheMainWindowSaysSo)
 {
-    CTkSizeControlBar* bar = FloatSizeBar();
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar);
     ASSERT_NE(mini, nullptr);
     CRect window;
     mini->GetWindowRect(&window);
@@ -445,9 +449,8 @@ TEST_F(MiniDockFrameTest, TheFlatCloseBoxIsHotThenPressedWhileHeldAndPlainAfterA
 
 TEST_F(MiniDockFrameTest, TheSystemMenuBoxOpensTheTrimmedMenuAtTheClientOriginInEachLook)
 {
-    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar, CPoint(200, 200), CSize(220, 120));
     ASSERT_NE(mini, nullptr);
     for (auto [look, name] : {std::pair{u"Classic", "classic"}, std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
         SCOPED_TRACE(name);
@@ -553,9 +556,8 @@ TEST_F(MiniDockFrameTest, ATrimmedFramesBordersSizeItAndTheBarKeepsTheNewSize)
 
 TEST_F(MiniDockFrameTest, TheCursorOverAFramesEdgesShowsTheSizingDirection)
 {
-    CTkSizeControlBar* bar = FloatSizeBar();
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar);
     ASSERT_NE(mini, nullptr);
     struct Case {
         int hit;
