@@ -4,11 +4,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench/BenchSupport.h"
 #include "platform/framework/CreateContext.h"
@@ -49,10 +46,8 @@ int main(int argc, char** argv)
     long steps = argc > 1 ? std::atol(argv[1]) : 200;
     if (steps <= 0)
         steps = 200;
-    auto scratch = std::filesystem::temp_directory_path() / ("brimvale-bench-mdidock-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch / "runtime");
-    setenv("BRIMVALE_PREFIX", (scratch / "prefix").c_str(), 1);
-    setenv("BRIMVALE_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
+    benchsupport::WorkFolder work("brimvale-bench-mdidock");
+    benchsupport::UseWindowFolders(work.Path());
 
     CTkSkinnedApp app;
     auto* frame = new CTkMDIFrameWndSizeDock;
@@ -98,7 +93,5 @@ int main(int argc, char** argv)
                 ms(layout) / 2.0);
     // The documents close with their windows.
     frame->DestroyWindow();
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
     return 0;
 }

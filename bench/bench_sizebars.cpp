@@ -5,12 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench/BenchSupport.h"
 #include "platform/framework/FrameWnd.h"
@@ -47,10 +44,8 @@ int main(int argc, char** argv)
     long steps = argc > 1 ? std::atol(argv[1]) : 500;
     if (steps <= 0)
         steps = 500;
-    auto scratch = std::filesystem::temp_directory_path() / ("brimvale-bench-sizebars-" + std::to_string(getpid()));
-    std::filesystem::create_directories(scratch / "runtime");
-    setenv("BRIMVALE_PREFIX", (scratch / "prefix").c_str(), 1);
-    setenv("BRIMVALE_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
+    benchsupport::WorkFolder work("brimvale-bench-sizebars");
+    benchsupport::UseWindowFolders(work.Path());
 
     CTkSkinnedApp app;
     auto* frame = new CFrameWnd;
@@ -122,7 +117,5 @@ int main(int argc, char** argv)
     }
     bars.clear();
     frame->DestroyWindow();
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
     return 0;
 }

@@ -27,6 +27,17 @@ constexpr DockSide DockSides[] = {
 
 } // namespace
 
+void TkTrackContextMenu(HMENU menu, CWnd* owner, LPARAM at)
+{
+    const int x = static_cast<short>(LOWORD(at));
+    const int y = static_cast<short>(HIWORD(at));
+    UINT command =
+        static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, owner->m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (command)
+        owner->SendMessage(WM_COMMAND, command, 0);
+}
+
 CTkMDIChildWndSizeDock::CTkMDIChildWndSizeDock()
 {
     ViewBar.Child = this;
@@ -203,6 +214,15 @@ BOOL CTkMDIChildWndSizeDock::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMD
     return CMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL CTkMDIChildWndSizeDock::DocumentAllowsClose(CDocument* document)
+{
+    if (CloseAnswered) {
+        CloseAnswered = FALSE;
+        return TRUE;
+    }
+    return CMDIChildWnd::DocumentAllowsClose(document);
+}
+
 LRESULT CTkMDIChildWndSizeDock::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -242,12 +262,7 @@ LRESULT CTkMDIChildWndSizeDock::WindowProc(UINT message, WPARAM wParam, LPARAM l
     case WM_CONTEXTMENU: {
         HMENU menu = ::CreatePopupMenu();
         AppendDockItem(menu, FALSE);
-        UINT command = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                          static_cast<short>(LOWORD(lParam)),
-                                                          static_cast<short>(HIWORD(lParam)), 0, m_hWnd, nullptr));
-        ::DestroyMenu(menu);
-        if (command)
-            SendMessage(WM_COMMAND, command, 0);
+        TkTrackContextMenu(menu, this, lParam);
         return 0;
     }
     case WM_INITMENUPOPUP:

@@ -7,6 +7,10 @@
 
 class CTkMDIFrameWndSizeDock;
 
+// Opens a context menu (the dock item's and the bar's) for owner at the screen point of a
+// WM_CONTEXTMENU's lParam, destroys it and sends owner the command chosen.
+void TkTrackContextMenu(HMENU menu, CWnd* owner, LPARAM at);
+
 class CTkMDIChildWndSizeDock : public CMDIChildWnd {
     DECLARE_DYNCREATE(CTkMDIChildWndSizeDock)
 
@@ -37,8 +41,12 @@ public:
     // The sides the view may dock on (CBRS_ALIGN_*).
     DWORD AllowedDockSides = 0xF000;
     BOOL Destroying = FALSE;
+    // The document has already answered for the next close (its floating frame asked): that
+    // close does not ask again.
+    BOOL CloseAnswered = FALSE;
 
 protected:
+    BOOL DocumentAllowsClose(CDocument* document) override;
     // The system menu gets the dock item (a window without a view of its own has none).
     BOOL OffersDockItem = TRUE;
     BOOL Dock(DWORD side, BOOL placeBelow);

@@ -58,15 +58,7 @@ BOOL CTkMDIFloatWnd::CreateIn(CMDIFrameWnd* frame, DWORD style)
     return TRUE;
 }
 
-CControlBar* CTkMDIFloatWnd::GetFirstBar() const
-{
-    for (INT_PTR i = 0; i < DockBar.m_arrBars.GetSize(); ++i) {
-        void* entry = DockBar.m_arrBars[i];
-        if (entry && !platform::IsBarPlaceholder(entry))
-            return static_cast<CControlBar*>(entry);
-    }
-    return nullptr;
-}
+CControlBar* CTkMDIFloatWnd::GetFirstBar() const { return DockBar.GetFirstDockedBar(); }
 
 void CTkMDIFloatWnd::RecalcLayout(BOOL)
 {

@@ -119,26 +119,7 @@ void CTkMDIFrameWndSizeDock::UndockAll()
             child->Undock(FALSE, TRUE);
 }
 
-CFrameWnd* CTkMDIFrameWndSizeDock::GetActiveFrame()
-{
-    CMDIChildWnd* child = GetActiveChild();
-    return child ? static_cast<CFrameWnd*>(child) : this;
-}
-
-CDocument* CTkMDIFrameWndSizeDock::GetActiveDocument()
-{
-    CMDIChildWnd* child = GetActiveChild();
-    return child ? child->GetActiveDocument() : nullptr;
-}
-
-BOOL CTkMDIFrameWndSizeDock::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
-    // The active document window first, docked or not; then the frame and the application.
-    CMDIChildWnd* child = GetActiveChild();
-    if (child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
+CMDIChildWnd* CTkMDIFrameWndSizeDock::ActiveChildForCommands() const { return GetActiveChild(); }
 
 BOOL CTkMDIFrameWndSizeDock::PreTranslateMessage(MSG* msg)
 {
@@ -147,15 +128,7 @@ BOOL CTkMDIFrameWndSizeDock::PreTranslateMessage(MSG* msg)
     CMDIChildWnd* child = GetActiveChild();
     if (child && child->PreTranslateMessage(msg))
         return TRUE;
-    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
-        if (child && child->m_hAccelTable && child->CFrameWnd::PreTranslateMessage(msg))
-            return TRUE;
-        if (CFrameWnd::PreTranslateMessage(msg))
-            return TRUE;
-        if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && ::TranslateMDISysAccel(m_hWndMDIClient, msg))
-            return TRUE;
-    }
-    return FALSE;
+    return CMDIFrameWnd::PreTranslateMessage(msg);
 }
 
 void CTkMDIFrameWndSizeDock::OnUpdateFrameTitle(BOOL addToTitle)
@@ -167,15 +140,7 @@ void CTkMDIFrameWndSizeDock::OnUpdateFrameTitle(BOOL addToTitle)
         CMDIFrameWnd::OnUpdateFrameTitle(addToTitle);
         return;
     }
-    CString title = m_strTitle;
-    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE)) {
-        CString childTitle;
-        docked->GetWindowText(childTitle);
-        if (!childTitle.IsEmpty()) {
-            title += u" - ";
-            title += childTitle;
-        }
-    }
+    const CString title = TitleWithChild(addToTitle ? docked : nullptr);
     // Through the MDI frame's procedure, which keeps the text as the frame's own: it puts that
     // text back whenever a document window changes, and a docked one is never maximised.
     CString current;

@@ -40,9 +40,6 @@ public:
     // Undocks every docked document window without showing it.
     void UndockAll();
 
-    CFrameWnd* GetActiveFrame() override;
-    CDocument* GetActiveDocument() override;
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     void RecalcLayout(BOOL notify = TRUE) override;
@@ -62,6 +59,9 @@ public:
     BOOL TitleFrozen = FALSE;
 
 protected:
+    // The active document window, docked or not.
+    CMDIChildWnd* ActiveChildForCommands() const override;
+
     DECLARE_MESSAGE_MAP()
 
 private:

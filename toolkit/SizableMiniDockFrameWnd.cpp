@@ -199,7 +199,12 @@ LRESULT CTkSizableMiniDockFrameWnd::OnClose()
                 mdiFrame->ShowControlBar(viewBar, FALSE, FALSE);
             if (viewBar->m_pDockContext)
                 viewBar->m_pDockContext->ToggleDocking();
+            // The user has answered for the document: the window's own close must not ask again.
+            const HWND childHwnd = child->m_hWnd;
+            child->CloseAnswered = TRUE;
             child->SendMessage(WM_CLOSE);
+            if (CWnd::FromHandlePermanent(childHwnd) == child)
+                child->CloseAnswered = FALSE;
             return 0;
         }
     }

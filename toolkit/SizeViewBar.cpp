@@ -120,12 +120,7 @@ LRESULT CTkSizeViewBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (Child && Child->m_hWnd)
                 Child->AppendDockItem(menu, FALSE);
             FillContextMenu(menu);
-            UINT command = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON,
-                                                              static_cast<short>(LOWORD(lParam)),
-                                                              static_cast<short>(HIWORD(lParam)), 0, m_hWnd, nullptr));
-            ::DestroyMenu(menu);
-            if (command)
-                SendMessage(WM_COMMAND, command, 0);
+            TkTrackContextMenu(menu, this, lParam);
             return 0;
         }
         return CTkSizeControlBar::WindowProc(message, wParam, lParam);

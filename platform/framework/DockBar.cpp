@@ -70,6 +70,14 @@ int CDockBar::GetDockedCount() const
     return count;
 }
 
+CControlBar* CDockBar::GetFirstDockedBar() const
+{
+    for (INT_PTR i = 0; i < m_arrBars.GetSize(); ++i)
+        if (void* entry = m_arrBars[i]; entry && !platform::IsBarPlaceholder(entry))
+            return static_cast<CControlBar*>(entry);
+    return nullptr;
+}
+
 int CDockBar::GetDockedVisibleCount() const
 {
     int count = 0;

@@ -32,6 +32,8 @@ public:
     int FindBar(const CControlBar* bar, int excludePosition = -1) const;
     int FindPlaceholder(UINT id, int excludePosition = -1) const;
     int GetDockedCount() const;
+    // The first bar held, placeholders passed over; null when there is none.
+    CControlBar* GetFirstDockedBar() const;
     int GetDockedVisibleCount() const;
     // A floating dock bar of one bar (no CBRS_FLOAT_MULTI) takes that bar's window text as its
     // own, and its floating frame shows it as its caption.

@@ -281,7 +281,7 @@ void CFrameWnd::PostNcDestroy() { delete this; }
 void CFrameWnd::OnClose()
 {
     CDocument* document = GetActiveDocument();
-    if (document && !document->CanCloseFrame(this))
+    if (document && !DocumentAllowsClose(document))
         return; // the user kept the document
     if (document && document->m_bAutoDelete) {
         document->OnCloseDocument(); // destroys this frame
@@ -289,6 +289,8 @@ void CFrameWnd::OnClose()
     }
     DestroyWindow();
 }
+
+BOOL CFrameWnd::DocumentAllowsClose(CDocument* document) { return document->CanCloseFrame(this); }
 
 void CFrameWnd::OnSize(UINT type, int cx, int cy)
 {

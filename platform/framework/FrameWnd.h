@@ -108,6 +108,8 @@ public:
 
 protected:
     void GetMessageStringFull(UINT id, CString& text) const;
+    // Whether the document lets this frame close (asking the user to save when it must).
+    virtual BOOL DocumentAllowsClose(CDocument* document);
     CString m_strTitle;
     CView* m_pViewActive = nullptr;
     BOOL m_bInRecalcLayout = FALSE;

@@ -118,20 +118,20 @@ HMENU CMDIFrameWnd::MDISetMenu(HMENU menu, HMENU windowMenu)
 
 CFrameWnd* CMDIFrameWnd::GetActiveFrame()
 {
-    CMDIChildWnd* child = MDIGetActive();
+    CMDIChildWnd* child = ActiveChildForCommands();
     return child ? static_cast<CFrameWnd*>(child) : this;
 }
 
 CDocument* CMDIFrameWnd::GetActiveDocument()
 {
-    CMDIChildWnd* child = MDIGetActive();
+    CMDIChildWnd* child = ActiveChildForCommands();
     return child ? child->GetActiveDocument() : nullptr;
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // The active child (its view, its document, itself) first, then the frame and the application.
-    CMDIChildWnd* child = MDIGetActive();
+    CMDIChildWnd* child = ActiveChildForCommands();
     if (child && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
@@ -140,7 +140,7 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* msg)
 {
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
-        CMDIChildWnd* child = MDIGetActive();
+        CMDIChildWnd* child = ActiveChildForCommands();
         if (child && child->m_hAccelTable && child->CFrameWnd::PreTranslateMessage(msg))
             return TRUE;
         if (CFrameWnd::PreTranslateMessage(msg))
@@ -160,9 +160,18 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
 {
     BOOL maximized = FALSE;
     CMDIChildWnd* child = MDIGetActive(&maximized);
-    CString title = m_strTitle;
     // A maximised child's title joins the caption through the MDI client ("App - [Doc]").
-    if (addToTitle && (GetStyle() & FWS_ADDTOTITLE) && child && !maximized) {
+    const CString title = TitleWithChild(addToTitle && !maximized ? child : nullptr);
+    CString current;
+    GetWindowText(current);
+    if (current != title || maximized)
+        SetWindowText(title);
+}
+
+CString CMDIFrameWnd::TitleWithChild(CMDIChildWnd* child) const
+{
+    CString title = m_strTitle;
+    if (child && (GetStyle() & FWS_ADDTOTITLE)) {
         CString childTitle;
         child->GetWindowText(childTitle);
         if (!childTitle.IsEmpty()) {
@@ -170,10 +179,7 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
             title += childTitle;
         }
     }
-    CString current;
-    GetWindowText(current);
-    if (current != title || maximized)
-        SetWindowText(title);
+    return title;
 }
 
 void CMDIFrameWnd::RecalcLayout(BOOL notify)

@@ -65,5 +65,12 @@ public:
     HWND m_hWndMDIClient = nullptr;
 
 protected:
+    // The child that commands, keys and the active document go to: the MDI client's active one
+    // here; a frame whose documents can live outside the client names its own.
+    virtual CMDIChildWnd* ActiveChildForCommands() const { return MDIGetActive(); }
+    // The frame's own title, followed by " - " and the child's when there is a child to add
+    // and the frame adds one (FWS_ADDTOTITLE).
+    CString TitleWithChild(CMDIChildWnd* child) const;
+
     DECLARE_MESSAGE_MAP()
 };

@@ -39,15 +39,7 @@ BOOL CMiniDockFrameWnd::Create(CWnd* parent, DWORD barStyle)
     return TRUE;
 }
 
-CControlBar* CMiniDockFrameWnd::GetFirstBar() const
-{
-    for (INT_PTR i = 0; i < m_wndDockBar.m_arrBars.GetSize(); ++i) {
-        void* entry = m_wndDockBar.m_arrBars[i];
-        if (entry && !platform::IsBarPlaceholder(entry))
-            return static_cast<CControlBar*>(entry);
-    }
-    return nullptr;
-}
+CControlBar* CMiniDockFrameWnd::GetFirstBar() const { return m_wndDockBar.GetFirstDockedBar(); }
 
 void CMiniDockFrameWnd::RecalcLayout(BOOL)
 {

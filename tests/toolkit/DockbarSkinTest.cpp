@@ -60,15 +60,13 @@ protected:
 
     CTkSizeControlBar* MakeSizeBar(UINT dockId, CSize size = CSize(200, 120), const char16_t* title = u"Pane", DWORD flags = 0)
     {
-        auto bar = std::make_unique<CTkSizeControlBar>(flags);
         UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
-        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
+        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, size);
+        if (!bar)
             return nullptr;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get(), dockId);
+        frame->DockControlBar(bar, dockId);
         frame->RecalcLayout();
-        sizeBars.push_back(std::move(bar));
-        return sizeBars.back().get();
+        return bar;
     }
 
     CTkDockbarSkin* Skin(LPCWSTR name)

@@ -153,19 +153,13 @@ protected:
     // A size bar of the test's own, docked on the left or floated.
     CTkSizeControlBar* MakeSizeBar(DWORD flags = 0, const char16_t* title = u"Pane")
     {
-        auto bar = std::make_unique<CTkSizeControlBar>(flags);
         UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
-        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 160, 120)))
+        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, CSize(160, 120));
+        if (!bar)
             return nullptr;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get(), AFX_IDW_DOCKBAR_LEFT);
+        frame->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
         TestDriver::PumpUntilIdle();
-        CTkSizeControlBar* raw = bar.get();
-        if (flags & TKSCB_DELETE_ON_CLOSE)
-            bar.release();
-        else
-            sizeBars.push_back(std::move(bar));
-        return raw;
+        return bar;
     }
 
     CTkMDIFrameWndSizeDock* frame = nullptr;
@@ -573,6 +567,42 @@ TEST_F(MdiDockTest, ClosingEitherSideClosesTheOtherAndARefusedSaveKeepsBoth)
                 }
         } else {
             EXPECT_TRUE(child->Docked);
+            document->SetModifiedFlag(FALSE);
+            child->SendMessage(WM_CLOSE);
+            TestDriver::PumpUntilIdle();
+        }
+    }
+    EXPECT_TRUE(App().docTemplate->GetDocuments().empty());
+}
+
+// The floating frame asks the document before the bar goes back; the document window's own close,
+// which follows, must not put the same question a second time, whatever the first answer was.
+TEST_F(MdiDockTest, ClosingAFloatingViewBarsFrameAsksToSaveOnce)
+{
+    struct Case {
+        int answer; // to "Save changes to ...?"
+        bool documentCloses;
+    } cases[] = {{IDYES, true}, {IDNO, true}, {IDCANCEL, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CTkMDIChildWndSizeDock* child = NewDocument();
+        ASSERT_TRUE(child && child->SetDocked(TRUE, CBRS_ALIGN_RIGHT));
+        CDocument* document = child->GetActiveDocument();
+        document->SetModifiedFlag(TRUE);
+        const CString prompt = u"Save changes to " + document->GetTitle() + u"?";
+        HWND childHwnd = child->m_hWnd;
+        frame->FloatControlBar(&child->ViewBar, CPoint(300, 240));
+        TestDriver::PumpUntilIdle();
+        const size_t asked = TestDriver::MessageBoxes().size();
+        TestDriver::QueueMessageBoxAnswer(c.answer);
+        child->ViewBar.GetParentFrame()->SendMessage(WM_CLOSE);
+        TestDriver::PumpUntilIdle();
+        const auto boxes = TestDriver::MessageBoxes();
+        ASSERT_EQ(boxes.size(), asked + 1) << "the user is asked once";
+        EXPECT_EQ(boxes.back().text, std::u16string(prompt.GetString()));
+        EXPECT_EQ(!::IsWindow(childHwnd), c.documentCloses);
+        if (!c.documentCloses) {
+            EXPECT_FALSE(child->CloseAnswered) << "a kept window asks at its next close";
             document->SetModifiedFlag(FALSE);
             child->SendMessage(WM_CLOSE);
             TestDriver::PumpUntilIdle();

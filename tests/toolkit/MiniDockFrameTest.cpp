@@ -60,24 +60,36 @@ protected:
     CTkSizeControlBar* FloatSizeBar(DWORD flags = 0, CPoint at = CPoint(420, 200), CSize size = CSize(220, 140),
                                     const char16_t* title = u"Floating pane")
     {
-        auto bar = std::make_unique<CTkSizeControlBar>(flags);
         UINT id = 0xE840 + static_cast<UINT>(sizeBars.size()) + 16 * created++;
-        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
+        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, size);
+        if (!bar)
             return nullptr;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->FloatControlBar(bar.get(), at);
+        frame->FloatControlBar(bar, at);
         TestDriver::PumpUntilIdle();
-        CTkSizeControlBar* raw = bar.get();
-        if (flags & TKSCB_DELETE_ON_CLOSE)
-            bar.release();
-        else
-            sizeBars.push_back(std::move(bar));
-        return raw;
+        return bar;
     }
 
     static CTkSizableMiniDockFrameWnd* FrameOf(CControlBar* bar)
     {
         return dynamic_cast<CTkSizableMiniDockFrameWnd*>(bar ? bar->GetParentFrame() : nullptr);
+    }
+
+    // A size bar of the test's floated in the toolkit's frame, and that frame; null when either
+    // is missing.
+    CTkSizableMiniDockFrameWnd* FloatInFrame(CTkSizeControlBar*& bar, CPoint at = CPoint(420, 200),
+                                             CSize size = CSize(220, 140))
+    {
+        bar = FloatSizeBar(0, at, size);
+        return FrameOf(bar);
+    }
+
+    // The same at (200, 200), the frame's system menu trimmed already.
+    CTkSizableMiniDockFrameWnd* FloatInTrimmedFrame(CTkSizeControlBar*& bar)
+    {
+        CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar, CPoint(200, 200), CSize(220, 120));
+        if (mini)
+            mini->TrimSystemMenu();
+        return mini;
     }
 
     static std::vector<std::u16string> MenuTexts(HMENU menu)
@@ -161,9 +173,8 @@ TEST_F(MiniDockFrameTest, AFrameWithoutABarYetDecidesNothingAndOtherBarsMoveOrSi
 
 TEST_F(MiniDockFrameTest, ResizingTheFrameKeepsTheBarsFloatingSize)
 {
-    CTkSizeControlBar* bar = FloatSizeBar();
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar);
     ASSERT_NE(mini, nullptr);
     bar->SetBarStyle(bar->GetBarStyle() & ~CBRS_BORDER_ANY);
     mini->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
@@ -215,9 +226,8 @@ TEST_F(MiniDockFrameTest, ClosingHidesOnceOrDeletesAHeapBarWithItsFrame)
 
 TEST_F(MiniDockFrameTest, TheCloseBoxAnswersPerLookAndAnEmptySystemMenuHasNone)
 {
-    CTkSizeControlBar* bar = FloatSizeBar();
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar);
     ASSERT_NE(mini, nullptr);
     struct Case {
         LPCWSTR look;
@@ -309,11 +319,9 @@ TEST_F(MiniDockFrameTest, TheHoverHookLivesWhileAnyFrameDoes)
 
 TEST_F(MiniDockFrameTest, AFloatingFrameInEachLookWithItsCloseBoxNormalHotAndPressed)
 {
-    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInTrimmedFrame(bar);
     ASSERT_NE(mini, nullptr);
-    mini->TrimSystemMenu();
     CRect window;
     mini->GetWindowRect(&window);
     for (auto [look, name] : {std::pair{u"Classic", "classic"}, std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
@@ -363,9 +371,8 @@ namespace {
 
 TEST_F(MiniDockFrameTest, ACaptionPressStartsTheBarsOwnDragWhenTheMainWindowSaysSo)
 {
-    CTkSizeControlBar* bar = FloatSizeBar();
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar);
     ASSERT_NE(mini, nullptr);
     CRect window;
     mini->GetWindowRect(&window);
@@ -405,11 +412,9 @@ COLORREF WindowPixel(HWND hwnd, int x, int y)
 
 TEST_F(MiniDockFrameTest, TheFlatCloseBoxIsHotThenPressedWhileHeldAndPlainAfterAReleaseOutside)
 {
-    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInTrimmedFrame(bar);
     ASSERT_NE(mini, nullptr);
-    mini->TrimSystemMenu();
     for (auto [look, name] : {std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Skinned().SelectSkin(look));
@@ -444,9 +449,8 @@ TEST_F(MiniDockFrameTest, TheFlatCloseBoxIsHotThenPressedWhileHeldAndPlainAfterA
 
 TEST_F(MiniDockFrameTest, TheSystemMenuBoxOpensTheTrimmedMenuAtTheClientOriginInEachLook)
 {
-    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar, CPoint(200, 200), CSize(220, 120));
     ASSERT_NE(mini, nullptr);
     for (auto [look, name] : {std::pair{u"Classic", "classic"}, std::pair{u"Office XP", "xp"}, std::pair{u"Office 2003", "2003"}}) {
         SCOPED_TRACE(name);
@@ -482,11 +486,9 @@ TEST_F(MiniDockFrameTest, TheSystemMenuBoxOpensTheTrimmedMenuAtTheClientOriginIn
 
 TEST_F(MiniDockFrameTest, ARightPressOnTheCaptionOpensTheSystemMenuThereAndSendsTheChoice)
 {
-    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInTrimmedFrame(bar);
     ASSERT_NE(mini, nullptr);
-    mini->TrimSystemMenu();
     CRect window;
     mini->GetWindowRect(&window);
     const CPoint at(window.left + 60, window.top + 8);
@@ -509,11 +511,9 @@ TEST_F(MiniDockFrameTest, ARightPressOnTheCaptionOpensTheSystemMenuThereAndSends
 
 TEST_F(MiniDockFrameTest, ATrimmedFramesBordersSizeItAndTheBarKeepsTheNewSize)
 {
-    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInTrimmedFrame(bar);
     ASSERT_NE(mini, nullptr);
-    mini->TrimSystemMenu();
     // Without border styles the frame ends where the edge was dropped (the growth by a bar's
     // borders is the resize test's).
     bar->SetBarStyle(bar->GetBarStyle() & ~CBRS_BORDER_ANY);
@@ -556,9 +556,8 @@ TEST_F(MiniDockFrameTest, ATrimmedFramesBordersSizeItAndTheBarKeepsTheNewSize)
 
 TEST_F(MiniDockFrameTest, TheCursorOverAFramesEdgesShowsTheSizingDirection)
 {
-    CTkSizeControlBar* bar = FloatSizeBar();
-    ASSERT_NE(bar, nullptr);
-    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    CTkSizeControlBar* bar = nullptr;
+    CTkSizableMiniDockFrameWnd* mini = FloatInFrame(bar);
     ASSERT_NE(mini, nullptr);
     struct Case {
         int hit;

@@ -55,15 +55,25 @@ protected:
     CTkSizeControlBar* MakeSizeBar(UINT dockId, CSize size = CSize(200, 120), const char16_t* title = u"Pane",
                                    DWORD flags = TKSCB_CONTEXT_MENU)
     {
-        auto bar = std::make_unique<CTkSizeControlBar>(flags);
         UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
-        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
+        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, size);
+        if (!bar)
             return nullptr;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get(), dockId);
+        frame->DockControlBar(bar, dockId);
         frame->RecalcLayout();
-        sizeBars.push_back(std::move(bar));
-        return sizeBars.back().get();
+        return bar;
+    }
+
+    // A main frame docking the class library's way, with a cool toolbar laid out on its top side.
+    bartest::NotifiedFrame* MakePlainMainFrame(CTkCoolToolBar*& cool)
+    {
+        bartest::NotifiedFrame* plain = MakeFrame(60, 40, 520, 300);
+        if (!plain)
+            return nullptr;
+        app->m_pMainWnd = plain;
+        cool = MakeBar(plain);
+        plain->RecalcLayout();
+        return plain;
     }
 
     bartest::NotifiedFrame* frame = nullptr;
@@ -327,12 +337,10 @@ TEST_F(SizeBarTest, FindDockBarAtKeepsSizeBarsAndCoolToolbarsApart)
 TEST_F(SizeBarTest, FindDockBarAtAlsoAnswersTheClassLibrarysOwnDockBars)
 {
     // A main frame docking the usual way: the cool toolbar's float drag still finds its sides.
-    bartest::NotifiedFrame* plain = MakeFrame(60, 40, 520, 300);
+    CTkCoolToolBar* cool = nullptr;
+    bartest::NotifiedFrame* plain = MakePlainMainFrame(cool);
     ASSERT_NE(plain, nullptr);
-    app->m_pMainWnd = plain;
-    CTkCoolToolBar* cool = MakeBar(plain);
     ASSERT_NE(cool, nullptr);
-    plain->RecalcLayout();
     CControlBar* top = plain->GetControlBar(AFX_IDW_DOCKBAR_TOP);
     ASSERT_NE(top, nullptr);
     ASSERT_EQ(dynamic_cast<CTkSizeDockBar*>(top), nullptr);
@@ -698,12 +706,10 @@ namespace {
 
 TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksBackOnTheClassLibrarysOwnDockBars)
 {
-    bartest::NotifiedFrame* plain = MakeFrame(60, 40, 520, 300);
+    CTkCoolToolBar* cool = nullptr;
+    bartest::NotifiedFrame* plain = MakePlainMainFrame(cool);
     ASSERT_NE(plain, nullptr);
-    app->m_pMainWnd = plain;
-    CTkCoolToolBar* cool = MakeBar(plain);
     ASSERT_NE(cool, nullptr);
-    plain->RecalcLayout();
     CControlBar* top = plain->GetControlBar(AFX_IDW_DOCKBAR_TOP);
     ASSERT_NE(top, nullptr);
     ASSERT_EQ(cool->m_pDockBar, top);

@@ -9,6 +9,7 @@
 #include "platform/user/WindowDC.h"
 #include "tests/support/SnapshotReference.h"
 #include "toolkit/CustomButtonTable.h"
+#include "toolkit/SizeControlBar.h"
 #include "toolkit/SizeDockBar.h"
 #include "toolkit/ToolkitMessages.h"
 
@@ -181,6 +182,21 @@ RECT ItemRect(const CWnd& bar, int index)
 }
 
 std::u16string ButtonText(CTkCoolToolBar& bar, int index) { return bar.GetButtonText(index).GetString(); }
+
+CTkSizeControlBar* NewSizeBar(CFrameWnd* frame, std::vector<std::unique_ptr<CTkSizeControlBar>>& kept, UINT id,
+                              DWORD flags, const char16_t* title, CSize size)
+{
+    auto bar = std::make_unique<CTkSizeControlBar>(flags);
+    if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
+        return nullptr;
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    CTkSizeControlBar* raw = bar.get();
+    if (flags & TKSCB_DELETE_ON_CLOSE)
+        bar.release();
+    else
+        kept.push_back(std::move(bar));
+    return raw;
+}
 
 std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name)
 {

@@ -17,6 +17,8 @@
 #include "toolkit/CoolToolBar.h"
 #include "toolkit/CustomButton.h"
 
+class CTkSizeControlBar;
+
 namespace bartest {
 
 // A frame that answers the bar's notifications as a test asks and records them.
@@ -76,6 +78,12 @@ int ButtonCount(const CWnd& bar);
 TBBUTTON Button(const CWnd& bar, int index);
 RECT ItemRect(const CWnd& bar, int index);
 std::u16string ButtonText(CTkCoolToolBar& bar, int index);
+
+// A size bar of the given flags, title and size made in frame with the given id, docking on any
+// side and not yet placed. The test keeps it in kept, except a heap bar (flag 0x01): its frame
+// deletes that one. Null when it cannot be made.
+CTkSizeControlBar* NewSizeBar(CFrameWnd* frame, std::vector<std::unique_ptr<CTkSizeControlBar>>& kept, UINT id,
+                              DWORD flags, const char16_t* title, CSize size);
 
 // <build>/snapshots/toolkit/<name>.png of the window, compared with its reference when one is kept.
 std::filesystem::path SaveSnapshot(HWND hwnd, const std::string& name);
