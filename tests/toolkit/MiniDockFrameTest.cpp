@@ -19,9 +19,8 @@
 #include "platform/user/User.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowDC.h"
-#include "platform/gdi/FrameControls.h"
 #include "platform/gdi/Shapes.h"
-#include "tests/gdi/Canvas.h"
+#include "tests/support/CaptionButtonPicture.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/MDIChildWndSizeDock.h"
@@ -448,24 +447,7 @@ TEST_F(MiniDockFrameTest, TheFlatCloseBoxIsHotThenPressedWhileHeldAndPlainAfterA
     }
 }
 
-// Whether the window's close box is, pixel for pixel, the classic caption button in this state.
-bool ClassicCloseBoxDrawnAs(HWND hwnd, UINT state)
-{
-    RECT screen{};
-    if (!platform::ui::CaptionButtonRect(hwnd, HTCLOSE, &screen))
-        return false;
-    RECT window{};
-    ::GetWindowRect(hwnd, &window);
-    const int width = screen.right - screen.left, height = screen.bottom - screen.top;
-    gditest::Canvas expected(width, height);
-    RECT cell{0, 0, width, height};
-    ::DrawFrameControl(expected.dc, &cell, DFC_CAPTION, DFCS_CAPTIONCLOSE | state);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (WindowPixel(hwnd, screen.left - window.left + x, screen.top - window.top + y) != (::GetPixel(expected.dc, x, y) & 0xFFFFFF))
-                return false;
-    return true;
-}
+bool ClassicCloseBoxDrawnAs(HWND hwnd, UINT state) { return testsupport::CaptionButtonDrawnAs(hwnd, HTCLOSE, state); }
 
 TEST_F(MiniDockFrameTest, TheClassicCloseBoxIsPushedWhileHeldOverItAndHidesTheFrameOnlyOnAReleaseOverIt)
 {

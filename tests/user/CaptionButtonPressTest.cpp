@@ -7,22 +7,15 @@
 #include <vector>
 
 #include "platform/display/TestDriver.h"
-#include "platform/gdi/FrameControls.h"
 #include "platform/user/Input.h"
 #include "platform/user/NonClient.h"
 #include "platform/user/Timers.h"
-#include "platform/user/WindowDC.h"
-#include "tests/gdi/Canvas.h"
+#include "tests/support/CaptionButtonPicture.h"
 #include "tests/user/UiTestSupport.h"
 
 using platform::ui::TestDriver;
 
 namespace {
-
-UINT GlyphOf(LRESULT hit)
-{
-    return hit == HTCLOSE ? DFCS_CAPTIONCLOSE : hit == HTMINBUTTON ? DFCS_CAPTIONMIN : DFCS_CAPTIONMAX;
-}
 
 RECT ButtonOnScreen(HWND hwnd, LRESULT hit)
 {
@@ -33,26 +26,7 @@ RECT ButtonOnScreen(HWND hwnd, LRESULT hit)
 
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-// Whether the button on the window's surface is, pixel for pixel, the button drawn in this state.
-bool DrawnAs(HWND hwnd, LRESULT hit, UINT state)
-{
-    RECT screen = ButtonOnScreen(hwnd, hit);
-    RECT window{};
-    GetWindowRect(hwnd, &window);
-    int width = screen.right - screen.left, height = screen.bottom - screen.top;
-    gditest::Canvas expected(width, height);
-    RECT cell{0, 0, width, height};
-    DrawFrameControl(expected.dc, &cell, DFC_CAPTION, GlyphOf(hit) | state);
-    HDC dc = GetWindowDC(hwnd);
-    int differing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if ((GetPixel(dc, screen.left - window.left + x, screen.top - window.top + y) & 0xFFFFFF)
-                != (GetPixel(expected.dc, x, y) & 0xFFFFFF))
-                ++differing;
-    ReleaseDC(hwnd, dc);
-    return differing == 0;
-}
+bool DrawnAs(HWND hwnd, LRESULT hit, UINT state) { return testsupport::CaptionButtonDrawnAs(hwnd, hit, state); }
 
 enum class Path { ReleasedInside, MovedOut, MovedBackIn };
 
