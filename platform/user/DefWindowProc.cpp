@@ -6,6 +6,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Rectangles.h"
+#include "platform/user/AnswerScript.h"
 #include "platform/user/DialogCodes.h"
 #include "platform/user/Hooks.h"
 #include "platform/user/Input.h"
@@ -135,34 +136,74 @@ void SizeMoveLoop(HWND hwnd, WPARAM command, POINT start)
         SendMessageW(hwnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
-// A caption button acts when the button is released over it.
+// A greyed box (its style bit missing) neither pushes nor acts.
+bool CaptionButtonEnabled(HWND hwnd, LRESULT hit)
+{
+    DWORD style = StyleOf(hwnd);
+    if (hit == HTMAXBUTTON)
+        return (style & WS_MAXIMIZEBOX) != 0;
+    if (hit == HTMINBUTTON)
+        return (style & WS_MINIMIZEBOX) != 0;
+    return true;
+}
+
+// Draws the caption button pushed (or no button, for 0) through the window's own frame painting.
+void MarkCaptionButton(HWND hwnd, LRESULT pressed)
+{
+    {
+        StateGuard guard(StateLock());
+        Window* window = LookupWindow(hwnd);
+        if (!window || window->pressedCaptionButton == pressed)
+            return;
+        window->pressedCaptionButton = pressed;
+    }
+    SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+}
+
+// A caption button is drawn pushed while the mouse holds it and acts when the button is
+// released over it; moved off, it is drawn normal until the mouse comes back.
 void TrackCaptionButton(HWND hwnd, LRESULT hit)
 {
+    if (!CaptionButtonEnabled(hwnd, hit))
+        return;
     SetCapture(hwnd);
-    POINT released = CursorPosition();
-    for (;;) {
+    MarkCaptionButton(hwnd, hit);
+    POINT released{};
+    bool up = false;
+    while (CaptureWindowNow() == hwnd && IsWindow(hwnd)) {
         MSG msg;
-        if (!GetMessageW(&msg, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!RunModalLoopScript(hwnd))
+                WaitMessage();
+            continue;
         }
-        if (CaptureWindowNow() != hwnd || !IsWindow(hwnd))
-            return;
-        if (msg.message == WM_LBUTTONUP) {
-            released = msg.pt;
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (msg.message == WM_MOUSEMOVE)
+        if (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) {
+            released = msg.pt;
+            up = true;
+            break;
+        }
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+            MarkCaptionButton(hwnd, DefaultHitTest(hwnd, msg.pt) == hit ? hit : 0);
             continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    ReleaseCapture();
-    if (DefaultHitTest(hwnd, released) != hit)
+    if (!IsWindow(hwnd))
+        return;
+    MarkCaptionButton(hwnd, 0);
+    if (CaptureWindowNow() == hwnd)
+        ReleaseCapture();
+    if (!up || DefaultHitTest(hwnd, released) != hit)
         return;
     WPARAM command = hit == HTCLOSE ? SC_CLOSE
         : hit == HTMINBUTTON        ? SC_MINIMIZE
         : hit == HTMAXBUTTON        ? ((StyleOf(hwnd) & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE)
+        : hit == HTHELP             ? SC_CONTEXTHELP
                                     : 0;
     if (command)
         SendMessageW(hwnd, WM_SYSCOMMAND, command, MAKELPARAM(released.x, released.y));
@@ -462,6 +503,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         case HTCLOSE:
         case HTMINBUTTON:
         case HTMAXBUTTON:
+        case HTHELP:
             // A child without a caption that answers these codes draws its own buttons and acts
             // on them itself; there is no caption button to follow.
             if ((StyleOf(hwnd) & WS_CHILD) && (StyleOf(hwnd) & WS_CAPTION) != WS_CAPTION)

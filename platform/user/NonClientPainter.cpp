@@ -30,6 +30,7 @@ struct FrameFacts {
     RECT client{}; // window coordinates
     std::u16string text;
     HICON icon = nullptr;
+    LRESULT pressed = 0;
     bool menu = false;
     bool valid = false;
 };
@@ -47,6 +48,7 @@ FrameFacts FactsOf(HWND hwnd)
     f.window = WindowRectOnScreen(*w);
     f.client = w->client;
     f.text = w->text;
+    f.pressed = w->pressedCaptionButton;
     f.menu = !(w->style & WS_CHILD) && w->menuOrId != 0;
     // The window's own icon (WM_SETICON) comes before its class's.
     if (w->iconSmall || w->iconBig)
@@ -157,6 +159,8 @@ void PaintWindowFrame(HWND hwnd, bool active)
                 state |= DFCS_INACTIVE;
             if (b.hit == HTMINBUTTON && !(f.style & WS_MINIMIZEBOX))
                 state |= DFCS_INACTIVE;
+            if (b.hit == f.pressed)
+                state |= DFCS_PUSHED;
             drawn.emplace_back(br, state);
             textRight = std::min<int>(textRight, br.left - 2);
         }

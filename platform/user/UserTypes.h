@@ -429,6 +429,7 @@ constexpr WPARAM SC_MOUSEMENU = 0xF090;
 constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_RESTORE = 0xF120;
 constexpr WPARAM SC_TASKLIST = 0xF130;
+constexpr WPARAM SC_CONTEXTHELP = 0xF180;
 constexpr WPARAM WMSZ_LEFT = 1;
 constexpr WPARAM WMSZ_RIGHT = 2;
 constexpr WPARAM WMSZ_TOP = 3;

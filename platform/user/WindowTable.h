@@ -63,6 +63,8 @@ struct Window {
     bool inPaint = false;
     // The window's own scroll bars (WS_HSCROLL, WS_VSCROLL).
     ScrollBarState hscroll, vscroll;
+    // The caption button (HTCLOSE, HTMINBUTTON, ...) held down with the mouse over it, drawn pushed.
+    LRESULT pressedCaptionButton = 0;
     WindowState state = WindowState::Creating;
     bool isDesktop = false;
     // A top-level window of another process, found through the runtime folder.

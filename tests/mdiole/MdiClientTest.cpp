@@ -13,7 +13,9 @@
 #include "platform/user/Menus.h"
 #include "platform/user/Snapshot.h"
 #include "platform/user/User.h"
+#include "platform/user/Timers.h"
 #include "platform/user/WindowDC.h"
+#include "tests/support/CaptionButtonPicture.h"
 #include "tests/mdiole/MdiPictures.h"
 
 namespace {
@@ -352,6 +354,64 @@ TEST_F(MdiClient, TheMouseActivatesAChildAndPressesTheLentButtons)
     TestDriver::PumpUntilIdle();
     EXPECT_FALSE(IsWindow(one));
     EXPECT_EQ(Active(), two);
+}
+
+TEST_F(MdiClient, AChildsCaptionButtonIsPushedWhileHeldOverItAndActsOnlyOnAReleaseOverIt)
+{
+    HWND one = NewChild(u"One");
+    ASSERT_NE(one, nullptr);
+    TestDriver::PumpUntilIdle();
+    struct Case {
+        LRESULT hit;
+        bool releasedOver;
+    } cases[] = {{HTCLOSE, false}, {HTMAXBUTTON, false}, {HTMINBUTTON, false}, {HTMAXBUTTON, true}, {HTCLOSE, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hit) + (c.releasedOver ? " released over it" : " released off it"));
+        RECT box{};
+        ASSERT_TRUE(platform::ui::CaptionButtonRect(one, c.hit, &box));
+        const POINT over{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        const POINT off{over.x - 80, over.y + 60};
+        ASSERT_TRUE(testsupport::CaptionButtonDrawnAs(one, c.hit, 0));
+        std::vector<std::string> seen;
+        auto look = [&](const char* when) {
+            seen.push_back(std::string(when) + (testsupport::CaptionButtonDrawnAs(one, c.hit, DFCS_PUSHED) ? " pushed"
+                                                    : testsupport::CaptionButtonDrawnAs(one, c.hit, 0)     ? " normal"
+                                                                                                            : " neither"));
+        };
+        platform::ui::AdvanceTickCount(GetDoubleClickTime() + 1);
+        TestDriver::Press(WM_LBUTTONDOWN, over);
+        TestDriver::QueueModalStep([&](HWND) {
+            look("held");
+            TestDriver::MoveMouse(off);
+            TestDriver::QueueModalStep([&](HWND) {
+                look("off");
+                TestDriver::MoveMouse(over);
+                TestDriver::QueueModalStep([&](HWND) {
+                    look("back");
+                    POINT at = c.releasedOver ? over : off;
+                    TestDriver::MoveMouse(at);
+                    TestDriver::Release(WM_LBUTTONDOWN, at);
+                });
+            });
+        });
+        TestDriver::PumpUntilIdle();
+        EXPECT_EQ(seen, (std::vector<std::string>{"held pushed", "off normal", "back pushed"}));
+        if (!c.releasedOver) {
+            ASSERT_TRUE(IsWindow(one));
+            EXPECT_TRUE(testsupport::CaptionButtonDrawnAs(one, c.hit, 0)) << "normal after the release";
+            EXPECT_FALSE(IsZoomed(one) || IsIconic(one));
+        } else if (c.hit == HTMAXBUTTON) {
+            BOOL maximised = FALSE;
+            EXPECT_EQ(Active(&maximised), one);
+            EXPECT_TRUE(maximised);
+            SendMessageW(theClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(one), 0);
+            TestDriver::PumpUntilIdle();
+        } else {
+            EXPECT_FALSE(IsWindow(one)) << "the close box closed the child";
+        }
+    }
+    TestDriver::MoveMouse(POINT{5, 5});
+    TestDriver::PumpUntilIdle();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The toolkit's floating frame: its system menu per contained bar, resizes kept as the bar's
-// floating size, closing, the close box of each look, the hover hook, and skin switches.
+// floating size, closing, the close box of each look (the Classic one pushed while held), the
+// hover hook, and skin switches.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,15 @@
 #include "platform/framework/DockBar.h"
 #include "platform/framework/MiniDockFrameWnd.h"
 #include "platform/framework/WinApp.h"
+#include "platform/user/Input.h"
 #include "platform/user/Menus.h"
+#include "platform/user/NonClient.h"
+#include "platform/user/Timers.h"
 #include "platform/user/User.h"
 #include "platform/user/WindowData.h"
 #include "platform/user/WindowDC.h"
 #include "platform/gdi/Shapes.h"
+#include "tests/support/CaptionButtonPicture.h"
 #include "tests/toolkit/SkinTestSupport.h"
 #include "tests/toolkit/ToolbarTestSupport.h"
 #include "toolkit/MDIChildWndSizeDock.h"
@@ -445,6 +450,69 @@ TEST_F(MiniDockFrameTest, TheFlatCloseBoxIsHotThenPressedWhileHeldAndPlainAfterA
         EXPECT_TRUE(mini->IsWindowVisible()) << "a release outside the box closes nothing";
         EXPECT_TRUE(bar->IsWindowVisible());
     }
+}
+
+bool ClassicCloseBoxDrawnAs(HWND hwnd, UINT state) { return testsupport::CaptionButtonDrawnAs(hwnd, HTCLOSE, state); }
+
+TEST_F(MiniDockFrameTest, TheClassicCloseBoxIsPushedWhileHeldOverItAndHidesTheFrameOnlyOnAReleaseOverIt)
+{
+    CTkSizeControlBar* bar = FloatSizeBar(0, CPoint(200, 200), CSize(220, 120));
+    ASSERT_NE(bar, nullptr);
+    CTkSizableMiniDockFrameWnd* mini = FrameOf(bar);
+    ASSERT_NE(mini, nullptr);
+    mini->TrimSystemMenu();
+    ASSERT_TRUE(Skinned().SelectSkin(u"Classic"));
+    ::RedrawWindow(mini->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    TestDriver::PumpUntilIdle();
+    RECT box{};
+    ASSERT_TRUE(platform::ui::CaptionButtonRect(mini->m_hWnd, HTCLOSE, &box));
+    const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    CRect window;
+    mini->GetWindowRect(&window);
+    const POINT outside{window.left + 20, window.bottom + 40};
+    ASSERT_TRUE(ClassicCloseBoxDrawnAs(mini->m_hWnd, 0)) << "normal before the press";
+
+    // Held, moved off, brought back and released outside: pushed only while over the box.
+    std::vector<std::string> seen;
+    auto look = [&](const char* when) {
+        seen.push_back(std::string(when) + (ClassicCloseBoxDrawnAs(mini->m_hWnd, DFCS_PUSHED) ? " pushed"
+                                                : ClassicCloseBoxDrawnAs(mini->m_hWnd, 0)     ? " normal"
+                                                                                               : " neither"));
+    };
+    TestDriver::Press(WM_LBUTTONDOWN, centre);
+    TestDriver::QueueModalStep([&](HWND) {
+        look("held");
+        bartest::SaveSnapshot(mini->m_hWnd, "miniframe-pressed-classic");
+        TestDriver::MoveMouse(outside);
+        TestDriver::QueueModalStep([&](HWND) {
+            look("off");
+            TestDriver::MoveMouse(centre);
+            TestDriver::QueueModalStep([&](HWND) {
+                look("back");
+                TestDriver::MoveMouse(outside);
+                TestDriver::Release(WM_LBUTTONDOWN, outside);
+            });
+        });
+    });
+    TestDriver::PumpUntilIdle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"held pushed", "off normal", "back pushed"}));
+    EXPECT_TRUE(ClassicCloseBoxDrawnAs(mini->m_hWnd, 0)) << "normal after the release";
+    EXPECT_TRUE(mini->IsWindowVisible()) << "a release outside the box closes nothing";
+    EXPECT_TRUE(bar->IsWindowVisible());
+
+    // Released over the box, after the double-click time: the frame and its bar hide.
+    platform::ui::AdvanceTickCount(::GetDoubleClickTime() + 1);
+    TestDriver::Press(WM_LBUTTONDOWN, centre);
+    TestDriver::QueueModalStep([&](HWND) {
+        EXPECT_TRUE(mini->IsWindowVisible()) << "the press alone closes nothing";
+        TestDriver::Release(WM_LBUTTONDOWN, centre);
+    });
+    TestDriver::PumpUntilIdle();
+    EXPECT_FALSE(mini->IsWindowVisible());
+    EXPECT_FALSE(bar->IsWindowVisible());
+    // The mouse leaves the box, where the next frame would otherwise open hot.
+    TestDriver::MoveMouse(outside);
+    TestDriver::PumpUntilIdle();
 }
 
 TEST_F(MiniDockFrameTest, TheSystemMenuBoxOpensTheTrimmedMenuAtTheClientOriginInEachLook)
