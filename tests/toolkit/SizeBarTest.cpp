@@ -51,6 +51,18 @@ protected:
 
     CTkSizeDockBar* Dock(UINT id) { return dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(id)); }
 
+    // A cool toolbar docked on the frame's top size dock bar, beside whatever size bars are there.
+    CTkCoolToolBar* DockCoolToolbarOnTop()
+    {
+        CTkCoolToolBar* cool = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+        if (!cool)
+            return nullptr;
+        cool->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockControlBar(cool, AFX_IDW_DOCKBAR_TOP);
+        frame->RecalcLayout();
+        return cool;
+    }
+
     // A bar of the given size docked on a side, in a new row.
     CTkSizeControlBar* MakeSizeBar(UINT dockId, CSize size = CSize(200, 120), const char16_t* title = u"Pane",
                                    DWORD flags = TKSCB_CONTEXT_MENU)
@@ -301,11 +313,8 @@ TEST_F(SizeBarTest, FindDockBarAtKeepsSizeBarsAndCoolToolbarsApart)
 {
     CTkSizeControlBar* sized = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
     ASSERT_NE(sized, nullptr);
-    CTkCoolToolBar* cool = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    CTkCoolToolBar* cool = DockCoolToolbarOnTop();
     ASSERT_NE(cool, nullptr);
-    cool->EnableDocking(CBRS_ALIGN_ANY);
-    frame->DockControlBar(cool, AFX_IDW_DOCKBAR_TOP);
-    frame->RecalcLayout();
     CRect topRect = WindowRectOf(Dock(AFX_IDW_DOCKBAR_TOP));
     CRect leftRect = WindowRectOf(Dock(AFX_IDW_DOCKBAR_LEFT));
     CRect bottomRect = WindowRectOf(Dock(AFX_IDW_DOCKBAR_BOTTOM));
@@ -739,11 +748,8 @@ TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksOnSizeDockBarsWithoutSizeBars)
 {
     CTkSizeControlBar* sized = MakeSizeBar(AFX_IDW_DOCKBAR_LEFT, CSize(160, 200), u"A");
     ASSERT_NE(sized, nullptr);
-    CTkCoolToolBar* cool = MakeBar(frame, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM, false);
+    CTkCoolToolBar* cool = DockCoolToolbarOnTop();
     ASSERT_NE(cool, nullptr);
-    cool->EnableDocking(CBRS_ALIGN_ANY);
-    frame->DockControlBar(cool, AFX_IDW_DOCKBAR_TOP);
-    frame->RecalcLayout();
     cool->AllowDrag = TRUE;
     frame->ownDragAnswer = TRUE;
     // A point of the bar that is no button: past its last one.
