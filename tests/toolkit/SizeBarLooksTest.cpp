@@ -56,15 +56,13 @@ protected:
     }
     CTkSizeControlBar* Make(const char16_t* title, UINT dockId, CSize size, DWORD flags = 0)
     {
-        auto bar = std::make_unique<CTkSizeControlBar>(flags);
         UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
-        if (!bar->Create(frame, title, id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
+        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, size);
+        if (!bar)
             return nullptr;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get(), dockId);
+        frame->DockControlBar(bar, dockId);
         frame->RecalcLayout();
-        sizeBars.push_back(std::move(bar));
-        return sizeBars.back().get();
+        return bar;
     }
     void Dock(CTkSizeControlBar* bar, UINT dockId, CPoint at)
     {
