@@ -463,8 +463,7 @@ TEST_F(CoolToolBarTest, WhenTheMainWindowRunsItsOwnDragAPressOffTheButtonsFloats
     ASSERT_NE(bar, nullptr);
     app->m_pMainWnd = frame;
     frame->ownDragAnswer = TRUE;
-    RECT last = ItemRect(*bar, ButtonCount(*bar) - 1);
-    CPoint press(last.right + 20, (last.top + last.bottom) / 2);
+    CPoint press = bartest::PastTheButtons(*bar);
     bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
     EXPECT_TRUE(bar->FloatDragging);
     EXPECT_EQ(::GetCapture(), bar->m_hWnd);

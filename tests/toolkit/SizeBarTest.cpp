@@ -724,15 +724,10 @@ TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksBackOnTheClassLibrarysOwnDockBa
     ASSERT_EQ(cool->m_pDockBar, top);
     cool->AllowDrag = TRUE;
     plain->ownDragAnswer = TRUE;
-    RECT last = bartest::ItemRect(*cool, bartest::ButtonCount(*cool) - 1);
-    CPoint grab(last.right + 20, (last.top + last.bottom) / 2);
+    CPoint grab = bartest::PastTheButtons(*cool);
     cool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
     ASSERT_TRUE(cool->FloatDragging);
-    auto moveTo = [cool](CPoint screen) {
-        CPoint client = screen;
-        cool->ScreenToClient(&client);
-        cool->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-    };
+    auto moveTo = [cool](CPoint screen) { bartest::MoveOver(*cool, screen); };
     CRect topRect = WindowRectOf(top);
     moveTo(CPoint(topRect.left + 200, topRect.bottom + 150));
     EXPECT_TRUE(cool->IsFloating()) << "dragged into the view it floats";
@@ -752,16 +747,10 @@ TEST_F(SizeBarTest, TheCoolToolbarsFloatDragDocksOnSizeDockBarsWithoutSizeBars)
     ASSERT_NE(cool, nullptr);
     cool->AllowDrag = TRUE;
     frame->ownDragAnswer = TRUE;
-    // A point of the bar that is no button: past its last one.
-    RECT last = bartest::ItemRect(*cool, bartest::ButtonCount(*cool) - 1);
-    CPoint grab(last.right + 20, (last.top + last.bottom) / 2);
+    CPoint grab = bartest::PastTheButtons(*cool);
     cool->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
     ASSERT_TRUE(cool->FloatDragging);
-    auto moveTo = [cool](CPoint screen, WPARAM keys) {
-        CPoint client = screen;
-        cool->ScreenToClient(&client);
-        cool->SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
-    };
+    auto moveTo = [cool](CPoint screen, WPARAM keys) { bartest::MoveOver(*cool, screen, keys); };
     CRect bottom = WindowRectOf(Dock(AFX_IDW_DOCKBAR_BOTTOM));
     moveTo(CPoint(bottom.left + 30, bottom.top + 2), MK_LBUTTON);
     EXPECT_EQ(cool->m_pDockBar, Dock(AFX_IDW_DOCKBAR_BOTTOM)) << "an empty size dock bar takes it";

@@ -183,6 +183,19 @@ RECT ItemRect(const CWnd& bar, int index)
 
 std::u16string ButtonText(CTkCoolToolBar& bar, int index) { return bar.GetButtonText(index).GetString(); }
 
+CPoint PastTheButtons(const CWnd& bar)
+{
+    RECT last = ItemRect(bar, ButtonCount(bar) - 1);
+    return CPoint(last.right + 20, (last.top + last.bottom) / 2);
+}
+
+void MoveOver(CWnd& bar, CPoint screen, WPARAM keys)
+{
+    CPoint client = screen;
+    bar.ScreenToClient(&client);
+    bar.SendMessage(WM_MOUSEMOVE, keys, MAKELPARAM(client.x, client.y));
+}
+
 CTkSizeControlBar* NewSizeBar(CFrameWnd* frame, std::vector<std::unique_ptr<CTkSizeControlBar>>& kept, UINT id,
                               DWORD flags, const char16_t* title, CSize size)
 {

@@ -78,6 +78,11 @@ int ButtonCount(const CWnd& bar);
 TBBUTTON Button(const CWnd& bar, int index);
 RECT ItemRect(const CWnd& bar, int index);
 std::u16string ButtonText(CTkCoolToolBar& bar, int index);
+// The client point 20 pixels past a bar's last button: no button, so a press there starts the
+// bar's own float drag when the main window runs it.
+CPoint PastTheButtons(const CWnd& bar);
+// A mouse move of a drag over the bar, to a point of the screen.
+void MoveOver(CWnd& bar, CPoint screen, WPARAM keys = MK_LBUTTON);
 
 // A size bar of the given flags, title and size made in frame with the given id, docking on any
 // side and not yet placed. The test keeps it in kept, except a heap bar (flag 0x01): its frame
