@@ -39,7 +39,7 @@ using skintest::Rgb;
 
 constexpr COLORREF Untouched = RGB(255, 0, 255);
 
-class DockbarSkinTest : public bartest::ToolbarTest {
+class DockbarSkinTest : public bartest::SizeDockingTest {
 protected:
     std::unique_ptr<CWinApp> MakeApp() override { return std::make_unique<CTkSkinnedApp>(); }
     CTkSkinnedApp& Skinned() { return static_cast<CTkSkinnedApp&>(*app); }
@@ -50,23 +50,9 @@ protected:
         frame = MakeSizeDockingFrame(u"Docking", 40, 30, 700, 500);
         ASSERT_NE(frame, nullptr);
     }
-    void TearDown() override
-    {
-        sizeBars.clear();
-        if (app)
-            app->m_pMainWnd = nullptr;
-        ToolbarTest::TearDown();
-    }
-
     CTkSizeControlBar* MakeSizeBar(UINT dockId, CSize size = CSize(200, 120), const char16_t* title = u"Pane", DWORD flags = 0)
     {
-        UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
-        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, size);
-        if (!bar)
-            return nullptr;
-        frame->DockControlBar(bar, dockId);
-        frame->RecalcLayout();
-        return bar;
+        return DockNewSizeBar(dockId, size, title, flags);
     }
 
     CTkDockbarSkin* Skin(LPCWSTR name)
@@ -74,9 +60,6 @@ protected:
         EXPECT_TRUE(Skinned().SelectSkin(name));
         return Skinned().GetCurrentSkin()->GetDockbarSkin();
     }
-
-    bartest::NotifiedFrame* frame = nullptr;
-    std::vector<std::unique_ptr<CTkSizeControlBar>> sizeBars;
 };
 
 CRect WindowInClient(CWnd* bar)

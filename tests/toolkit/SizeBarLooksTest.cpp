@@ -35,7 +35,7 @@ struct Look {
 
 const Look Looks[] = {{"Classic", "classic"}, {"Office XP", "officexp"}, {"Office 2003", "office2003"}};
 
-class SizeBarLooksTest : public bartest::ToolbarTest, public ::testing::WithParamInterface<Look> {
+class SizeBarLooksTest : public bartest::SizeDockingTest, public ::testing::WithParamInterface<Look> {
 protected:
     std::unique_ptr<CWinApp> MakeApp() override { return std::make_unique<CTkSkinnedApp>(); }
     void SetUp() override
@@ -47,22 +47,9 @@ protected:
         frame = MakeSizeDockingFrame(u"Size bars", 20, 20, 640, 440);
         ASSERT_NE(frame, nullptr);
     }
-    void TearDown() override
-    {
-        sizeBars.clear();
-        if (app)
-            app->m_pMainWnd = nullptr;
-        ToolbarTest::TearDown();
-    }
     CTkSizeControlBar* Make(const char16_t* title, UINT dockId, CSize size, DWORD flags = 0)
     {
-        UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
-        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, size);
-        if (!bar)
-            return nullptr;
-        frame->DockControlBar(bar, dockId);
-        frame->RecalcLayout();
-        return bar;
+        return DockNewSizeBar(dockId, size, title, flags);
     }
     void Dock(CTkSizeControlBar* bar, UINT dockId, CPoint at)
     {
@@ -81,9 +68,6 @@ protected:
                 bar->DoNcPaint();
         bartest::SaveSnapshot(frame->m_hWnd, Name(state));
     }
-
-    bartest::NotifiedFrame* frame = nullptr;
-    std::vector<std::unique_ptr<CTkSizeControlBar>> sizeBars;
 };
 
 TEST_P(SizeBarLooksTest, DockedLeftAndBottomWithEveryButtonState)

@@ -19,7 +19,7 @@
 
 namespace {
 
-class SizeBarStateTest : public bartest::ToolbarTest {
+class SizeBarStateTest : public bartest::SizeDockingTest {
 protected:
     void SetUp() override
     {
@@ -27,32 +27,11 @@ protected:
         frame = MakeSizeDockingFrame(u"States", 30, 30, 700, 500);
         ASSERT_NE(frame, nullptr);
     }
-    void TearDown() override
-    {
-        sizeBars.clear();
-        if (app)
-            app->m_pMainWnd = nullptr;
-        ToolbarTest::TearDown();
-    }
-    CTkSizeControlBar* Make(UINT id, UINT dockId, CSize size)
-    {
-        auto bar = std::make_unique<CTkSizeControlBar>(0);
-        if (!bar->Create(frame, u"Pane", id, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(CPoint(0, 0), size)))
-            return nullptr;
-        bar->EnableDocking(CBRS_ALIGN_ANY);
-        frame->DockControlBar(bar.get(), dockId);
-        frame->RecalcLayout();
-        sizeBars.push_back(std::move(bar));
-        return sizeBars.back().get();
-    }
+    CTkSizeControlBar* Make(UINT id, UINT dockId, CSize size) { return DockNewSizeBar(dockId, size, u"Pane", 0, id); }
     static UINT DockId(CControlBar* bar)
     {
         return bar->IsFloating() ? 0u : static_cast<UINT>(::GetDlgCtrlID(::GetParent(bar->m_hWnd)));
     }
-    CTkSizeDockBar* Dock(UINT id) { return dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(id)); }
-
-    bartest::NotifiedFrame* frame = nullptr;
-    std::vector<std::unique_ptr<CTkSizeControlBar>> sizeBars;
 };
 
 TEST_F(SizeBarStateTest, BarsComeBackByIdWithoutTabsOrMaximisedRows)

@@ -33,7 +33,7 @@ CRect WindowRectOf(CWnd* wnd)
     return rect;
 }
 
-class SizeBarTest : public bartest::ToolbarTest {
+class SizeBarTest : public bartest::SizeDockingTest {
 protected:
     void SetUp() override
     {
@@ -41,16 +41,6 @@ protected:
         frame = MakeSizeDockingFrame(u"Size bars", 40, 30, 700, 500);
         ASSERT_NE(frame, nullptr);
     }
-    void TearDown() override
-    {
-        sizeBars.clear();
-        if (app)
-            app->m_pMainWnd = nullptr;
-        ToolbarTest::TearDown();
-    }
-
-    CTkSizeDockBar* Dock(UINT id) { return dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(id)); }
-
     // A cool toolbar docked on the frame's top size dock bar, beside whatever size bars are there.
     CTkCoolToolBar* DockCoolToolbarOnTop()
     {
@@ -67,13 +57,7 @@ protected:
     CTkSizeControlBar* MakeSizeBar(UINT dockId, CSize size = CSize(200, 120), const char16_t* title = u"Pane",
                                    DWORD flags = TKSCB_CONTEXT_MENU)
     {
-        UINT id = 0xE840 + static_cast<UINT>(sizeBars.size());
-        CTkSizeControlBar* bar = bartest::NewSizeBar(frame, sizeBars, id, flags, title, size);
-        if (!bar)
-            return nullptr;
-        frame->DockControlBar(bar, dockId);
-        frame->RecalcLayout();
-        return bar;
+        return DockNewSizeBar(dockId, size, title, flags);
     }
 
     // A main frame docking the class library's way, with a cool toolbar laid out on its top side.
@@ -87,9 +71,6 @@ protected:
         plain->RecalcLayout();
         return plain;
     }
-
-    bartest::NotifiedFrame* frame = nullptr;
-    std::vector<std::unique_ptr<CTkSizeControlBar>> sizeBars;
 };
 
 TEST_F(SizeBarTest, TheSidesGetSizeDockBarsAndTheDefaultRectangleIsTheLowerRightPart)

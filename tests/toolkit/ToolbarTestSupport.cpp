@@ -183,6 +183,28 @@ RECT ItemRect(const CWnd& bar, int index)
 
 std::u16string ButtonText(CTkCoolToolBar& bar, int index) { return bar.GetButtonText(index).GetString(); }
 
+void SizeDockingTest::TearDown()
+{
+    sizeBars.clear();
+    if (app)
+        app->m_pMainWnd = nullptr;
+    ToolbarTest::TearDown();
+}
+
+CTkSizeControlBar* SizeDockingTest::DockNewSizeBar(UINT dockId, CSize size, const char16_t* title, DWORD flags, UINT id)
+{
+    if (id == 0)
+        id = 0xE840 + static_cast<UINT>(sizeBars.size());
+    CTkSizeControlBar* bar = NewSizeBar(frame, sizeBars, id, flags, title, size);
+    if (!bar)
+        return nullptr;
+    frame->DockControlBar(bar, dockId);
+    frame->RecalcLayout();
+    return bar;
+}
+
+CTkSizeDockBar* SizeDockingTest::Dock(UINT id) { return dynamic_cast<CTkSizeDockBar*>(frame->GetControlBar(id)); }
+
 CPoint PastTheButtons(const CWnd& bar)
 {
     RECT last = ItemRect(bar, ButtonCount(bar) - 1);

@@ -18,6 +18,7 @@
 #include "toolkit/CustomButton.h"
 
 class CTkSizeControlBar;
+class CTkSizeDockBar;
 
 namespace bartest {
 
@@ -71,6 +72,23 @@ protected:
     std::unique_ptr<CWinApp> app;
     std::vector<std::unique_ptr<CTkCoolToolBar>> bars;
     platform::ui::EnvironmentProfile environment;
+};
+
+// A test of size bars: its SetUp makes `frame` with MakeSizeDockingFrame; the size bars it docks
+// are kept in `sizeBars` and go, with the main window's pointer, before the frame.
+class SizeDockingTest : public ToolbarTest {
+protected:
+    void TearDown() override;
+
+    // A size bar of the given size, title and flags docked on a side in a new row, with the given id
+    // or else the next one from 0xE840.
+    CTkSizeControlBar* DockNewSizeBar(UINT dockId, CSize size, const char16_t* title = u"Pane", DWORD flags = 0,
+                                      UINT id = 0);
+    // The frame's size dock bar of that id.
+    CTkSizeDockBar* Dock(UINT id);
+
+    NotifiedFrame* frame = nullptr;
+    std::vector<std::unique_ptr<CTkSizeControlBar>> sizeBars;
 };
 
 // Button helpers.
