@@ -20,6 +20,7 @@
 #include "platform/framework/MDIFrameWnd.h"
 #include "platform/framework/MiniDockFrameWnd.h"
 #include "platform/framework/WinApp.h"
+#include "platform/framework/WindowDCs.h"
 #include "platform/user/Hooks.h"
 #include "toolkit/DockbarSkin.h"
 #include "toolkit/DragDockContext.h"
@@ -311,11 +312,7 @@ void CTkSizeControlBar::DoNcPaint()
 {
     if (!m_hWnd)
         return;
-    HDC hdc = ::GetWindowDC(m_hWnd);
-    if (!hdc)
-        return;
-    CDC dc;
-    dc.Attach(hdc);
+    CWindowDC dc(this);
     CRect window;
     GetWindowRect(&window);
     CRect client;
@@ -330,20 +327,23 @@ void CTkSizeControlBar::DoNcPaint()
         skin->LayoutCaption(this);
         if (!(BarFlags & TKSCB_NO_CAPTION))
             DrawCaption(&dc);
-        if (!(BarFlags & TKSCB_NO_CLOSE))
-            DrawCloseButton(&dc);
-        if (!(BarFlags & TKSCB_NO_MAXIMIZE))
-            DrawResizeButton(&dc);
+        DrawCaptionButtons(&dc);
         if (DrawClientFrame) {
             CBrush brush(skin->GetBorderColor());
             CRect frame = client;
             frame.InflateRect(1, 1);
-            ::SelectClipRgn(hdc, nullptr);
+            ::SelectClipRgn(dc.m_hDC, nullptr);
             dc.FrameRect(&frame, &brush);
         }
     }
-    dc.Detach();
-    ::ReleaseDC(m_hWnd, hdc);
+}
+
+void CTkSizeControlBar::DrawCaptionButtons(CDC* dc)
+{
+    if (!(BarFlags & TKSCB_NO_CLOSE))
+        DrawCloseButton(dc);
+    if (!(BarFlags & TKSCB_NO_MAXIMIZE))
+        DrawResizeButton(dc);
 }
 
 void CTkSizeControlBar::RedrawCaptionArea(const CRect& rect)
@@ -359,17 +359,8 @@ void CTkSizeControlBar::RedrawButtons()
 {
     if (!m_hWnd)
         return;
-    HDC hdc = ::GetWindowDC(m_hWnd);
-    if (!hdc)
-        return;
-    CDC dc;
-    dc.Attach(hdc);
-    if (!(BarFlags & TKSCB_NO_CLOSE))
-        DrawCloseButton(&dc);
-    if (!(BarFlags & TKSCB_NO_MAXIMIZE))
-        DrawResizeButton(&dc);
-    dc.Detach();
-    ::ReleaseDC(m_hWnd, hdc);
+    CWindowDC dc(this);
+    DrawCaptionButtons(&dc);
 }
 
 void CTkSizeControlBar::ComputeGripOffset(CPoint point)

@@ -133,5 +133,7 @@ protected:
     LRESULT OnCaptionMouse(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     void OnPositionChanged();
     void RedrawButtons();
+    // The close and maximise buttons the bar's flags allow.
+    void DrawCaptionButtons(CDC* dc);
     void RedrawCaptionArea(const CRect& rect);
 };
