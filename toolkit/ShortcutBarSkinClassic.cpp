@@ -27,12 +27,7 @@ void CTkShortcutBarSkinClassic::DrawItemFrame(CDC* dc, const RECT& rect, BOOL ho
 void CTkShortcutBarSkinClassic::FillBackground(CDC* dc, const RECT& rect, CWnd* window, BOOL useColour,
     COLORREF colour)
 {
-    if (!dc)
-        return;
-    RECT area = rect;
-    if (dynamic_cast<CTkShortcutListView*>(window))
-        ::OffsetRect(&area, -area.left, -area.top);
-    dc->FillSolidRect(&area, useColour ? colour : GetBackgroundColor());
+    tk::FillFlatShortcutBackground(dc, rect, window, useColour ? colour : GetBackgroundColor());
 }
 
 void CTkShortcutBarSkinClassic::DrawGroupHeader(const DRAWITEMSTRUCT* item, CTkShortcutBarView* bar)

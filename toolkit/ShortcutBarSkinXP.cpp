@@ -38,12 +38,7 @@ void CTkShortcutBarSkinXP::DrawItemFrame(CDC* dc, const RECT& rect, BOOL hot, BO
 
 void CTkShortcutBarSkinXP::FillBackground(CDC* dc, const RECT& rect, CWnd* window, BOOL useColour, COLORREF colour)
 {
-    if (!dc)
-        return;
-    RECT area = rect;
-    if (dynamic_cast<CTkShortcutListView*>(window))
-        ::OffsetRect(&area, -area.left, -area.top);
-    dc->FillSolidRect(&area, useColour ? colour : GetBackgroundColor());
+    tk::FillFlatShortcutBackground(dc, rect, window, useColour ? colour : GetBackgroundColor());
 }
 
 void CTkShortcutBarSkinXP::DrawGroupHeader(const DRAWITEMSTRUCT* item, CTkShortcutBarView* bar)

@@ -36,6 +36,16 @@ LONG TkShortcutBoldWeight(LONG weight) { return std::min<LONG>((weight ? weight 
 
 namespace tk {
 
+void FillFlatShortcutBackground(CDC* dc, const RECT& rect, CWnd* window, COLORREF colour)
+{
+    if (!dc)
+        return;
+    RECT area = rect;
+    if (dynamic_cast<CTkShortcutListView*>(window))
+        ::OffsetRect(&area, -area.left, -area.top);
+    dc->FillSolidRect(&area, colour);
+}
+
 void DrawShortcutDropArrows(CDC* dc, const RECT& header, BOOL up, COLORREF colour)
 {
     // A shaft 3 pixels wide and 6 long under (or over) a head of 7, 5, 3 and 1 pixels.

@@ -1,10 +1,13 @@
 #pragma once
-// The pieces of a shortcut-bar group header that the skins share.
+// The pieces of a shortcut-bar group header, and of its background, that the skins share.
 
 #include "toolkit/ShortcutBarSkin.h"
 
 namespace tk {
 
+// The Classic and XP background: one colour over the area; a list's area is filled from its own
+// origin, where its device's origin lies.
+void FillFlatShortcutBackground(CDC* dc, const RECT& rect, CWnd* window, COLORREF colour);
 // The Classic and XP header: edges by state, the face, image, text and the drop mark.
 void DrawClassicGroupHeader(const DRAWITEMSTRUCT* item, CTkShortcutBarView* bar);
 // The image (its left edge `imageLeftSpaces` space widths in, vertically centred; with 0, at
