@@ -157,17 +157,14 @@ void CTkDockbarSkin2003::DrawNonClient(CTkSizeDockBar* dockBar)
         FillNonClientSolid(dockBar, m_pSkin2003->GetDockBackgroundColor());
         return;
     }
-    CRect window;
-    dockBar->GetWindowRect(&window);
-    CRect client;
-    dockBar->GetClientRect(&client);
-    dockBar->ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
+    CRect screen;
+    dockBar->GetWindowRect(&screen);
+    CRect whole, client;
+    dockBar->GetNonClientRects(whole, client);
     CWindowDC dc(dockBar);
     dc.ExcludeClipRect(&client);
-    CRect whole(0, 0, window.Width(), window.Height());
     // Measured from the frame's left, so neighbouring bars continue one gradient.
-    m_pSkin2003->FillMenuBarGradient(&dc, whole, dockBar, window.TopLeft());
+    m_pSkin2003->FillMenuBarGradient(&dc, whole, dockBar, screen.TopLeft());
 }
 
 void CTkDockbarSkin2003::FillDockBar(CDC* dc, CTkSizeDockBar* dockBar)

@@ -149,13 +149,8 @@ void CTkDockbarSkinXP::FillNonClientSolid(CTkSizeDockBar* dockBar, COLORREF colo
 {
     if (!dockBar || !dockBar->m_hWnd)
         return;
-    CRect window;
-    dockBar->GetWindowRect(&window);
-    CRect client;
-    dockBar->GetClientRect(&client);
-    dockBar->ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    CRect window, client;
+    dockBar->GetNonClientRects(window, client);
     CWindowDC dc(dockBar);
     dc.ExcludeClipRect(&client);
     dc.FillSolidRect(&window, colour);

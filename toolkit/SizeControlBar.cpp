@@ -313,13 +313,8 @@ void CTkSizeControlBar::DoNcPaint()
     if (!m_hWnd)
         return;
     CWindowDC dc(this);
-    CRect window;
-    GetWindowRect(&window);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
-    client.OffsetRect(-window.left, -window.top);
-    window.OffsetRect(-window.left, -window.top);
+    CRect window, client;
+    GetNonClientRects(window, client);
     dc.ExcludeClipRect(&client);
     dc.IntersectClipRect(&window);
     if (CTkDockbarSkin* skin = GetDockbarSkin()) {
